@@ -1,0 +1,24 @@
+# Language level, warnings and optimisation for every target.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT ZELKOR_SANITIZE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Werror)
+
+# Never -ffast-math: the solver runs with floating-point faults trapped. Nothing reads errno
+# after a math call, and saying so lets sqrt be inlined.
+add_compile_options(-fno-math-errno -fopenmp-simd -ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
+
+if(ZELKOR_SANITIZE)
+  add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=address,undefined)
+endif()

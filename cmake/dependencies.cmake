@@ -1,0 +1,11 @@
+# Third-party libraries. The Debian packages that provide them are listed in packages.txt.
+
+find_package(fmt REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+# BLAS and LAPACK come from the serial OpenBLAS, linked statically: a run then stays on one
+# thread whichever BLAS the system prefers, and starts without loading a large shared library.
+find_library(SERIAL_OPENBLAS libopenblas.a PATH_SUFFIXES openblas-serial REQUIRED)
+add_library(blas INTERFACE)
+target_link_libraries(blas INTERFACE ${SERIAL_OPENBLAS})
