@@ -1,0 +1,103 @@
+// Evaluation of the thermodynamic fits and of the ideal-gas mixing rules.
+#include "gas/properties.h"
+
+#include <cmath>
+#include <limits>
+
+#include "gas/constants.h"
+#include "records/floating_point.h"
+
+namespace gas {
+namespace {
+
+/// The sum of a_i terms_i over the coefficients of species `k` (from 0) in the range that holds T.
+/// Beyond the outer fit temperatures the nearest range is extrapolated.
+inline double evaluateFit(int k, double T, const ThermoFit& terms, const WorkArrays& work) {
+    const std::span<const double> bounds = fitTemperatures(k + 1, work);
+    int range = 1;
+    for (std::size_t i = 1; i + 1 < bounds.size(); ++i) range += T > bounds[i] ? 1 : 0;
+
+    const double* a = &work.RCKWRK[fitIndex(k + 1, range)];
+    double sum = 0;
+    for (std::size_t i = 0; i < terms.size(); ++i) sum += a[i] * terms[i];
+    return sum;
+}
+
+CLONED_PER_INSTRUCTION_SET
+void evaluateFits(double T, const ThermoFit terms, const WorkArrays& work, std::span<double> out) {
+    for (int k = 0; k < CKPTRS.NUM_SPECIES; ++k) out[k] = evaluateFit(k, T, terms, work);
+}
+
+/// The terms of the molar heat capacity, erg/(mol K).
+ThermoFit heatCapacityTerms(double T) {
+    const double R = gasConstant;
+    return {R, R * T, R * T * T, R * T * T * T, R * T * T * T * T, 0, 0};
+}
+
+/// value / W, and 0 for a slot without mass. Choosing the divisor keeps loops free of branches.
+inline double overMolarMass(double value, double W) {
+    return value / (W == 0 ? std::numeric_limits<double>::infinity() : W);
+}
+
+}  // namespace
+
+CLONED_PER_INSTRUCTION_SET
+void CKCPMS(double T, const WorkArrays& work, std::span<double> CPMS) {
+    evaluateFits(T, heatCapacityTerms(T), work, CPMS);
+    const std::span<const double> W = CKWT(work);
+    for (std::size_t k = 0; k < W.size(); ++k) CPMS[k] = overMolarMass(CPMS[k], W[k]);
+}
+
+void CKHML(double T, const WorkArrays& work, std::span<double> HML) {
+    const double RT = gasConstant * T;
+    const double T2 = T * T;
+    const ThermoFit terms{RT,          RT * T / 2, RT * T2 / 3, RT * T2 * T / 4, RT * T2 * T2 / 5,
+                          gasConstant, 0};
+    evaluateFits(T, terms, work, HML);
+}
+
+void CKSMH(double T, const WorkArrays& work, std::span<double> SMH) {
+    const double T2 = T * T;
+    const ThermoFit terms{std::log(T) - 1, T / 2, T2 / 6, T2 * T / 12, T2 * T2 / 20, -1 / T, 1};
+    evaluateFits(T, terms, work, SMH);
+}
+
+CLONED_PER_INSTRUCTION_SET
+double CKCPBS(double T, std::span<const double> Y, const WorkArrays& work) {
+    const ThermoFit terms = heatCapacityTerms(T);
+    const std::span<const double> W = CKWT(work);
+    double cp = 0;
+    for (int k = 0; k < CKPTRS.NUM_SPECIES; ++k) {
+        cp += overMolarMass(Y[k], W[k]) * evaluateFit(k, T, terms, work);
+    }
+    return cp;
+}
+
+CLONED_PER_INSTRUCTION_SET
+double CKMMWY(std::span<const double> Y, const WorkArrays& work) {
+    const std::span<const double> W = CKWT(work);
+    double molesPerGram = 0;
+#pragma omp simd reduction(+ : molesPerGram)
+    for (std::size_t k = 0; k < W.size(); ++k) molesPerGram += overMolarMass(Y[k], W[k]);
+    return 1 / molesPerGram;
+}
+
+double CKRHOY(double P, double T, std::span<const double> Y, const WorkArrays& work) {
+    return P * CKMMWY(Y, work) / (gasConstant * T);
+}
+
+CLONED_PER_INSTRUCTION_SET
+void CKYTX(std::span<const double> Y, const WorkArrays& work, std::span<double> X) {
+    const std::span<const double> W = CKWT(work);
+    const double meanMolarMass = CKMMWY(Y, work);
+    for (std::size_t k = 0; k < W.size(); ++k) X[k] = overMolarMass(Y[k] * meanMolarMass, W[k]);
+}
+
+void CKXTY(std::span<const double> X, const WorkArrays& work, std::span<double> Y) {
+    const std::span<const double> W = CKWT(work);
+    double meanMolarMass = 0;
+    for (std::size_t k = 0; k < W.size(); ++k) meanMolarMass += X[k] * W[k];
+    for (std::size_t k = 0; k < W.size(); ++k) Y[k] = X[k] * W[k] / meanMolarMass;
+}
+
+}  // namespace gas

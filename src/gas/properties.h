@@ -1,0 +1,35 @@
+// Thermodynamic properties of species and ideal mixtures, and conversions of composition.
+// T is in K and P in dyn/cm2; X are mole and Y mass fractions, one per species.
+#pragma once
+
+#include <span>
+
+#include "gas/work_arrays.h"
+
+namespace gas {
+
+/// Specific heat of every species at constant pressure, erg/(g K).
+void CKCPMS(double T, const WorkArrays& work, std::span<double> CPMS);
+
+/// Molar enthalpy of every species, erg/mol.
+void CKHML(double T, const WorkArrays& work, std::span<double> HML);
+
+/// S/R - H/(RT) of every species in its standard state.
+void CKSMH(double T, const WorkArrays& work, std::span<double> SMH);
+
+/// Specific heat of the mixture at constant pressure, erg/(g K).
+double CKCPBS(double T, std::span<const double> Y, const WorkArrays& work);
+
+/// Mean molar mass, g/mol.
+double CKMMWY(std::span<const double> Y, const WorkArrays& work);
+
+/// Density, g/cm3.
+double CKRHOY(double P, double T, std::span<const double> Y, const WorkArrays& work);
+
+/// Mole fractions from mass fractions, which may be the same array.
+void CKYTX(std::span<const double> Y, const WorkArrays& work, std::span<double> X);
+
+/// Mass fractions from mole fractions, which may be the same array.
+void CKXTY(std::span<const double> X, const WorkArrays& work, std::span<double> Y);
+
+}  // namespace gas
