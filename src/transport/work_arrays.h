@@ -1,0 +1,34 @@
+// The transport library's work arrays: the fits packed for evaluation, and room to work in.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "transport/cubic_fit.h"
+#include "transport/fits.h"
+
+namespace transport {
+
+class MulticomponentSystem;
+
+/// Owned by the caller and passed to every MC routine, which may overwrite all but the tables.
+struct WorkArrays {
+    Fits fits;
+    CubicTable conductivity;      ///< ln lambda of each gas.
+    CubicTable inverseDiffusion;  ///< -ln D at one atmosphere of each pair.
+
+    std::vector<double> moleFractions;  ///< Per gas.
+    std::vector<double> perGas;
+    std::vector<double> perPair;
+    std::shared_ptr<MulticomponentSystem> multicomponent;  ///< Set up when first needed.
+
+    /// The gases' part of `X`, made positive: the iterates of a solver hold zero and slightly
+    /// negative fractions, for which the mixing rules are singular.
+    std::span<const double> positiveFractions(std::span<const double> X);
+};
+
+/// Packs the fits for the MC routines.
+WorkArrays COMPACT(Fits fits);
+
+}  // namespace transport
