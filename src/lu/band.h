@@ -5,16 +5,10 @@
 #include <span>
 #include <vector>
 
+#include "lu/reach.h"
 #include "lu/system.h"
 
 namespace lu {
-
-/// How far row k of U and column k of U and L reach, as indices from 0; all beyond is zero.
-struct Reach {
-    int firstRow = 0;
-    int lastRow = 0;
-    int lastColumn = 0;
-};
 
 /// A square matrix with `ml` diagonals below the main one and `mu` above, or its factors.
 ///

@@ -11,6 +11,9 @@
 #define CLONED_PER_INSTRUCTION_SET
 #endif
 
+/// The same for a function whose loops lie in helpers: those are compiled into every clone.
+#define CLONED_WITH_CALLEES [[gnu::flatten]] CLONED_PER_INSTRUCTION_SET
+
 namespace records {
 
 /// While it lives, invalid operations, divisions by zero and overflows give NaN or infinity

@@ -1,0 +1,203 @@
+// The band LU, which follows the outline of the non-zeros, and its condition estimate.
+#include "lu/band.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lu/elimination.h"
+#include "lu/substitution.h"
+#include "records/floating_point.h"
+
+namespace lu {
+namespace {
+
+// In band storage, moving one column to the right moves one row up.
+MatrixView viewOf(BandMatrix& a) {
+    return {&a(0, 0), a.leadingDimension() - 1};
+}
+
+auto factorsOf(const BandMatrix& a) {
+    const ConstMatrixView view{&a(0, 0), a.leadingDimension() - 1};
+    return Factors{view, a.n, a.pivots, [reach = a.reach.data()](int k) { return reach[k]; }};
+}
+
+/// The number of zeros that open x[0], x[step], ... x[(count - 1) step].
+template <int Step>
+int leadingZeros(const double* x, int count) {
+    int zeros = 0;
+    while (zeros < count && x[zeros * Step] == 0) ++zeros;
+    return zeros;
+}
+
+/// Prepares column j for the elimination and returns its 1-norm. Its reach gets the rows it may
+/// come to fill, and the row of its first non-zero is marked as reaching at least this column.
+CLONED_WITH_CALLEES
+double surveyColumn(BandMatrix& a, int j) {
+    std::fill_n(&a(j - a.ml - a.mu, j), a.ml, 0.0);
+    int top = std::max(0, j - a.mu);
+    int bottom = std::min(a.n - 1, j + a.ml);
+    top += leadingZeros<1>(&a(top, j), j - top);
+    bottom -= leadingZeros<-1>(&a(bottom, j), bottom - j);
+
+    a.reach[j].firstRow = std::max(0, j - a.ml - a.mu);
+    a.reach[j].lastRow = j == 0 ? bottom : std::max(bottom, a.reach[j - 1].lastRow);
+    a.reach[top].lastColumn = j;
+    return DASUM(bottom + 1 - top, &a(top, j));
+}
+
+/// Once step k has its pivot: its row of U reaches as far as any row down to the pivot's, and the
+/// columns that no earlier step has reached begin at that row.
+void settleReach(BandMatrix& a, int k) {
+    const int before = k == 0 ? -1 : a.reach[k - 1].lastColumn;
+    int last = before;
+    for (int i = k; i < a.pivots[k]; ++i) last = std::max(last, a.reach[i].lastColumn);
+    a.reach[k].lastColumn = last;
+    for (int j = before + 1; j <= last; ++j) a.reach[j].firstRow = k;
+}
+
+struct Factorization {
+    int status = 0;
+    double norm = 0;  ///< 1-norm of the matrix that was factored.
+};
+
+Factorization factor(BandMatrix& a) {
+    if (a.n == 0) return {};
+    a.pivots.resize(a.n);
+    a.reach.assign(a.n, {});
+    Elimination elimination(viewOf(a), a.pivots, a.ml, a.ml + a.mu);
+    double norm = 0;
+    int surveyed = 0;
+    for (int first = 0; first < a.n; first += Elimination::width) {
+        const int next = std::min(a.n, first + Elimination::width);
+        // Surveying just ahead of the panel brings each column into the cache only once.
+        for (; surveyed < std::min(a.n, next + a.ml + a.mu); ++surveyed) {
+            norm = std::max(norm, surveyColumn(a, surveyed));
+        }
+        const auto steps = std::span(a.reach).subspan(first, next - first);
+        elimination.factorPanel(first, steps);
+        for (int k = first; k < next; ++k) settleReach(a, k);
+        elimination.updateRemainder(first, steps);
+    }
+    return {elimination.status(), norm};
+}
+
+/// The estimator of Cline, Moler, Stewart and Wilkinson: it solves A' y = e with signs in e chosen
+/// to make y large, then A z = y; |y| / |z| bounds 1 / |inverse of A| from above. The vector is
+/// scaled down whenever it is about to grow beyond 1, so nothing overflows.
+class InverseNormEstimator {
+public:
+    InverseNormEstimator(const BandMatrix& factors, std::span<double> z)
+        : a_(factors), z_(z.data()) {}
+
+    /// |y| / |z|
+    double reciprocal() {
+        solveUpperTransposedForGrowth();
+        normalise();
+        const auto factors = factorsOf(a_);
+        for (int k = a_.n - 1; k >= 0; --k) {
+            factors.eliminateTransposed(k, z_);
+            limit(z_[a_.pivots[k] - 1], 1);
+        }
+        normalise();
+        scaleOfY_ = 1;
+        for (int k = 0; k < a_.n; ++k) {
+            factors.eliminate(k, z_);
+            limit(z_[k], 1);
+        }
+        normalise();
+        for (int k = a_.n - 1; k >= 0; --k) {
+            limit(z_[k], a_(k, k));
+            z_[k] = overPivot(z_[k], k);
+            factors.substitute(k, z_);
+        }
+        normalise();
+        return scaleOfY_;
+    }
+
+private:
+    void solveUpperTransposedForGrowth() {
+        std::fill_n(z_, a_.n, 0.0);
+        std::vector<double> row(a_.ml + a_.mu);
+        double e = 1;
+        for (int k = 0; k < a_.n; ++k) {
+            if (z_[k] != 0) e = std::copysign(e, -z_[k]);
+            e *= limit(e - z_[k], a_(k, k));
+            const int count = a_.reach[k].lastColumn - k;
+            for (int j = 0; j < count; ++j) row[j] = a_(k, k + 1 + j);
+
+            const auto growth = [&](double residual) {
+                return std::abs(residual) + sumAfter(count, overPivot(residual, k), row.data(), k);
+            };
+            const double plus = e - z_[k];
+            const double minus = -e - z_[k];
+            z_[k] = overPivot(growth(plus) < growth(minus) ? minus : plus, k);
+            DAXPY(count, z_[k], row.data(), z_ + k + 1);
+        }
+    }
+
+    /// The 1-norm that the `count` values after z[k] would have with w times `row` added.
+    double sumAfter(int count, double w, const double* row, int k) const {
+        double sum = 0;
+#pragma omp simd reduction(+ : sum)
+        for (int j = 0; j < count; ++j) sum += std::abs(z_[k + 1 + j] + w * row[j]);
+        return sum;
+    }
+
+    double overPivot(double value, int k) const {
+        return a_(k, k) != 0 ? value / a_(k, k) : 1;
+    }
+
+    /// Scales the vector so that `value` would not exceed `bound` in magnitude; returns the factor.
+    double limit(double value, double bound) {
+        return std::abs(value) > std::abs(bound) ? scale(std::abs(bound / value)) : 1;
+    }
+
+    void normalise() {
+        scale(1 / DASUM(a_.n, z_));
+    }
+
+    double scale(double factor) {
+        DSCAL(a_.n, factor, z_);
+        scaleOfY_ *= factor;
+        return factor;
+    }
+
+    const BandMatrix& a_;
+    double* z_;
+    double scaleOfY_ = 1;
+};
+
+CLONED_WITH_CALLEES
+double reciprocalOfInverseNorm(const BandMatrix& factors, std::span<double> z) {
+    return InverseNormEstimator(factors, z).reciprocal();
+}
+
+}  // namespace
+
+void BandMatrix::reset(int order, int subdiagonals, int superdiagonals) {
+    n = order;
+    ml = subdiagonals;
+    mu = superdiagonals;
+    const std::size_t size = static_cast<std::size_t>(leadingDimension()) * n;
+    // Give the old block back first: the two together may be most of a run's memory.
+    if (size > values.capacity()) values = std::vector<double>();
+    values.assign(size, 0.0);
+}
+
+int DGBFA(BandMatrix& a) {
+    return factor(a).status;
+}
+
+CLONED_WITH_CALLEES
+void DGBSL(const BandMatrix& factors, std::span<double> b, System system) {
+    if (factors.n > 0) factorsOf(factors).solve(b.data(), system);
+}
+
+double DGBCO(BandMatrix& a, std::span<double> z) {
+    if (a.n == 0) return 0;
+    const auto [status, norm] = factor(a);
+    const double reciprocal = reciprocalOfInverseNorm(a, z);
+    return status == 0 && std::isfinite(reciprocal) && norm > 0 ? reciprocal / norm : 0;
+}
+
+}  // namespace lu

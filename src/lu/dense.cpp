@@ -1,0 +1,39 @@
+// The dense LU: an elimination in which every step reaches the matrix's edges.
+#include "lu/dense.h"
+
+#include <algorithm>
+#include <array>
+
+#include "lu/elimination.h"
+#include "lu/substitution.h"
+#include "records/floating_point.h"
+
+namespace lu {
+namespace {
+
+Reach fullReach(int n) {
+    return {.firstRow = 0, .lastRow = n - 1, .lastColumn = n - 1};
+}
+
+}  // namespace
+
+int DGEFA(std::span<double> a, int leadingDimension, int n, std::span<int> pivots) {
+    std::array<Reach, Elimination::width> reach;
+    reach.fill(fullReach(n));
+    Elimination elimination({a.data(), leadingDimension}, pivots, n, n);
+    for (int first = 0; first < n; first += Elimination::width) {
+        const auto steps = std::span(reach).first(std::min(Elimination::width, n - first));
+        elimination.factorPanel(first, steps);
+        elimination.updateRemainder(first, steps);
+    }
+    return elimination.status();
+}
+
+CLONED_WITH_CALLEES
+void DGESL(std::span<const double> a, int leadingDimension, int n, std::span<const int> pivots,
+           std::span<double> b, System system) {
+    const ConstMatrixView view{a.data(), leadingDimension};
+    Factors{view, n, pivots, [n](int) { return fullReach(n); }}.solve(b.data(), system);
+}
+
+}  // namespace lu
