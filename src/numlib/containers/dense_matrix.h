@@ -1,0 +1,187 @@
+// The dense matrix, stored row after row in one block.
+// Indices count from 1; spans count from 0.
+#pragma once
+
+#include <concepts>
+#include <initializer_list>
+#include <utility>
+
+#include "numlib/containers/real_vector.h"
+
+namespace numlib {
+
+/// A dimension below 1 gives the empty, 0 x 0 matrix. Assignment keeps the object's number and,
+/// if the number of elements stays, its memory.
+template <std::floating_point T>
+class DenseMatrix : public OrvObject, public Numbered<DenseMatrix<T>> {
+public:
+    using Element = T;
+    using Traits = MatrixTraits<T>;
+    using Vector = RealVector<T>;
+
+    DenseMatrix() = default;
+    DenseMatrix(Uninitialized, int rows, int columns) { reshape(rows, columns); }
+    /// All zeros.
+    DenseMatrix(int rows, int columns);
+    /// From rows x columns values, row by row.
+    DenseMatrix(int rows, int columns, std::initializer_list<T> values);
+    DenseMatrix(int rows, int columns, const T* values);
+    /// The upper-left block of `A`.
+    DenseMatrix(int rows, int columns, const DenseMatrix& A);
+    /// The block of `A` that starts at (firstRow, firstColumn).
+    DenseMatrix(int rows, int columns, int firstRow, int firstColumn, const DenseMatrix& A);
+    /// A single column.
+    explicit DenseMatrix(const Vector& v) : DenseMatrix(v.Size(), 1, v.GetHandle()) {}
+    explicit DenseMatrix(const std::string& fileName);
+    DenseMatrix(const std::string& fileName, Sparse);
+    DenseMatrix(Binary, const std::string& fileName);
+
+    DenseMatrix(const DenseMatrix&) = default;
+    DenseMatrix(DenseMatrix&& source) noexcept;
+    DenseMatrix& operator=(const DenseMatrix&) = default;
+    DenseMatrix& operator=(DenseMatrix&& source) noexcept;
+    ~DenseMatrix() override = default;
+
+    /// Becomes a single column.
+    DenseMatrix& operator=(const Vector& v);
+    /// Sets every element.
+    DenseMatrix& operator=(double c);
+
+    // Shape and raw access
+
+    int numRows() const { return numRows_; }
+    int numColumns() const { return numColumns_; }
+    bool isSquare() const { return numRows_ == numColumns_; }
+    bool hasShapeOf(const DenseMatrix& other) const {
+        return numRows_ == other.numRows_ && numColumns_ == other.numColumns_;
+    }
+    /// New dimensions; the elements are unset if their number changes.
+    void reshape(int rows, int columns);
+    void takeShapeOf(const DenseMatrix& other) { reshape(other.numRows_, other.numColumns_); }
+    /// New dimensions and values, row by row.
+    void assign(int rows, int columns, std::span<const T> values);
+    /// Exchanges blocks and dimensions; the numbers stay.
+    void swap(DenseMatrix& other);
+
+    std::span<T> elements() { return storage_.span(); }
+    std::span<const T> elements() const { return storage_.span(); }
+    /// The row at a 0-based offset, unchecked.
+    std::span<T> rowAt(int offset) { return elements().subspan(offset * numColumns_, numColumns_); }
+    std::span<const T> rowAt(int offset) const {
+        return elements().subspan(offset * numColumns_, numColumns_);
+    }
+
+    // Checked access
+
+    T& operator()(int i, int j) { return elements()[offsetOf(i, j, kind::op, "()")]; }
+    T operator()(int i, int j) const { return elements()[offsetOf(i, j, kind::op, "()")]; }
+    T GetValue(int i, int j) const {
+        return elements()[offsetOf(i, j, kind::function, "GetValue")];
+    }
+    void SetValue(int i, int j, T x) { elements()[offsetOf(i, j, kind::function, "SetValue")] = x; }
+
+    Vector GetRow(int i) const;
+    void GetRow(int i, Vector* v) const { gather(row(i, "GetRow"), v); }
+    void SetRow(int i, const Vector& v) { scatter(v, row(i, "SetRow"), "SetRow"); }
+    void SetRow(int i, double c) { fill(row(i, "SetRow"), c); }
+
+    Vector GetColumn(int j) const;
+    void GetColumn(int j, Vector* v) const { gather(column(j, "GetColumn"), v); }
+    void SetColumn(int j, const Vector& v) { scatter(v, column(j, "SetColumn"), "SetColumn"); }
+    void SetColumn(int j, double c) { fill(column(j, "SetColumn"), c); }
+
+    /// Diagonal k of a square matrix: 0 is the main one, positive ones lie above it.
+    Vector GetDiagonal(int k) const;
+    void GetDiagonal(int k, Vector* v) const { gather(squareDiagonal(k, "GetDiagonal"), v); }
+    void SetDiagonal(int k, const Vector& v) {
+        scatter(v, squareDiagonal(k, "SetDiagonal"), "SetDiagonal");
+    }
+    /// For any shape and any k: places outside the matrix are skipped.
+    void SetDiagonal(int k, double c) { fill(diagonal(k), c); }
+
+    /// Make `v` an alias of all elements, row by row, or of row i. It must not be used after the
+    /// matrix has been resized or destroyed.
+    void UseMatrixAsVector(Vector* v);
+    void UseMatrixRowAsVector(int i, Vector* v);
+
+    /// Multiply row i, or column j, by the matching element of `v`.
+    void ScaleRows(const Vector& v);
+    void ScaleColumns(const Vector& v);
+
+    /// Byte for byte, so +0 and -0 differ.
+    bool operator==(const DenseMatrix& other) const {
+        return hasShapeOf(other) && storage_ == other.storage_;
+    }
+
+    void Save(const std::string& fileName) const;
+    void Save(Binary, const std::string& fileName) const;
+    void PrintObject() const override;
+
+private:
+    /// A row, column or diagonal: `count` elements `stride` apart from the offset `first`.
+    struct Line {
+        int first;
+        int stride;
+        int count;
+    };
+
+    void requireIndex(bool valid, const char* where, const char* label) const {
+        if (!valid) fail(Traits::classText, reason::indexOutOfRange, where, label);
+    }
+    int offsetOf(int i, int j, const char* where, const char* label) const {
+        requireIndex(i >= 1 && i <= numRows_ && j >= 1 && j <= numColumns_, where, label);
+        return (i - 1) * numColumns_ + (j - 1);
+    }
+    Line row(int i, const char* label) const;
+    Line column(int j, const char* label) const;
+    Line diagonal(int k) const;
+    Line squareDiagonal(int k, const char* label) const;
+    void gather(Line line, Vector* v) const;
+    void scatter(const Vector& v, Line line, const char* label);
+    void fill(Line line, double c);
+    void copyBlock(int rows, int columns, int firstRow, int firstColumn, const DenseMatrix& A,
+                   const char* why);
+
+    Storage<T> storage_{Traits::classText, 0};
+    int numRows_ = 0;
+    int numColumns_ = 0;
+};
+
+using OrvMatrixDouble = DenseMatrix<double>;
+
+/// Gives `A` these dimensions. All elements become 0, even if the dimensions stay, unless `noZero`.
+template <class T>
+void ChangeDimensions(int rows, int columns, DenseMatrix<T>* A, bool noZero = false) {
+    A->reshape(rows, columns);
+    if (!noZero) *A = 0.0;
+}
+
+template <class T>
+void Delete(DenseMatrix<T>* A) {
+    A->reshape(0, 0);
+}
+
+template <class T>
+void Swap(DenseMatrix<T>* A, DenseMatrix<T>* B) {
+    A->swap(*B);
+}
+
+template <class T>
+void Transpose(DenseMatrix<T>* A);
+
+/// The rows of `A` above those of `B`.
+template <class T>
+DenseMatrix<T> operator&&(const DenseMatrix<T>& A, const DenseMatrix<T>& B);
+
+/// The columns of `A` to the left of those of `B`.
+template <class T>
+DenseMatrix<T> operator||(const DenseMatrix<T>& A, const DenseMatrix<T>& B);
+
+template <class T>
+void Load(DenseMatrix<T>* A, const std::string& fileName);
+template <class T>
+void Load(DenseMatrix<T>* A, Binary, const std::string& fileName);
+template <class T>
+void Load(DenseMatrix<T>* A, Sparse, const std::string& fileName);
+
+}  // namespace numlib

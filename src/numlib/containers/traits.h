@@ -1,0 +1,67 @@
+// What differs between the element types of one container: texts, formats and thresholds.
+#pragma once
+
+#include <cstdint>
+
+namespace numlib {
+
+template <class T>
+struct VectorTraits;
+
+template <>
+struct VectorTraits<int> {
+    using Scalar = int;         ///< Type of a value handed in.
+    using Wide = std::int64_t;  ///< Type of sums and magnitudes.
+
+    static constexpr const char* name = "OrvVectorInt";
+    static constexpr const char* classText = "class OrvVectorInt\n";
+    static constexpr const char* printFormat = "%5d %5d\n";
+    static constexpr const char* fileFormat = " %d";
+
+    // Labels that messages give to operations.
+    static constexpr const char* getValueLabel = "Value";
+    static constexpr const char* subVectorLabel = "GetOrvVector";
+    static constexpr const char* windowLabel = "GetOrvVector";
+    static constexpr const char* initializeLabel = "operator from OrvVectorInt";
+};
+
+template <>
+struct VectorTraits<double> {
+    using Scalar = double;
+    using Wide = double;
+
+    static constexpr const char* name = "OrvVectorDouble";
+    static constexpr const char* classText = "OrvVectorDouble class\n";
+    static constexpr const char* printFormat = "%5d     %22.14e\n";
+    static constexpr const char* fileFormat = " %.15e";
+
+    static constexpr const char* getValueLabel = "GetValue";
+    static constexpr const char* subVectorLabel = "GetOrvVectorDouble";
+    static constexpr const char* setSubVectorLabel = "SetOrvVectorDouble";
+    static constexpr const char* windowLabel = "UseSubVectorAsVector";
+    static constexpr const char* initializeLabel = "Constructor fro OrvVector";
+    static constexpr const char* leadingPartLabel = "Constructor from OrvVector";
+    static constexpr const char* innerPartLabel = "Constructor fro OrvVector";
+
+    /// Aitken extrapolation: the relative change at which a sequence has converged, and the
+    /// smallest second difference that is divided by.
+    static constexpr double aitkenConverged = 1e-13;
+    static constexpr double aitkenSmallestDenominator = 1e-20;
+};
+
+template <class T>
+struct MatrixTraits;
+
+template <>
+struct MatrixTraits<double> {
+    static constexpr const char* name = "OrvMatrixDouble";
+    static constexpr const char* classText = "OrvMatrixDouble class\n";
+    static constexpr const char* printFormat = "%5d %5d     %22.14e\n";
+    static constexpr const char* fileFormat = " %22.15e";
+
+    static constexpr const char* subMatrixLabel = "SubOrvMatrixDouble";
+    static constexpr const char* tProductLabel = "TProduct";
+    static constexpr const char* productTLabel = " ProductT";
+};
+
+}  // namespace numlib
