@@ -20,7 +20,7 @@ struct RateConstants {
 
 /// Intermediate values of one evaluation, kept so that evaluating allocates nothing.
 struct RateWorkspace {
-    std::vector<double> gibbs, centreTerms, factors, reducedPressure, broadening;
+    std::vector<double> gibbs, centreTerms, factors, broadening, abstractors;
 };
 
 /// One evaluation: set T, P, CTOT and C; call CALC (if CP, H or S are wanted), COSVEL and VELREZ;

@@ -1,0 +1,152 @@
+#include "kinetics/kernels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kinetics/constants.h"
+#include "records/floating_point.h"
+
+// glibc has vector forms of these in libmvec, but announces them only under -ffast-math.
+#if defined(__x86_64__) && !defined(__clang__)
+extern "C" {
+__attribute__((simd("notinbranch"))) double exp(double) noexcept;
+__attribute__((simd("notinbranch"))) double log(double) noexcept;
+}
+#endif
+
+namespace kinetics {
+
+namespace {
+
+/// Below this the vector exp would fall back to one element at a time.
+constexpr double smallestExponent = -700;
+
+}  // namespace
+
+CLONED_PER_INSTRUCTION_SET
+void exponentiate(std::span<double> values) {
+#pragma omp simd
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = exp(values[i]);
+}
+
+CLONED_PER_INSTRUCTION_SET
+void takeLogarithms(std::span<double> values) {
+#pragma omp simd
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = log(values[i]);
+}
+
+void ExponentialTerms::add(double A, double a, double b) {
+    const std::size_t i = count_++;
+    for (auto* column : {&A_, &a_, &b_, &ceiling_}) column->resize(paddedSize(count_));
+    A_[i] = A;
+    a_[i] = a;
+    b_[i] = b;
+    ceiling_[i] = largestExponent - std::log(std::max(std::abs(A), 1e-100));
+}
+
+void ExponentialTerms::add(const scheme_file::Arrhenius& rate) {
+    add(rate.A, rate.n, rate.E / gasConstant);
+}
+
+void ExponentialTerms::evaluate(double u, double T, std::span<double> results) const {
+    std::fill(results.begin(), results.end(), 0.0);
+    evaluateShifted(u, T, results);
+}
+
+CLONED_PER_INSTRUCTION_SET
+void ExponentialTerms::evaluateShifted(double u, double T,
+                                       std::span<double> shiftsAndResults) const {
+    const double inverseT = 1 / T;
+    const std::size_t count = size();
+    const double* A = A_.data();
+    const double* a = a_.data();
+    const double* b = b_.data();
+    const double* ceiling = ceiling_.data();
+    double* x = shiftsAndResults.data();
+#pragma omp simd
+    for (std::size_t i = 0; i < count; ++i) {
+        const double exponent = x[i] + a[i] * u - b[i] * inverseT;
+        const double floored = exponent > smallestExponent ? exponent : smallestExponent;
+        const double limit = ceiling[i];
+        x[i] = A[i] * exp(floored < limit ? floored : limit);
+    }
+}
+
+void SparseRows::addRow(std::vector<Entry> entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.column < b.column; });
+    std::size_t stored = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto [column, value] = entries[i];
+        if (i + 1 < entries.size() && entries[i + 1].column == column) {
+            entries[i + 1].value += value;
+        } else if (value != 0) {
+            if (stored % chunkSize == 0) chunks_.push_back({});
+            chunks_.back().values[stored % chunkSize] = value;
+            chunks_.back().columns[stored % chunkSize] = column;
+            ++stored;
+        }
+    }
+    rowEnds_.push_back(chunks_.size());
+}
+
+CLONED_PER_INSTRUCTION_SET
+void SparseRows::multiply(std::span<const double> x, std::span<double> y) const {
+    const Chunk* chunk = chunks_.data();
+    for (std::size_t row = 0; row < rowEnds_.size(); ++row) {
+        double sum = 0;
+        for (const Chunk* end = chunks_.data() + rowEnds_[row]; chunk != end; ++chunk) {
+            const auto term = [&](int i) { return chunk->values[i] * x[chunk->columns[i]]; };
+            sum += (term(0) + term(1)) + (term(2) + term(3));
+        }
+        y[row] = sum;
+    }
+}
+
+ThermoFits::ThermoFits(std::span<const scheme_file::Species> species) {
+    for (const auto& one : species) TMID_.push_back(one.TMID);
+    for (std::size_t row = 0; row < 14; ++row) {
+        for (const auto& one : species) coefficients_.push_back(one.A[row]);
+    }
+}
+
+/// Every property is a weighted sum of the seven coefficients of the range that holds T.
+CLONED_PER_INSTRUCTION_SET
+void ThermoFits::combine(double T, const Weights& weights, double offset,
+                         std::span<double> results) const {
+    const std::size_t count = TMID_.size();
+    const double* TMID = TMID_.data();
+    const double* upperSet = coefficients_.data();
+    const double* lowerSet = upperSet + 7 * count;
+    const Weights w = weights;
+#pragma omp simd
+    for (std::size_t k = 0; k < count; ++k) {
+        double upper = offset;
+        double lower = offset;
+#pragma GCC unroll 7
+        for (std::size_t i = 0; i < 7; ++i) {
+            upper += w[i] * upperSet[i * count + k];
+            lower += w[i] * lowerSet[i * count + k];
+        }
+        results[k] = T > TMID[k] ? upper : lower;
+    }
+}
+
+void ThermoFits::evaluate(double T, double R, std::span<double> CP, std::span<double> H,
+                          std::span<double> S) const {
+    const double RT = R * T;
+    const double RT2 = RT * T;
+    const double RT3 = RT2 * T;
+    const double RT4 = RT3 * T;
+    combine(T, {R, RT, RT2, RT3, RT4, 0, 0}, 0, CP);
+    combine(T, {RT, RT2 / 2, RT3 / 3, RT4 / 4, RT4 * T / 5, R, 0}, 0, H);
+    combine(T, {R * std::log(T), RT, RT2 / 2, RT3 / 3, RT4 / 4, 0, R}, 0, S);
+}
+
+void ThermoFits::reducedGibbsEnergies(double T, double offset, std::span<double> G) const {
+    const double T2 = T * T;
+    combine(T, {1 - std::log(T), -T / 2, -T2 / 6, -T2 * T / 12, -T2 * T2 / 20, 1 / T, -1}, offset,
+            G);
+}
+
+}  // namespace kinetics

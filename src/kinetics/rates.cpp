@@ -1,0 +1,170 @@
+#include "kinetics/rates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kinetics/constants.h"
+#include "kinetics/rate_plan.h"
+#include "records/floating_point.h"
+
+namespace kinetics {
+
+namespace {
+
+/// `FINIB`, which multiplies every ordinary forward rate.
+double inhibitionFactor(const RatePlan& plan, std::span<const double> C) {
+    double SINIB = 0;
+    plan.inhibition.multiply(C, {&SINIB, 1});
+    return 1 / (1 + SINIB);
+}
+
+/// Fills the vector of factors that ReactionGroup describes.
+void collectFactors(const RatePlan& plan, const RateConstants& constants, REACSTATE& state) {
+    const std::span<double> C = state.C;
+    const std::span<double> factors = state.work.factors;
+    for (std::size_t k = 0; k < C.size(); ++k) factors[k] = C[k] = C[k] > 0 ? C[k] : 0;
+    factors[C.size()] = 1;
+
+    const auto thirdBodies = factors.subspan(C.size() + 1);
+    plan.thirdBodies.multiply(C, thirdBodies);
+    plan.falloffs.toFactors(thirdBodies, constants, state.work);
+}
+
+/// `knownWidth` lets the compiler unroll the common shapes; 0 stands for any width.
+template <std::size_t knownWidth>
+void applyMassAction(const ReactionGroup& group, const RateConstants& constants, double FINIB,
+                     const double* factors, double* RR) {
+    const std::size_t width = knownWidth != 0 ? knownWidth : group.width;
+    const double* KF = constants.KF.data() + group.firstConstant;
+    const double* KB = constants.KB.data() + group.firstConstant;
+    const std::uint32_t* index = group.factors.data();
+    for (const std::uint32_t reaction : group.reactions) {
+        double forward = *KF++ * FINIB;
+        double backward = *KB++;
+        for (std::size_t i = 0; i < width; ++i) {
+            forward *= factors[index[i]];
+            backward *= factors[index[width + i]];
+        }
+        RR[reaction] = forward - backward;
+        index += 2 * width;
+    }
+}
+
+/// Each template runs once per abstracting species, at KH [abstractor] [donor].
+CLONED_PER_INSTRUCTION_SET
+void applyTemplates(const KINDATA& scheme, const RateConstants& constants,
+                    std::span<const double> multipliers, REACSTATE& state) {
+    const RatePlan& plan = *scheme.plan;
+    const std::size_t count = plan.abstractors.size();
+    double* totals = state.RR.data() + scheme.NR();
+    double* usedUp = totals + plan.templates.size();
+    double* abstractors = state.work.abstractors.data();
+    for (std::size_t a = 0; a < count; ++a) {
+        abstractors[a] = state.C[plan.abstractors[a]];
+        usedUp[a] = 0;
+    }
+    const double* KH = constants.KH.data();
+    for (const auto& [reaction, donor] : plan.templates) {
+        const double weight = state.C[donor] * (multipliers.empty() ? 1 : multipliers[reaction]);
+        double SUMR = 0;
+#pragma omp simd reduction(+ : SUMR)
+        for (std::size_t a = 0; a < count; ++a) {
+            const double rate = KH[a] * abstractors[a] * weight;
+            usedUp[a] += rate;
+            SUMR += rate;
+        }
+        *totals++ = SUMR;
+        KH += count;
+    }
+}
+
+}  // namespace
+
+REACSTATE::REACSTATE(const KINDATA& scheme) {
+    for (auto* perSpecies : {&X, &C, &CP, &H, &S, &WDOT, &work.gibbs})
+        perSpecies->resize(scheme.NS());
+    RR.resize(scheme.plan->rateCount);
+    work.factors.resize(scheme.plan->factorCount);
+    work.abstractors.resize(scheme.plan->abstractors.size());
+}
+
+void COSVEL(const KINDATA& scheme, REACSTATE& state) {
+    COSVEL(scheme, state, state.constants);
+}
+
+void COSVEL(const KINDATA& scheme, REACSTATE& state, RateConstants& constants) {
+    const double T = state.T;
+    const bool alternativeSet = state.IDENTEREQ && scheme.IDENTE;
+    // Only the temperature column of a Jacobian changes T, so most calls end here.
+    if (T == constants.T && alternativeSet == constants.alternativeSet) return;
+    constants.T = T;
+    constants.alternativeSet = alternativeSet;
+
+    const RatePlan& plan = *scheme.plan;
+    const double lnT = std::log(T);
+    constants.KF.resize(plan.forward.size());
+    plan.forward.evaluate(lnT, T, constants.KF);
+
+    // KB = KF / KEQ with -ln KEQ = sum of NU (G / RT + ln R'T). Adding the exponents keeps KB
+    // right where KF underflows or KEQ leaves the range of a double.
+    plan.thermo.reducedGibbsEnergies(T, std::log(gasConstantLitreAtm * T), state.work.gibbs);
+    constants.KB.resize(plan.backward.size());
+    plan.stoichiometry.multiply(state.work.gibbs, constants.KB);
+    plan.backward.evaluateShifted(lnT, T, constants.KB);
+
+    plan.falloffs.setTemperature(T, constants, state.work);
+
+    const auto& abstraction = alternativeSet ? plan.alternativeAbstraction : plan.abstraction;
+    constants.KH.resize(abstraction.size());
+    abstraction.evaluate(lnT, T, constants.KH);
+}
+
+void VELREZ(const KINDATA& scheme, REACSTATE& state, std::span<const double> multipliers) {
+    VELREZ(scheme, state, state.constants, multipliers);
+}
+
+void VELREZ(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
+            std::span<const double> multipliers) {
+    const RatePlan& plan = *scheme.plan;
+    const double FINIB = inhibitionFactor(plan, state.C);
+    collectFactors(plan, constants, state);
+
+    for (const ReactionGroup& group : plan.groups) {
+        const auto apply = group.width == 2   ? applyMassAction<2>
+                           : group.width == 3 ? applyMassAction<3>
+                                              : applyMassAction<0>;
+        apply(group, constants, FINIB, state.work.factors.data(), state.RR.data());
+    }
+    if (!multipliers.empty()) {
+        for (int j = 0; j < scheme.NR(); ++j) state.RR[j] *= multipliers[j];
+    }
+    if (!plan.templates.empty()) applyTemplates(scheme, constants, multipliers, state);
+
+    plan.production.multiply(state.RR, state.WDOT);
+}
+
+void listContributions(const KINDATA& scheme, const REACSTATE& state,
+                       std::vector<Contribution>& contributions) {
+    const RatePlan& plan = *scheme.plan;
+    contributions.clear();
+    std::size_t nextTemplate = 0;
+    auto KH = state.constants.KH.begin();
+    for (int j = 0; j < scheme.NR(); ++j) {
+        const auto& reaction = scheme.reactions[j];
+        double rate = state.RR[j];
+        if (reaction.IABS != scheme_file::noIndex) {
+            const double donor = state.C[plan.templates[nextTemplate].donor];
+            for (const int k : plan.abstractors) {
+                const double share = *KH++ * state.C[k] * donor;
+                contributions.push_back({j, scheme.species[k].IRH, share});
+                contributions.push_back({j, k, -share});
+            }
+            rate = state.RR[scheme.NR() + nextTemplate++];
+        }
+        for (const auto& [NU, KNU] : scheme.entriesOf(reaction)) {
+            if (KNU < scheme.NS()) contributions.push_back({j, KNU, rate * NU});
+        }
+    }
+}
+
+}  // namespace kinetics
