@@ -1,0 +1,112 @@
+// Gibbs functions of the species, the solve at one temperature and pressure, and the mixture's
+// properties per unit mass.
+#include "equilibrium/elempot/mixture.h"
+
+#include <numeric>
+#include <utility>
+
+#include "equilibrium/elempot/solver.h"
+
+namespace equilibrium {
+namespace {
+
+constexpr double CALJ = 4.184F;     // J/cal
+constexpr double PATM = 101325.0;   // Pa/atm
+constexpr double RCAL = 1.987165F;  // cal/(mol K)
+
+std::vector<double> normalised(std::vector<double> values) {
+    const double sum = std::accumulate(values.begin(), values.end(), 0.0);
+    for (double& value : values) value /= sum;
+    return values;
+}
+
+}  // namespace
+
+Mixture::Mixture(ChemicalSystem system, std::vector<SpeciesConstants> species, ThermoTable table,
+                 Monitor monitor)
+    : work(std::move(system), monitor),
+      species_(std::move(species)),
+      table_(std::move(table)),
+      TPHASE(work.NPHASE()),
+      pure_(work.NSPEC()) {}
+
+State Mixture::SJTP(double T, double P, Start start) {
+    std::ranges::fill(TPHASE, T);
+    SJTPRP(P);
+    if (frozen || start == Start::frozen) {
+        SJIPMX(work);
+    } else {
+        const bool near = std::abs(T - last_.TSYS) <= 50 && std::abs(P - last_.PSYS) <= 0.5 * P;
+        equilibrate(start == Start::fresh || (start == Start::restartIfNear && !near));
+    }
+    last_ = properties(T, P);
+    return last_;
+}
+
+State Mixture::SJTP(std::span<const double> phaseTemperatures, double P) {
+    std::ranges::copy(phaseTemperatures, TPHASE.begin());
+    SJTPRP(P);
+    SJIPMX(work);
+    return properties(HUGE, P);
+}
+
+std::vector<double> Mixture::XSYS() const { return normalised(work.SMOL); }
+
+std::vector<double> Mixture::YMASS() const {
+    std::vector<double> masses = work.SMOL;
+    for (int k = 0; k < work.NSPEC(); ++k) masses[k] *= species_[k].WMOLS;
+    return normalised(std::move(masses));
+}
+
+void Mixture::SJTPRP(double P) {
+    const auto usable = [](double value) { return std::isnormal(value) && value > 0; };
+    if (!usable(P) || !std::ranges::all_of(TPHASE, usable)) throw Failure{};
+
+    const double pressureEntropy = RCAL * std::log(P / PATM);
+    for (int k = 0; k < work.NSPEC(); ++k) {
+        const double T = TPHASE[work.IPHSP[k]];
+        const auto [H298, WMOLS, DENSP] = species_[k];
+        const auto [DHSP, S0SP] = table_(k, T);
+        PureProperties& pure = pure_[k];
+        if (DENSP == 0) {
+            pure = {H298 + DHSP, S0SP - pressureEntropy, RCAL * CALJ * T / P};
+        } else {
+            const double compression = (P - PATM) * 1.0e-9F * WMOLS / (DENSP * CALJ);
+            pure = {H298 + DHSP + compression, S0SP, WMOLS * 1.0e-6F / DENSP};
+        }
+        work.GRT[k] = (1000 * pure.enthalpy - pure.entropy * T) / (RCAL * T);
+        if (!std::isfinite(work.GRT[k])) throw Failure{};
+    }
+}
+
+void Mixture::equilibrate(bool fromScratch) {
+    const Status status = SJEQLB(work, fromScratch);
+    NPASSTOT += work.NPASS;
+    if (status != Status::ok) throw Failure{status};
+}
+
+State Mixture::properties(double T, double P) {
+    double mass = 0;
+    PureProperties total;
+    for (int k = 0; k < work.NSPEC(); ++k) {
+        const double x = work.XMOL[k];
+        const double mols = work.SMOL[k] = x * work.phaseMolsOf(k);
+        const double mixing = x > 1 / HUGE ? -RCAL * std::log(x) : 0.0;
+        mass += mols * species_[k].WMOLS;
+        total.enthalpy += mols * pure_[k].enthalpy;
+        total.entropy += mols * (pure_[k].entropy + mixing);
+        total.volume += mols * pure_[k].volume;
+    }
+    const double mols = std::accumulate(work.PMOL.begin(), work.PMOL.end(), 0.0);
+    if (!(mass > 0 && mols > 0)) throw Failure{};
+
+    State state{.TSYS = T, .PSYS = P};
+    state.VSYS = total.volume * 1000 / mass;
+    state.HSYS = total.enthalpy * CALJ * 1.0e6 / mass;
+    state.USYS = state.HSYS - P * state.VSYS;
+    state.SSYS = total.entropy * CALJ * 1000 / mass;
+    state.WSYS = mass / mols;
+    return state;
+}
+
+}  // namespace equilibrium
