@@ -27,11 +27,11 @@ struct INPUTOPTS {
     double DTMAX = defaultTemperatureLimit;  ///< An integration ends the run above this, K.
     double RSTMX = 0;                        ///< Time of the second .RTM record, s; 0 for none.
     int STKEY = 0;                           ///< Number of the reference stream; 0 for none.
-    int ISENS = 0;              ///< 0 no analysis, 1 sensitivities, 2 or more reaction fluxes.
-    std::optional<int> ISPKEY;  ///< The key species.
-    std::vector<int> IRECOR;    ///< The recorded species.
-    bool IDENTEREQ = false;     ///< Use the scheme's alternative abstraction set.
-    bool IOMOUT = false;        ///< The DAT file has an OMOUT section.
+    int ISENS = 0;                ///< 0 no analysis, 1 sensitivities, 2 or more reaction fluxes.
+    bool hasSensKeyword = false;  ///< The DAT file gives SENS, if only as 0.
+    std::optional<int> ISPKEY;    ///< The key species.
+    std::vector<int> IRECOR;      ///< The recorded species.
+    bool IOMOUT = false;          ///< The DAT file has an OMOUT section.
     std::vector<StartState> OMT;
     int NOMOUT = 0;  ///< Tanks and engines set up so far; each adds 1 and takes that block.
 
@@ -69,9 +69,13 @@ struct EQMODE {
 /// The texts of the file headers, each padded to its width.
 struct RUNHEADER {
     static constexpr std::string_view VERSION = "Version 2011 31-Oct-2011 ";
+    static constexpr std::size_t titleWidth = 10;
+    static constexpr std::size_t schemeTextWidth = 50;
+
     std::string RUNDATE = std::string(26, ' ');
-    std::string SCHEMETXT = std::string(50, ' ');  ///< The title of the kinetic scheme.
-    std::string TITLE = std::string(10, '\0');     ///< The title of the run.
+    std::string SCHEMETXT =
+        std::string(schemeTextWidth, ' ');              ///< The title of the kinetic scheme.
+    std::string TITLE = std::string(titleWidth, '\0');  ///< The title of the run.
 };
 
 }  // namespace run

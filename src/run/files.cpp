@@ -1,0 +1,88 @@
+// Names, creates and closes the output files of a run.
+#include "run/files.h"
+
+#include <fmt/core.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "run/console.h"
+
+namespace run {
+
+namespace {
+
+using records::ByteFile;
+using records::OpenMode;
+using records::TextFile;
+
+constexpr const char* logName = "fort.3";
+
+std::string sootReportName(std::size_t index) {
+    return fmt::format("soot{}.ris", index + 1);
+}
+
+/// Every file that a run may write, whichever unit does it.
+std::vector<std::string> possibleOutputs(const RUNFILES& files) {
+    std::vector<std::string> names{logName, "OrvFile.txt", "premix.out", "save.bin",
+                                   "FTN73", "FTN74",       "ksym.bin",   "specie_mancanti.ris"};
+    for (const char* extension : {".STR", ".NEW", ".RIS", ".SEL", ".CON", ".SDM", ".prov", ".DTM",
+                                  ".BDT", ".RTM", ".SNY", ".SEN", ".FLU", ".TAU"}) {
+        names.push_back(files.outputName(extension));
+    }
+    for (std::size_t i = 0; i < files.soot.size(); ++i) names.push_back(sootReportName(i));
+    return names;
+}
+
+void protectInputs(const CommandLine& command, const RUNFILES& files) {
+    for (const auto& output : possibleOutputs(files)) {
+        std::error_code missing;
+        if (!std::filesystem::exists(output, missing)) continue;
+        for (const auto& input : {command.kineticFile, command.datFile, command.SOOTFILE}) {
+            if (std::filesystem::equivalent(input, output, missing)) {
+                fail(fmt::format(" >> The output file {} would overwrite the input file {}", output,
+                                 input));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+RUNFILES ZLKR_OPEN_FILES(const CommandLine& command) {
+    RUNFILES files;
+    files.BASENAME = baseName(command.datFile);
+    files.SOOTFILE = command.SOOTFILE;
+    files.IRESTART = command.IRESTART;
+    protectInputs(command, files);
+
+    const auto sootMode = files.SOOTFILE.empty() ? OpenMode::onFirstWrite : OpenMode::replace;
+    for (std::size_t i = 0; i < files.soot.size(); ++i) {
+        files.soot[i] = TextFile(sootReportName(i), sootMode);
+    }
+    files.STR = TextFile(files.outputName(".STR"));
+    files.NEW = TextFile(files.outputName(".NEW"));
+    files.RIS = TextFile(files.outputName(".RIS"));
+    files.SEL = TextFile(files.outputName(".SEL"));
+    files.CON = TextFile(files.outputName(".CON"));
+    files.SDM = ByteFile(files.outputName(".SDM"));
+    files.prov = TextFile(files.outputName(".prov"));
+    files.DTM = TextFile(files.outputName(".DTM"));
+    files.BDT = ByteFile(files.outputName(".BDT"));
+    files.RTM = TextFile(files.outputName(".RTM"));
+    files.logFile = TextFile(logName, OpenMode::onFirstWrite);
+    return files;
+}
+
+void RUNFILES::close() {
+    for (TextFile* file : {&STR, &NEW, &RIS, &SEL, &CON, &prov, &DTM, &RTM, &logFile}) {
+        file->close();
+    }
+    for (TextFile& file : soot) file.close();
+    BDT.close();
+    SDM.close();
+    if (SNY) SNY->close();
+    if (FLU) FLU->close();
+}
+
+}  // namespace run
