@@ -3,6 +3,7 @@
 
 #include "numlib/containers/dense_matrix.h"
 #include "numlib/containers/int_vector.h"
+#include "numlib/containers/iteration_aids.h"
 #include "numlib/containers/matrix_products.h"
 #include "numlib/containers/matrix_vector_products.h"
 #include "numlib/containers/ordering.h"

@@ -1,0 +1,144 @@
+#include "numlib/containers/iteration_aids.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace numlib {
+namespace {
+
+// Fractions whose sum lies between these are left as they are.
+constexpr double lowestSum = 0.99999999;
+constexpr double highestSum = 1.000000001;
+
+/// Clamps to [0, 1] and scales the sum to 1. Returns false if nothing is left to scale.
+template <class T>
+bool makeFractions(RealVector<T>* x) {
+    for (T& fraction : x->elements()) fraction = std::clamp<T>(fraction, 0, 1);
+    const double sum = x->GetSumElements();
+    if (sum == 0.0) return false;
+    if (sum < lowestSum || sum > highestSum) *x *= 1.0 / sum;
+    return true;
+}
+
+/// The share of `dx` that keeps x0 + dx within [0, 1]; nothing if a zero fraction is to fall.
+template <class T>
+std::optional<double> feasibleShare(const RealVector<T>& x0, const RealVector<T>& dx,
+                                    double stepTol, double boundTol) {
+    const double margin = boundTol / std::max(x0.Size(), 1);
+    double share = 1.0;
+    const auto limit = [&share](double room, double step) {
+        if (room < step) share = std::min(share, room / step);
+    };
+    for (int i = 1; i <= x0.Size(); ++i) {
+        if (dx[i] < -stepTol) {
+            if (x0[i] > margin) {
+                limit(x0[i], -dx[i]);
+            } else if (x0[i] == 0) {
+                return std::nullopt;
+            }
+        } else if (dx[i] > stepTol && x0[i] < 1.0 - margin) {
+            limit(1.0 - x0[i], dx[i]);
+        }
+    }
+    return share;
+}
+
+template <class T>
+void requireSameSize(const RealVector<T>& x0, const RealVector<T>& dx) {
+    if (x0.Size() != dx.Size()) {
+        fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, "Sum");
+    }
+}
+
+/// The limit of the sequence x1, x2, x3, which is element i of its vectors.
+template <class T>
+double aitkenLimit(int i, double x1, double x2, double x3) {
+    const double change = x3 - x2;
+    if (std::abs(change) <= VectorTraits<T>::aitkenConverged * std::abs(x3)) return x3;
+    const double secondDifference = change - (x2 - x1);
+    if (std::abs(secondDifference) >= VectorTraits<T>::aitkenSmallestDenominator) {
+        return x3 - change * change / secondDifference;
+    }
+    OrvWarningMessage("Denominator == 0 in AitkenAccelerator function");
+    OrvPrintToFile("\ni %d x3 %e x2 %e x1 %e", i, x3, x2, x1);
+    return x3;
+}
+
+template <class T>
+RealVector<T> extrapolated(const RealVector<T>& x1, const RealVector<T>& x2,
+                           const RealVector<T>& x3) {
+    return computed<RealVector<T>>([&](auto* r) { AitkenAccelerator(x1, x2, x3, r); });
+}
+
+}  // namespace
+
+template <class T>
+double SumAsFractions(const RealVector<T>& x0, RealVector<T>* dx, RealVector<T>* x, double stepTol,
+                      double boundTol) {
+    requireSameSize(x0, *dx);
+    const std::optional<double> share = feasibleShare(x0, *dx, stepTol, boundTol);
+    if (!share) return 0.0;
+    *dx *= *share;
+    Sum(x0, *dx, x);
+    makeFractions(x);
+    return *share;
+}
+
+template <class T>
+double SumAsFractionsWithControl(RealVector<T>* x0, RealVector<T>* dx, RealVector<T>* x) {
+    if (!makeFractions(x0)) OrvFatalError("x0 = 0. in SumAsFractionsWithControl function");
+    const double largestStep = dx->MaxAbs();
+    if (largestStep == 0.0) {
+        *x = *x0;
+        return 1.0;
+    }
+    requireSameSize(*x0, *dx);
+    if (largestStep > 1.0) *dx *= 1.0 / largestStep;
+    SubtractMean(dx);
+    const double share = SumAsFractions(*x0, dx, x, 0.0, 0.0);
+    if (share == 0.0) *x = *x0;
+    return share;
+}
+
+template <class T>
+void AitkenAccelerator(const RealVector<T>& x1, const RealVector<T>& x2, const RealVector<T>& x3,
+                       RealVector<T>* r) {
+    if (x2.Size() < x1.Size() || x3.Size() < x1.Size()) {
+        fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function,
+             "AitkenAccelerator");
+    }
+    std::vector<T> limits(x1.Size());
+    for (int i = 1; i <= x1.Size(); ++i) {
+        limits[i - 1] = static_cast<T>(aitkenLimit<T>(i, x1[i], x2[i], x3[i]));
+    }
+    r->storage().assign(limits);
+}
+
+template <class T>
+void AitkenAccelerator(const RealVector<T>& x1, const RealVector<T>& x2, const RealVector<T>& x3,
+                       const RealVector<T>& x4, const RealVector<T>& x5, RealVector<T>* r) {
+    const std::array y{extrapolated(x1, x2, x3), extrapolated(x2, x3, x4),
+                       extrapolated(x3, x4, x5)};
+    AitkenAccelerator(y[0], y[1], y[2], r);
+}
+
+template <class T>
+void AitkenAccelerator(const RealVector<T>& x1, const RealVector<T>& x2, const RealVector<T>& x3,
+                       const RealVector<T>& x4, const RealVector<T>& x5, const RealVector<T>& x6,
+                       const RealVector<T>& x7, RealVector<T>* r) {
+    const std::array y{extrapolated(x1, x2, x3), extrapolated(x2, x3, x4), extrapolated(x3, x4, x5),
+                       extrapolated(x4, x5, x6), extrapolated(x5, x6, x7)};
+    AitkenAccelerator(y[0], y[1], y[2], y[3], y[4], r);
+}
+
+using Iterate = const OrvVectorDouble&;
+template double SumAsFractions(Iterate, OrvVectorDouble*, OrvVectorDouble*, double, double);
+template double SumAsFractionsWithControl(OrvVectorDouble*, OrvVectorDouble*, OrvVectorDouble*);
+template void AitkenAccelerator(Iterate, Iterate, Iterate, OrvVectorDouble*);
+template void AitkenAccelerator(Iterate, Iterate, Iterate, Iterate, Iterate, OrvVectorDouble*);
+template void AitkenAccelerator(Iterate, Iterate, Iterate, Iterate, Iterate, Iterate, Iterate,
+                                OrvVectorDouble*);
+
+}  // namespace numlib
