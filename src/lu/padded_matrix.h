@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "lu/kernels.h"
@@ -24,6 +25,8 @@ public:
     PaddedMatrix(int rows, int columns) { reset(rows, columns); }
     PaddedMatrix(const PaddedMatrix&) = delete;
     PaddedMatrix& operator=(const PaddedMatrix&) = delete;
+    PaddedMatrix(PaddedMatrix&&) = default;
+    PaddedMatrix& operator=(PaddedMatrix&&) = default;
 
     /// Becomes the zero matrix of this shape, in the memory already held if that suffices.
     void reset(int rows, int columns) {
@@ -38,6 +41,7 @@ public:
     int paddedRows() const { return view_.stride; }
     MatrixView view() { return view_; }
     ConstMatrixView view() const { return view_; }
+    std::span<double> values() { return {view_.origin, storage_.size() - vectorLength}; }
     double* column(int j) { return view_.at(0, j); }
     const double* column(int j) const { return view_.at(0, j); }
     double& operator()(int i, int j) { return view_(i, j); }

@@ -1,7 +1,6 @@
 // The molecular parameters of kinetic theory, and the reader of their database "tran.dat".
 #pragma once
 
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,7 +22,7 @@ struct Molecule {
 /// The parameters of the named species, in their order. Throws records::FatalError for a missing
 /// file, a faulty line of one of these species, or species that have no line; the names of the
 /// last are first written to "specie_mancanti.ris".
-std::vector<Molecule> readDatabase(const std::filesystem::path& path,
+std::vector<Molecule> readDatabase(const std::string& path,
                                    std::span<const std::string> names);
 
 }  // namespace transport

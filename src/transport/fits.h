@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "gas/work_arrays.h"
@@ -11,6 +11,9 @@
 #include "transport/database.h"
 
 namespace transport {
+
+/// Added to every mole fraction, because the mixing rules are singular for an absent gas.
+inline constexpr double traceFraction = 1e-12;
 
 /// A species that has a mass, and so takes part in transport.
 struct Gas {
@@ -45,6 +48,6 @@ inline std::size_t pairIndex(std::size_t i, std::size_t j) {
 /// Fits the properties of every species of `species` that has a molar mass, by kinetic theory
 /// from the parameters in `database`, over the temperatures their thermodynamic fits share.
 /// Throws records::FatalError as readDatabase does, and for parameters that give no usable fit.
-Fits FITTRAN(const gas::WorkArrays& species, const std::filesystem::path& database = "tran.dat");
+Fits FITTRAN(const gas::WorkArrays& species, const std::string& database = "tran.dat");
 
 }  // namespace transport

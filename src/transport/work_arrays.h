@@ -1,16 +1,15 @@
 // The transport library's work arrays: the fits packed for evaluation, and room to work in.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "transport/cubic_fit.h"
 #include "transport/fits.h"
+#include "transport/multicomponent_system.h"
 
 namespace transport {
-
-class MulticomponentSystem;
 
 /// Owned by the caller and passed to every MC routine, which may overwrite all but the tables.
 struct WorkArrays {
@@ -21,10 +20,10 @@ struct WorkArrays {
     std::vector<double> moleFractions;  ///< Per gas.
     std::vector<double> perGas;
     std::vector<double> perPair;
-    std::shared_ptr<MulticomponentSystem> multicomponent;  ///< Set up when first needed.
+    std::optional<MulticomponentSystem> multicomponent;  ///< Set up when first needed.
 
-    /// The gases' part of `X`, made positive: the iterates of a solver hold zero and slightly
-    /// negative fractions, for which the mixing rules are singular.
+    /// The gases' part of `X`, at least the trace fraction: the iterates of a solver hold zero and
+    /// slightly negative fractions.
     std::span<const double> positiveFractions(std::span<const double> X);
 };
 

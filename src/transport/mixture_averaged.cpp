@@ -1,0 +1,83 @@
+// The mixture-averaged rules.
+#include "transport/mixture_averaged.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gas/constants.h"
+#include "lu/kernels.h"
+#include "records/floating_point.h"
+
+namespace transport {
+namespace {
+
+/// For each gas i, the sum of x_j / D_ij over the others, from the triangle of the 1 / D_ij.
+CLONED_WITH_CALLEES
+void sumResistances(std::span<const double> x, std::span<const double> inverseDiffusion,
+                    std::span<double> sums) {
+    for (int i = 0; i < std::ssize(x); ++i) {
+        const double* row = &inverseDiffusion[pairIndex(i, 0)];
+        sums[i] = lu::DDOT(i, row, x.data());
+        lu::DAXPY(i, x[i], row, sums.data());
+    }
+}
+
+}  // namespace
+
+void MCADIF(double P, double T, std::span<const double> X, WorkArrays& work, std::span<double> D) {
+    const std::vector<Gas>& gases = work.fits.gases;
+    const double pressureFactor = gas::standardAtmosphere / P;
+    work.inverseDiffusion.exponentials(std::log(T), work.perPair);
+    std::fill_n(D.begin(), work.fits.speciesCount, 0.0);
+    if (gases.size() == 1) {
+        D[gases[0].slot] = pressureFactor / work.perPair[0];
+        return;
+    }
+
+    const std::span<const double> x = work.positiveFractions(X);
+    const std::span<double> resistance = work.perGas;
+    sumResistances(x, work.perPair, resistance);
+
+    // The mass of the other gases is summed from both sides, since 1 - Y_i would cancel in a
+    // nearly pure gas.
+    double meanMolarMass = 0;
+    for (std::size_t i = 0; i < gases.size(); ++i) {
+        D[gases[i].slot] = meanMolarMass;
+        meanMolarMass += x[i] * gases[i].molarMass;
+    }
+    double massAfter = 0;
+    for (std::size_t i = gases.size(); i-- > 0;) {
+        double& d = D[gases[i].slot];
+        d = pressureFactor * (d + massAfter) / (meanMolarMass * resistance[i]);
+        massAfter += x[i] * gases[i].molarMass;
+    }
+}
+
+double MCACON(double T, std::span<const double> X, WorkArrays& work) {
+    const std::span<const double> x = work.positiveFractions(X);
+    const std::span<double> lambda = work.perGas;
+    work.conductivity.exponentials(std::log(T), lambda);
+    double parallel = 0;
+    double series = 0;
+#pragma omp simd reduction(+ : parallel, series)
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        parallel += x[i] * lambda[i];
+        series += x[i] / lambda[i];
+    }
+    return (parallel + 1 / series) / 2;
+}
+
+void MCATDR(double T, std::span<const double> X, WorkArrays& work, std::span<double> TDR) {
+    const std::span<const double> x = work.positiveFractions(X);
+    const double lnT = std::log(T);
+    std::fill_n(TDR.begin(), work.fits.speciesCount, 0.0);
+    for (const LightGas& light : work.fits.lightGases) {
+        double sum = 0;
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            sum += evaluate(light.thermalDiffusion[j], lnT) * x[j];
+        }
+        TDR[work.fits.gases[light.index].slot] = x[light.index] * sum;
+    }
+}
+
+}  // namespace transport
