@@ -29,7 +29,7 @@ struct Descriptor {
         exponent,
         general,
         text,
-        blanks,
+        spacing,
         literal,
         newLine,
         keepLineOpen,
@@ -118,7 +118,7 @@ private:
             case 'F': return parseReal(Kind::fixed, repeat);
             case 'E': return parseReal(Kind::exponent, repeat);
             case 'G': return parseReal(Kind::general, repeat);
-            case 'X': return add({Kind::blanks, repeat});
+            case 'X': return add({Kind::spacing, repeat});
             case '/': return add({Kind::newLine, repeat});
             case '$': return add({Kind::keepLineOpen});
             case 'P': require(repeat <= 1); return add({Kind::scale, repeat});

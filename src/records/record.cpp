@@ -52,7 +52,7 @@ bool FormattedRecord::advanceToField() {
 
 void FormattedRecord::apply(const Descriptor& control) {
     switch (control.kind) {
-        case Kind::blanks: out_.append(control.repeat, ' '); break;
+        case Kind::spacing: out_.append(control.repeat, ' '); break;
         case Kind::literal: out_.append(control.literal); break;
         case Kind::newLine: out_.append(control.repeat, '\n'); break;
         case Kind::keepLineOpen: lineStaysOpen_ = true; break;
