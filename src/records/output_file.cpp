@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "records/fatal_error.h"
 
@@ -27,13 +28,24 @@ bool writeAll(int descriptor, std::string_view bytes) {
     return true;
 }
 
+/// The files in existence, as stdio keeps a list of its own streams.
+std::vector<OutputFile*>& liveFiles() {
+    static std::vector<OutputFile*> files;
+    return files;
+}
+
 }  // namespace
+
+OutputFile::OutputFile() {
+    liveFiles().push_back(this);
+}
 
 OutputFile::OutputFile(std::string path, OpenMode mode) : path_(std::move(path)), mode_(mode) {
     if (mode != OpenMode::onFirstWrite) open();
+    liveFiles().push_back(this);
 }
 
-OutputFile::OutputFile(OutputFile&& other) noexcept {
+OutputFile::OutputFile(OutputFile&& other) noexcept : OutputFile() {
     swap(other);
 }
 
@@ -43,6 +55,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 }
 
 OutputFile::~OutputFile() {
+    std::erase(liveFiles(), this);
     if (mode_ == OpenMode::whenComplete && !path_.empty()) {
         if (descriptor_ != notOpen) ::close(descriptor_);
         std::remove(pathWritten().c_str());
@@ -94,6 +107,16 @@ void OutputFile::flush() {
     }
     if (!writeAll(descriptor_, buffer_)) fail("write");
     buffer_.clear();
+}
+
+void OutputFile::flushAll() noexcept {
+    for (OutputFile* file : liveFiles()) {
+        try {
+            file->flush();
+        } catch (const FatalError&) {
+            // The other files may still be saved.
+        }
+    }
 }
 
 void OutputFile::close() {

@@ -22,7 +22,7 @@ enum class OpenMode {
 /// The destructor flushes but cannot report a failure: a successful run close()s every file.
 class OutputFile {
 public:
-    OutputFile() = default;
+    OutputFile();
     explicit OutputFile(std::string path, OpenMode mode = OpenMode::replace);
     OutputFile(OutputFile&& other) noexcept;
     OutputFile& operator=(OutputFile&& other) noexcept;
@@ -30,6 +30,9 @@ public:
 
     void flush();
     void close();
+
+    /// Flushes every file of the process as far as it can, for an end that runs no destructors.
+    static void flushAll() noexcept;
 
     /// Empty for the console, a closed file and one in memory.
     const std::string& path() const { return path_; }
