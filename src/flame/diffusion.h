@@ -1,0 +1,57 @@
+// Transport coefficients and diffusive fluxes at the midpoints of the grid's intervals.
+// Interval j lies between points j and j + 1; its state is the mean of theirs.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "flame/mixture.h"
+#include "flame/options.h"
+#include "flame/solution.h"
+#include "flame/species_table.h"
+
+namespace flame {
+
+class Diffusion {
+public:
+    Diffusion(Mixture& mixture, const FLAMEOPTS& options, int intervals);
+
+    /// Evaluates the coefficients of every interval; only those that the options need.
+    void MTRNPR(const Solution& state);
+
+    /// Evaluates the fluxes of interval `j`, given the mole fractions at its ends. They follow
+    /// `state`, but use the coefficients that MTRNPR last left.
+    void MDIFV(const Solution& state, int j, std::span<const double> XMFM,
+               std::span<const double> XMFP);
+
+    /// rho Y V of every species, g/(cm2 s).
+    std::span<const double> massFluxes(int j) const { return massFluxes_[j]; }
+
+    /// erg/(cm s K)
+    double conductivity(int j) const { return COND_[j]; }
+
+private:
+    struct Midpoint {
+        double temperature;
+        double molarMass;
+        double density;
+    };
+
+    /// Also leaves the mass fractions in `YAV_`.
+    Midpoint midpoint(const Solution& state, int j);
+    void mixtureAveragedCoefficients(int j, const Midpoint& mid);
+    void multicomponentCoefficients(int j, const Midpoint& mid);
+
+    Mixture& mixture_;
+    const FLAMEOPTS& options_;
+    std::span<const double> WT_;
+    std::vector<double> COND_;
+    SpeciesTable DMIX_;    ///< cm2/s
+    SpeciesTable DMULT_;   ///< cm2/s; a matrix per interval, by columns.
+    SpeciesTable DTHERM_;  ///< g/(cm s)
+    SpeciesTable massFluxes_;
+    std::vector<double> YAV_;
+    std::vector<double> XAV_;
+};
+
+}  // namespace flame

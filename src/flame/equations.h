@@ -1,0 +1,112 @@
+// The discretised equations of the premixed flame on one grid.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "flame/diffusion.h"
+#include "flame/mixture.h"
+#include "flame/options.h"
+#include "flame/solution.h"
+#include "flame/species_table.h"
+
+namespace flame {
+
+/// A backward-Euler step of `DT` seconds from `SOLD`.
+struct TimeStep {
+    const Solution& SOLD;
+    double DT;
+};
+
+/// With the flow rate M = rho u A constant along the stream tube,
+///
+///     M Y_k' + (rho A Y_k V_k)' - A w_k W_k = 0,
+///     M T' - (A lambda T')' / cp + (A / cp) (sum rho Y_k V_k cp_k T' + sum w_k h_k) = 0,
+///
+/// with the inflow's fluxes given at the first point and no gradients at the last.
+///
+/// The equations stand at one state, whose terms they keep point by point and interval by
+/// interval. So a change at one point costs the work of one point.
+class Equations {
+public:
+    /// On the grid of `solution`, and at that state.
+    Equations(Mixture& mixture, FLAMEOPTS options, Solution solution);
+    Equations(const Equations&) = delete;
+    Equations& operator=(const Equations&) = delete;
+
+    const Solution& state() const { return state_; }
+    int ITHIRD() const { return mixture_.scheme.ITHIRD; }
+
+    /// Moves to the unknowns `S`. Free of cost if the equations already stand there.
+    void moveTo(std::span<const double> S);
+
+    /// Evaluates the chemistry anew, after a change of the gas's enthalpies or with one
+    /// multiplier for the rate of each reaction.
+    void updateChemistry(std::span<const double> RATEMULT = {});
+
+    /// The residuals of all points; those of the steady equations without `step`.
+    void FUN(const TimeStep* step, std::span<double> F) const;
+
+    /// The residuals of point `j`, which depend on it and its two neighbours.
+    void residualsAt(int j, const TimeStep* step, std::span<double> F) const;
+
+    /// Prepares for `perturb` at point `j`, by keeping the rate constants of its temperature.
+    void holdRateConstants(int j);
+
+    /// Replaces the unknowns of point `j` while the transport coefficients stay as they are.
+    /// The last call for a point must put its values back.
+    void perturb(int j, std::span<const double> unknowns);
+
+private:
+    /// A derivative at a point, from the differences across the intervals on its two sides.
+    struct Derivative {
+        double left = 0;
+        double right = 0;
+
+        double of(double before, double here, double after) const {
+            return left * (here - before) + right * (after - here);
+        }
+    };
+
+    /// What the grid fixes at an interior point.
+    struct Stencil {
+        Derivative central;
+        Derivative convective;
+        double perWidth = 0;  ///< 1 / the distance between the midpoints on its two sides.
+        double meanArea = 0;  ///< Of those midpoints.
+        double area = 0;      ///< At the point itself.
+    };
+
+    bool isInterior(int j) const { return j > 0 && j < state_.NPTS() - 1; }
+    void layOutGrid();
+    void evaluateTerms();
+    void evaluateThermodynamics(int j);
+    void evaluateFluxes(int interval);
+
+    void inflowRows(std::span<double> F) const;
+    void speciesRows(int j, std::span<double> F) const;
+    double energyRow(int j) const;
+    double flowRateRow(int j) const;
+    void addTimeDerivatives(int j, const TimeStep& step, std::span<double> F) const;
+    void outflowRows(std::span<double> F) const;
+    void closeSum(int j, std::span<double> F) const;
+
+    Mixture& mixture_;
+    FLAMEOPTS options_;
+    Solution state_;
+    std::span<const double> WT_;
+    std::vector<double> YIN_;
+    int closingSpecies_;  ///< Without the correction velocity it makes the fractions sum to 1.
+
+    std::vector<double> midpointAreas_;
+    std::vector<Stencil> stencils_;
+    std::vector<double> givenTemperatures_;
+
+    Diffusion diffusion_;
+    SpeciesTable moleFractions_;
+    SpeciesTable WDOT_;  ///< Production rates before `GFAC`, mol/(cm3 s).
+    SpeciesTable HK_;    ///< Enthalpies, erg/mol.
+    SpeciesTable CPK_;   ///< Specific heats, erg/(g K).
+};
+
+}  // namespace flame

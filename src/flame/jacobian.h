@@ -1,0 +1,17 @@
+// The Jacobian of the flame's equations, by one-sided differences.
+#pragma once
+
+#include "flame/equations.h"
+#include "lu/band.h"
+
+namespace flame {
+
+/// An unknown u is perturbed by `RELAT` |u| + `ABSOL`; both are the root of the machine epsilon.
+inline constexpr double RELAT = 0x1p-26;
+inline constexpr double ABSOL = 0x1p-26;
+
+/// Makes `ABAND` the block-tridiagonal Jacobian at the state of the equations, with the
+/// transport coefficients held at their values there. The state is the same afterwards.
+void JACOB2(Equations& equations, const TimeStep* step, lu::BandMatrix& ABAND);
+
+}  // namespace flame
