@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "records/format.h"
+#include "records/record.h"
 
 namespace bvp {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view indent = "          ";
 
 void writeMessage(records::TextFile& file, std::string_view routine, std::string_view text) {
-    file.line("");
+    file.line();
     std::string margin = fmt::format(" {:<9}", fmt::format("{}:", routine));
     for (auto end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
         file.line(margin.append(text.substr(0, end)));
@@ -39,7 +39,7 @@ void Messages::indented(std::string_view text) const {
 }
 
 void Messages::emptyLine() const {
-    if (output_.OUTPUT) output_.OUTPUT->line("");
+    if (output_.OUTPUT) output_.OUTPUT->line();
 }
 
 void Messages::fail(std::string_view text, std::initializer_list<Value> values) const {
@@ -50,7 +50,7 @@ void Messages::fail(std::string_view text, std::initializer_list<Value> values) 
 }
 
 std::string LOGSTR(double value) {
-    if (value > 0.0) return records::format("F9.2", std::log10(value));
+    if (value > 0.0) return records::formatted<"(F9.2)">(std::log10(value));
     return fmt::format("{:>9}", value == 0.0 ? "NULL" : "?");
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "records/fatal_error.h"
-#include "records/text_file.h"
+#include "records/output_file.h"
 
 namespace bvp {
 

@@ -10,7 +10,7 @@
 #include "bvp/refinement.h"
 #include "bvp/time_steps.h"
 #include "records/floating_point.h"
-#include "records/format.h"
+#include "records/record.h"
 
 namespace bvp {
 namespace {
@@ -88,7 +88,7 @@ struct LogLine {
 };
 
 std::string count(int number) {
-    return records::format("I4", number);
+    return records::formatted<"(I4)">(number);
 }
 
 }  // namespace

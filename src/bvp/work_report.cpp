@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "records/format.h"
+#include "records/record.h"
 
 namespace bvp {
 namespace {
@@ -86,7 +86,7 @@ std::string WorkReport::percentages(const PerSlot<double>& seconds, double total
     std::string text;
     for (std::size_t k = 0; k < seconds.size(); ++k) {
         if (k == index(Slot::FUNCTN)) text += ' ';
-        text += records::format("1X,F6.1", 100.0 * seconds[k] / total);
+        text += records::formatted<"(1X,F6.1)">(100.0 * seconds[k] / total);
     }
     return text;
 }
@@ -98,7 +98,7 @@ void WorkReport::printPercentages(const Messages& messages, double total) const 
                    {"POINTS   TOTAL", "TIMSTP NEWTON REFINE", "FUNCTN JACOBN  SOLVE  OTHER"}}},
                  {16, 22, 27});
     for (const Grid& grid : listedGrids()) {
-        messages.indented(records::format("I6,2X,F6.1,1X,A", grid.SIZE, 100.0 * grid.seconds / total,
+        messages.indented(records::formatted<"(I6,2X,F6.1,1X,A)">(grid.SIZE, 100.0 * grid.seconds / total,
                                           percentages(grid.DETAIL, total)));
     }
     if (GRIDNO() > 1) {
@@ -118,7 +118,7 @@ std::string WorkReport::averages(const Grid& grid) {
     const auto mean = [&](Slot slot) {
         return grid.DETAIL[index(slot)] / std::max(events(slot), 1);
     };
-    return records::format("I6,3X,F7.3,2X,F7.2,2X,F7.3,1X,3(2X,I7)", grid.SIZE, mean(Slot::FUNCTN),
+    return records::formatted<"(I6,3X,F7.3,2X,F7.2,2X,F7.3,1X,3(2X,I7))">(grid.SIZE, mean(Slot::FUNCTN),
                            mean(Slot::JACOBN), mean(Slot::SOLVE), events(Slot::FUNCTN),
                            events(Slot::JACOBN), events(Slot::SOLVE));
 }

@@ -1,8 +1,6 @@
 // Adapting a solution to new keywords, and regridding it.
 #include "flame/continuation.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -41,7 +39,7 @@ void findAnchor(Solution& solution, double& TFIX) {
     if (!solution.JFIX) solution.JFIX = pointNearestTemperature(solution, TFIX);
 }
 
-/// The weight from the first point to each point, rising from 0 to 1.
+/// The weight from the first point to each point, about 1 at the last.
 std::vector<double> cumulativeWeights(const Solution& solution, double PCAD, double RGTC) {
     const std::vector<double>& X = solution.X;
     const int intervals = solution.NPTS() - 1;
@@ -94,10 +92,10 @@ void RESTRT(Solution& solution, FLAMEOPTS& options) {
 }
 
 void PRREGD(Solution& solution, FLAMEOPTS& options, int ITHIRD, records::TextFile& output) {
-    output.line(fmt::format(" REGRIDDING FROM {} TO {} POINTS", solution.NPTS(), options.JJRG));
+    output.list("REGRIDDING FROM ", solution.NPTS(), " TO ", options.JJRG, " POINTS");
     const std::optional<int> anchor = pointAtTemperature(solution, options.TFIX);
     if (!options.ISBURNER && !anchor) {
-        output.line(" CANNOT FIND FIXED TEMPERATURE IN REGRID...REGRID FAILS ");
+        output.list(" CANNOT FIND FIXED TEMPERATURE IN REGRID...REGRID FAILS ");
         return;
     }
     Solution coarse = REGRID(solution, options.JJRG, options.PCAD, options.RGTC);

@@ -3,7 +3,7 @@
 
 #include "flame/options.h"
 #include "flame/solution.h"
-#include "records/text_file.h"
+#include "records/output_file.h"
 
 namespace flame {
 

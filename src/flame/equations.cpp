@@ -69,8 +69,7 @@ void Equations::evaluateTerms() {
 void Equations::updateChemistry(Values RATEMULT) {
     for (int j = 1; isInterior(j); ++j) {
         evaluateThermodynamics(j);
-        mixture_.productionRates(options_.PRES, state_.T(j), state_.Y(j), WDOT_[j],
-                                 RateConstants::evaluate, RATEMULT);
+        evaluateRates(j, RATEMULT, {});
     }
 }
 
@@ -80,14 +79,17 @@ void Equations::evaluateThermodynamics(int j) {
     gas::CKCPMS(state_.T(j), mixture_.gas, CPK_[j]);
 }
 
+void Equations::evaluateRates(int j, Values RATEMULT, kinetics::CacheUse cacheUse) {
+    kinetics::CKWYP2(mixture_.scheme, mixture_.state, options_.PRES, state_.T(j), state_.Y(j),
+                     WDOT_[j], RATEMULT, cacheUse);
+}
+
 void Equations::evaluateFluxes(int interval) {
     diffusion_.MDIFV(state_, interval, moleFractions_[interval], moleFractions_[interval + 1]);
 }
 
 void Equations::holdRateConstants(int j) {
-    if (!isInterior(j)) return;
-    mixture_.productionRates(options_.PRES, state_.T(j), state_.Y(j), WDOT_[j],
-                             RateConstants::store);
+    if (isInterior(j)) evaluateRates(j, {}, {&rateCache_, kinetics::CacheUse::Mode::save});
 }
 
 void Equations::perturb(int j, Values unknowns) {
@@ -98,16 +100,15 @@ void Equations::perturb(int j, Values unknowns) {
     if (j < state_.NPTS() - 1) evaluateFluxes(j);
     if (!isInterior(j)) return;
     if (newTemperature) evaluateThermodynamics(j);
-    mixture_.productionRates(options_.PRES, state_.T(j), state_.Y(j), WDOT_[j],
-                             RateConstants::reuse);
+    evaluateRates(j, {}, {&rateCache_, kinetics::CacheUse::Mode::reuse});
 }
 
-void Equations::FUN(const TimeStep* step, std::span<double> F) const {
+void Equations::FUN(const std::optional<TimeStep>& step, std::span<double> F) const {
     const int NCOMP = state_.NCOMP();
     for (int j = 0; j < state_.NPTS(); ++j) residualsAt(j, step, F.subspan(j * NCOMP, NCOMP));
 }
 
-void Equations::residualsAt(int j, const TimeStep* step, std::span<double> F) const {
+void Equations::residualsAt(int j, const std::optional<TimeStep>& step, std::span<double> F) const {
     if (j == 0) {
         inflowRows(F);
     } else if (isInterior(j)) {

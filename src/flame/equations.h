@@ -1,6 +1,7 @@
 // The discretised equations of the premixed flame on one grid.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "flame/options.h"
 #include "flame/solution.h"
 #include "flame/species_table.h"
+#include "kinetics/flame_rates.h"
 
 namespace flame {
 
@@ -45,10 +47,10 @@ public:
     void updateChemistry(std::span<const double> RATEMULT = {});
 
     /// The residuals of all points; those of the steady equations without `step`.
-    void FUN(const TimeStep* step, std::span<double> F) const;
+    void FUN(const std::optional<TimeStep>& step, std::span<double> F) const;
 
     /// The residuals of point `j`, which depend on it and its two neighbours.
-    void residualsAt(int j, const TimeStep* step, std::span<double> F) const;
+    void residualsAt(int j, const std::optional<TimeStep>& step, std::span<double> F) const;
 
     /// Prepares for `perturb` at point `j`, by keeping the rate constants of its temperature.
     void holdRateConstants(int j);
@@ -81,6 +83,7 @@ private:
     void layOutGrid();
     void evaluateTerms();
     void evaluateThermodynamics(int j);
+    void evaluateRates(int j, std::span<const double> RATEMULT, kinetics::CacheUse cacheUse);
     void evaluateFluxes(int interval);
 
     void inflowRows(std::span<double> F) const;
@@ -107,6 +110,7 @@ private:
     SpeciesTable WDOT_;  ///< Production rates before `GFAC`, mol/(cm3 s).
     SpeciesTable HK_;    ///< Enthalpies, erg/mol.
     SpeciesTable CPK_;   ///< Specific heats, erg/(g K).
+    kinetics::CKWYPSAV rateCache_;  ///< One slot, for the point being perturbed.
 };
 
 }  // namespace flame

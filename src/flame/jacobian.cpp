@@ -8,7 +8,7 @@ namespace flame {
 namespace {
 
 /// Fills the columns of point `j`. They reach the residuals of that point and its neighbours.
-void differentiateAt(int j, Equations& equations, const TimeStep* step,
+void differentiateAt(int j, Equations& equations, const std::optional<TimeStep>& step,
                      std::span<const double> FBASE, lu::BandMatrix& ABAND) {
     const Solution& state = equations.state();
     const int NCOMP = state.NCOMP();
@@ -36,7 +36,7 @@ void differentiateAt(int j, Equations& equations, const TimeStep* step,
 
 }  // namespace
 
-void JACOB2(Equations& equations, const TimeStep* step, lu::BandMatrix& ABAND) {
+void JACOB2(Equations& equations, const std::optional<TimeStep>& step, lu::BandMatrix& ABAND) {
     const Solution& state = equations.state();
     const int reach = 2 * state.NCOMP() - 1;
     ABAND.reset(state.NCOMP() * state.NPTS(), reach, reach);

@@ -12,6 +12,6 @@ inline constexpr double ABSOL = 0x1p-26;
 
 /// Makes `ABAND` the block-tridiagonal Jacobian at the state of the equations, with the
 /// transport coefficients held at their values there. The state is the same afterwards.
-void JACOB2(Equations& equations, const TimeStep* step, lu::BandMatrix& ABAND);
+void JACOB2(Equations& equations, const std::optional<TimeStep>& step, lu::BandMatrix& ABAND);
 
 }  // namespace flame

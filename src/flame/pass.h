@@ -1,0 +1,19 @@
+// One run of the boundary-value solver on the flame's equations.
+#pragma once
+
+#include "bvp/solver.h"
+#include "flame/mixture.h"
+#include "flame/options.h"
+#include "flame/solution.h"
+#include "records/output_file.h"
+
+namespace flame {
+
+enum class Grid { fixed, refined };
+
+/// Solves the equations that `options` select, starting from `solution` and leaving there what
+/// was reached. Solutions are printed on `output` as the print level asks.
+bvp::REPORT solvePass(bvp::BVSOLV& solver, Mixture& mixture, const FLAMEOPTS& options, Grid grid,
+                      Solution& solution, records::TextFile& output);
+
+}  // namespace flame
