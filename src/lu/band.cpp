@@ -126,7 +126,9 @@ private:
             for (int j = 0; j < count; ++j) row[j] = a_(k, k + 1 + j);
 
             const auto growth = [&](double residual) {
-                return std::abs(residual) + sumAfter(count, overPivot(residual, k), row.data(), k);
+                const double w = overPivot(residual, k);
+                return std::abs(residual) +
+                       sumOf(count, [&](int j) { return std::abs(z_[k + 1 + j] + w * row[j]); });
             };
             const double plus = e - z_[k];
             const double minus = -e - z_[k];
@@ -135,26 +137,14 @@ private:
         }
     }
 
-    /// The 1-norm that the `count` values after z[k] would have with w times `row` added.
-    double sumAfter(int count, double w, const double* row, int k) const {
-        double sum = 0;
-#pragma omp simd reduction(+ : sum)
-        for (int j = 0; j < count; ++j) sum += std::abs(z_[k + 1 + j] + w * row[j]);
-        return sum;
-    }
-
-    double overPivot(double value, int k) const {
-        return a_(k, k) != 0 ? value / a_(k, k) : 1;
-    }
+    double overPivot(double value, int k) const { return a_(k, k) != 0 ? value / a_(k, k) : 1; }
 
     /// Scales the vector so that `value` would not exceed `bound` in magnitude; returns the factor.
     double limit(double value, double bound) {
         return std::abs(value) > std::abs(bound) ? scale(std::abs(bound / value)) : 1;
     }
 
-    void normalise() {
-        scale(1 / DASUM(a_.n, z_));
-    }
+    void normalise() { scale(1 / DASUM(a_.n, z_)); }
 
     double scale(double factor) {
         DSCAL(a_.n, factor, z_);

@@ -18,18 +18,27 @@ inline void DSCAL(int n, double factor, double* x) {
     for (int i = 0; i < n; ++i) x[i] *= factor;
 }
 
+/// term(0) + ... + term(n - 1), in eight partial sums that stay in vector registers.
+template <class Term>
+double sumOf(int n, const Term& term) {
+    constexpr int lanes = 8;
+    double s[lanes] = {};
+    int i = 0;
+    for (; i + lanes <= n; i += lanes) {
+#pragma omp simd
+        for (int lane = 0; lane < lanes; ++lane) s[lane] += term(i + lane);
+    }
+    double rest = 0;
+    for (; i < n; ++i) rest += term(i);
+    return rest + (((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7])));
+}
+
 inline double DDOT(int n, const double* x, const double* y) {
-    double sum = 0;
-#pragma omp simd reduction(+ : sum)
-    for (int i = 0; i < n; ++i) sum += x[i] * y[i];
-    return sum;
+    return sumOf(n, [x, y](int i) { return x[i] * y[i]; });
 }
 
 inline double DASUM(int n, const double* x) {
-    double sum = 0;
-#pragma omp simd reduction(+ : sum)
-    for (int i = 0; i < n; ++i) sum += std::abs(x[i]);
-    return sum;
+    return sumOf(n, [x](int i) { return std::abs(x[i]); });
 }
 
 /// A matrix stored by columns in someone else's memory, indexed from 0.

@@ -57,13 +57,8 @@ double MCACON(double T, std::span<const double> X, WorkArrays& work) {
     const std::span<const double> x = work.positiveFractions(X);
     const std::span<double> lambda = work.perGas;
     work.conductivity.exponentials(std::log(T), lambda);
-    double parallel = 0;
-    double series = 0;
-#pragma omp simd reduction(+ : parallel, series)
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        parallel += x[i] * lambda[i];
-        series += x[i] / lambda[i];
-    }
+    const double parallel = lu::DDOT(std::ssize(x), x.data(), lambda.data());
+    const double series = lu::sumOf(std::ssize(x), [&](int i) { return x[i] / lambda[i]; });
     return (parallel + 1 / series) / 2;
 }
 

@@ -24,6 +24,16 @@ using std::numbers::pi;
 /// The factor common to the diffusion and heat-flux blocks.
 constexpr double blockFactor = 16.0 / 25;
 
+/// The sums over collision partners that make up the diagonals of L10, L11, L12 and (two) L22.
+enum PartnerSum {
+    thermalDiffusion,
+    translation,
+    energyExchange,
+    energyDiffusion,
+    energyLoss,
+    partnerSumCount
+};
+
 /// The cubics of A*, B* and C*.
 std::array<Cubic, 3> fitRatios(const CubicFitter& fitter, const Collision& collision) {
     CubicFitter::Samples A, B, C;
@@ -54,9 +64,14 @@ void invertPositiveDefinite(lu::PaddedMatrix& a, int n) {
 }  // namespace
 
 MulticomponentSystem::MulticomponentSystem(const Fits& fits)
-    : speciesCount_(fits.speciesCount), gases_(fits.gases), order_(gases_.size()) {
+    : speciesCount_(fits.speciesCount),
+      gases_(fits.gases),
+      inverseMolarMass_(speciesCount_),
+      order_(gases_.size()),
+      slots_(gases_.size()) {
     const CubicFitter fitter(fits.lowestTemperature, fits.highestTemperature);
     for (std::size_t i = 0; i < gases_.size(); ++i) {
+        inverseMolarMass_[gases_[i].slot] = 1 / gases_[i].molarMass;
         for (std::size_t j = 0; j <= i; ++j) {
             const auto [A, B, C] = fitRatios(fitter, Collision(gases_[i], gases_[j]));
             const Cubic& lnD = fits.diffusion[pairIndex(i, j)];
@@ -83,7 +98,9 @@ void MulticomponentSystem::orderGases() {
     present_ = 0;
     int firstAbsent = std::ssize(gases_);
     for (int i = 0; i < std::ssize(gases_); ++i) {
-        order_[fractions_[i] < threshold ? --firstAbsent : present_++] = i;
+        const int place = fractions_[i] < threshold ? --firstAbsent : present_++;
+        order_[place] = i;
+        slots_[place] = gases_[i].slot;
     }
     x_.assign(lu::padded(present_), 0);
     W_.assign(lu::padded(present_), 1);
@@ -98,14 +115,15 @@ CLONED_WITH_CALLEES
 void MulticomponentSystem::evaluatePairs() {
     const double lnT = std::log(T_);
     const int absent = std::ssize(gases_) - present_;
-    for (auto* matrix : {&resistance_, &aStar_, &bStar_, &cStar_}) matrix->reset(present_, present_);
+    for (auto* matrix : {&resistance_, &aStar_, &bStar_, &cStar_})
+        matrix->reset(present_, present_);
     absentResistance_.reset(absent, present_);
 
     for (int j = 0; j < present_; ++j) {
         const auto value = [&](int i, int quantity) {
             const PairFit& fit = pairFits_[pairIndex(order_[i], order_[j])];
-            return evaluate({fit[0][quantity], fit[1][quantity], fit[2][quantity], fit[3][quantity]},
-                            lnT);
+            return evaluate(
+                {fit[0][quantity], fit[1][quantity], fit[2][quantity], fit[3][quantity]}, lnT);
         };
         for (int i = 0; i <= j; ++i) {
             std::array<double, 4> values;
@@ -138,103 +156,132 @@ void MulticomponentSystem::invertDiffusionBlock() {
         const double* r = resistance_.column(j);
         const double xj = x_[j];
         const double massTerm = weight * xj * W_[j];
-        double friction = 0;
-#pragma omp simd reduction(+ : friction)
-        for (int i = 0; i < rows; ++i) {
-            const double g = x_[i] * xj * r[i] * (i == j ? 0.0 : 1.0);
-            column[i] = massTerm * x_[i] * W_[i] - g;
-            friction += g;
-        }
-        column[j] += friction;
+#pragma omp simd
+        for (int i = 0; i < rows; ++i) column[i] = x_[i] * (massTerm * W_[i] - xj * r[i]);
+        const double friction =
+            lu::DDOT(j, x_.data(), r) + lu::DDOT(present_ - j - 1, x_.data() + j + 1, r + j + 1);
+        column[j] = xj * (massTerm * W_[j] + friction);
     }
     invertPositiveDefinite(inverse_, present_);
 }
 
-// An absent gas moves with the mean of the others, weighted by its friction with each. Its row of
-// the inverse is left multiplied by the sum of those weights, and without the term -W / mean W.
+// An absent gas moves with the mean of the others, weighted by its friction with each.
 void MulticomponentSystem::extendInverseToAbsentGases() {
     const int absent = std::ssize(gases_) - present_;
+    const int rows = absentResistance_.paddedRows();
     absentInverse_.reset(absent, present_);
-    lu::addProduct(absentInverse_.view(), absentResistance_.view(), inverse_.view(),
-                   {.rows = absentInverse_.paddedRows(), .columns = present_, .depth = present_});
-    absentMobility_.assign(speciesCount_, 0);
+    mobilityBySpecies_.assign(speciesCount_, 0);
+    mobility_.assign(rows, 0);
+    relativeMass_.assign(rows, 0);
+    double* mobility = mobility_.data();
+    double* relativeMass = relativeMass_.data();
+    for (int j = 0; j < present_; ++j) lu::DAXPY(rows, 1, absentResistance_.column(j), mobility);
     for (int i = 0; i < absent; ++i) {
-        double sum = 0;
-        for (int j = 0; j < present_; ++j) sum += absentResistance_(i, j);
-        absentMobility_[gasAt(present_ + i).slot] = 1 / sum;
+        const Gas& gas = gasAt(present_ + i);
+        mobility[i] = mobilityBySpecies_[gas.slot] = 1 / mobility[i];
+        relativeMass[i] = gas.molarMass / meanMolarMass_;
+    }
+    lu::addProduct(absentInverse_.view(), absentResistance_.view(), inverse_.view(),
+                   {.rows = rows, .columns = present_, .depth = present_});
+    for (int j = 0; j < present_; ++j) {
+        double* column = absentInverse_.column(j);
+#pragma omp simd
+        for (int i = 0; i < rows; ++i) column[i] = mobility[i] * (column[i] - relativeMass[i]);
     }
 }
 
 CLONED_WITH_CALLEES
 void MulticomponentSystem::diffusionCoefficients(double P, lu::MatrixView D) {
     extendInverseToAbsentGases();
-    for (int l = 0; l < speciesCount_; ++l) std::fill_n(D.at(0, l), speciesCount_, 0.0);
-    for (int j = 0; j < std::ssize(gases_); ++j) {
-        const Gas& other = gasAt(j);
-        const double factor = T_ / P * meanMolarMass_ / other.molarMass;
-        const double relativeMass = other.molarMass / meanMolarMass_;
-        const double mobility = absentMobility_[other.slot];
-        double* column = D.at(0, other.slot);
-        lu::DAXPY(speciesCount_, factor, absentMobility_.data(), column);
-        for (int i = 0; i < present_; ++i) {
-            const double coupling = j < present_
-                                        ? inverse_(i, j)
-                                        : mobility * (absentInverse_(j - present_, i) - relativeMass);
-            column[gasAt(i).slot] = factor * x_[i] * (inverse_(i, i) - coupling);
-        }
-        column[other.slot] = 0;
+    const double scale = T_ / P * meanMolarMass_;
+    for (int l = 0; l < speciesCount_; ++l) {
+        const double factor = scale * inverseMolarMass_[l];
+#pragma omp simd
+        for (int k = 0; k < speciesCount_; ++k) D(k, l) = factor * mobilityBySpecies_[k];
+        D(l, l) = 0;
+    }
+    for (int i = 0; i < present_; ++i) {
+        const int k = slots_[i];
+        const double factor = scale * x_[i];
+        const double diagonal = inverse_(i, i);
+        const auto write = [&](int l, double coupling) {
+            D(k, l) = factor * inverseMolarMass_[l] * (diagonal - coupling);
+        };
+        for (int j = 0; j < present_; ++j) write(slots_[j], inverse_(j, i));
+        for (int j = present_; j < std::ssize(slots_); ++j)
+            write(slots_[j], absentInverse_(j - present_, i));
     }
 }
 
 void MulticomponentSystem::evaluateInternalEnergies(std::span<const double> cp) {
-    internalHeat_.assign(x_.size(), 0);
-    relaxation_.assign(x_.size(), 0);
+    for (auto* values : {&internalHeat_, &relaxation_, &exchange_}) values->assign(x_.size(), 0);
     for (int i = 0; i < present_; ++i) {
         const Molecule& molecule = gasAt(i).molecule;
+        if (molecule.geometry == Geometry::atom) continue;
         const double collisions =
             std::max(molecule.rotationalRelaxation, 1.0) * rotationalRelaxationGrowth(molecule, T_);
-        internalHeat_[i] = internalHeatCapacity(gasAt(i), cp[gasAt(i).slot]);
+        internalHeat_[i] = internalHeatCapacity(gasAt(i), cp[slots_[i]]);
         relaxation_[i] = rotationalHeatCapacity(molecule) / collisions;
+        exchange_[i] = relaxation_[i] / internalHeat_[i];
     }
 }
 
+// The diagonals are sums over all partners. Each column adds its share to those of every row.
 CLONED_WITH_CALLEES
 void MulticomponentSystem::assembleThermalColumn(int j) {
     const double xj = x_[j];
     const double Wj = W_[j];
     const double rj = relaxation_[j];
-    const double cj = internalHeat_[j];
-    const double exchange = cj > 0 ? rj / cj : 0;
-    double sum10 = 0, sum11 = 0, sum12 = 0, sum22 = 0;
-#pragma omp simd reduction(+ : sum10, sum11, sum12, sum22)
-    for (int i = 0; i < l11_.paddedRows(); ++i) {
-        const double g = x_[i] * xj * resistance_(i, j);
+    const double exchange = exchange_[j];
+    const double *x = x_.data(), *W = W_.data(), *r = relaxation_.data();
+    const double *R = resistance_.column(j), *A = aStar_.column(j);
+    const double *B = bStar_.column(j), *C = cStar_.column(j);
+    double *l10 = l10_.column(j), *l11 = l11_.column(j), *l12 = l12_.column(j);
+    const lu::MatrixView sums = partnerSums_.view();
+    const int rows = l11_.paddedRows();
+#pragma omp simd
+    for (int i = 0; i < rows; ++i) {
+        const double g = x[i] * xj * R[i];
         const double unlike = g * (i == j ? 0.0 : 1.0);
-        const double own = Wj / (W_[i] + Wj);
-        const double other = 1 - own;
-        const double h = 4 * aStar_(i, j) * (1 + 5 / (3 * pi) * (relaxation_[i] + rj));
-        const double thermal = 8.0 / 5 * unlike * (1.2 * cStar_(i, j) - 1);
-        const double u = 32 / (5 * pi) * g * aStar_(i, j) * own * exchange;
+        const double mi = W[i] / (W[i] + Wj);
+        const double mj = 1 - mi;
+        const double h = 4 * A[i] * (1 + 5 / (3 * pi) * (r[i] + rj));
+        const double inelastic = 32 / (5 * pi) * g * A[i];
 
-        l10_(i, j) = -thermal * own;
-        l11_(i, j) = blockFactor * unlike * own * other * (55.0 / 4 - 3 * bStar_(i, j) - h);
-        l12_(i, j) = u;
-        sum10 += thermal * other;
-        sum11 += (g - unlike) * h / 2 + unlike * (7.5 * own * own + own * other * h +
-                                                  (6.25 - 3 * bStar_(i, j)) * other * other);
-        sum12 += u;
-        sum22 += g + 3.0 / 8 * u / other;
+        l10[i] = -8.0 / 5 * unlike * mj * (1.2 * C[i] - 1);
+        l11[i] = blockFactor * unlike * mi * mj * (55.0 / 4 - 3 * B[i] - h);
+        l12[i] = inelastic * mj * exchange;
+        sums(i, thermalDiffusion) += l10[i];
+        sums(i, translation) += (g - unlike) * h / 2 + unlike * (7.5 * mi * mi + mi * mj * h +
+                                                                 (6.25 - 3 * B[i]) * mj * mj);
+        sums(i, energyExchange) += inelastic * mi;
+        sums(i, energyLoss) += inelastic * W[i] * (1 / Wj);
+        sums(i, energyDiffusion) += g;
     }
-    l10_(j, j) = sum10;
-    l11_(j, j) = -blockFactor * sum11;
-    l12_(j, j) += sum12;
-    minusInverseL22_[j] = cj / (4 * sum22);
+}
+
+void MulticomponentSystem::assembleThermalBlocks() {
+    for (auto* block : {&l10_, &l11_, &l12_}) block->reset(present_, present_);
+    partnerSums_.reset(present_, partnerSumCount);
+    for (int j = 0; j < present_; ++j) assembleThermalColumn(j);
+
+    minusInverseL22_.resize(present_);
+    for (int i = 0; i < present_; ++i) {
+        l10_(i, i) = -partnerSums_(i, thermalDiffusion);
+        l11_(i, i) = -blockFactor * partnerSums_(i, translation);
+        l12_(i, i) += exchange_[i] * partnerSums_(i, energyExchange);
+        minusInverseL22_[i] = internalHeat_[i] / (4 * partnerSums_(i, energyDiffusion) +
+                                                  1.5 * exchange_[i] * partnerSums_(i, energyLoss));
+    }
 }
 
 // With a0 = (-L00)^-1 L01 a1 and a2 = (-L22)^-1 (L21 a1 - X), only the equations for a1 remain.
 CLONED_WITH_CALLEES
 void MulticomponentSystem::solveForHeatFlux() {
-    const lu::ProductShape square{.rows = l11_.paddedRows(), .columns = present_, .depth = present_};
+    const lu::ProductShape square{
+        .rows = l11_.paddedRows(), .columns = present_, .depth = present_};
+    reducedL10_.reset(present_, present_);
+    reducedL12_.reset(present_, present_);
     lu::addProduct(reducedL10_.view(), l10_.view(), inverse_.view(), square);
     a1_ = x_;
     for (int j = 0; j < present_; ++j) {
@@ -255,11 +302,7 @@ void MulticomponentSystem::solveForHeatFlux() {
 
 double MulticomponentSystem::thermalCoefficients(std::span<const double> cp, std::span<double> DT) {
     evaluateInternalEnergies(cp);
-    for (auto* block : {&l10_, &l11_, &l12_, &reducedL10_, &reducedL12_}) {
-        block->reset(present_, present_);
-    }
-    minusInverseL22_.resize(present_);
-    for (int j = 0; j < present_; ++j) assembleThermalColumn(j);
+    assembleThermalBlocks();
     solveForHeatFlux();
 
     std::fill_n(DT.begin(), speciesCount_, 0.0);
@@ -268,7 +311,7 @@ double MulticomponentSystem::thermalCoefficients(std::span<const double> cp, std
         const double a0 = lu::DDOT(present_, reducedL10_.column(i), a1_.data());
         const double a2 =
             lu::DDOT(present_, reducedL12_.column(i), a1_.data()) - minusInverseL22_[i] * x_[i];
-        DT[gasAt(i).slot] = 8 * W_[i] * x_[i] * a0 / (5 * gas::gasConstant);
+        DT[slots_[i]] = 8 * W_[i] * x_[i] * a0 / (5 * gas::gasConstant);
         conductivity -= 4 * x_[i] * (a1_[i] + a2);
     }
     return conductivity;

@@ -20,7 +20,8 @@ public:
     /// Fits the ratios of collision integrals of every pair.
     explicit MulticomponentSystem(const Fits& fits);
 
-    /// Takes the temperature and the positive mole fraction of each gas; free if they are unchanged.
+    /// Takes the temperature and the positive mole fraction of each gas; free if they are
+    /// unchanged.
     void setState(double T, std::span<const double> x);
 
     /// Writes D(k, l), cm2/s, for all species at the pressure P.
@@ -40,17 +41,20 @@ private:
     void extendInverseToAbsentGases();
     void evaluateInternalEnergies(std::span<const double> cp);
     void assembleThermalColumn(int j);
+    void assembleThermalBlocks();
     void solveForHeatFlux();
 
     const Gas& gasAt(int i) const { return gases_[order_[i]]; }
 
     int speciesCount_;
     std::vector<Gas> gases_;
+    std::vector<double> inverseMolarMass_;  ///< Per species; 0 if it is no gas.
     std::vector<PairFit> pairFits_;
 
     double T_ = 0;
     std::vector<double> fractions_;  ///< As given. Everything below follows `order_`.
     std::vector<int> order_;         ///< The gases present, then the absent ones.
+    std::vector<int> slots_;         ///< Their indices among all species.
     int present_ = 0;
     std::vector<double> x_;
     std::vector<double> W_;
@@ -60,13 +64,17 @@ private:
     lu::PaddedMatrix aStar_, bStar_, cStar_;
     lu::PaddedMatrix inverse_;  ///< Of -(25/16) L00, in its symmetric form.
 
-    lu::PaddedMatrix absentResistance_;  ///< X_j T / (p D_ij) of absent i and present j.
-    lu::PaddedMatrix absentInverse_;     ///< Those rows of the inverse.
-    std::vector<double> absentMobility_;  ///< Per species, 1 / the sum of such a row; else 0.
+    lu::PaddedMatrix absentResistance_;      ///< X_j T / (p D_ij) of absent i and present j.
+    lu::PaddedMatrix absentInverse_;         ///< Those rows of the inverse.
+    std::vector<double> mobility_;           ///< 1 / the sum of a row of `absentResistance_`.
+    std::vector<double> relativeMass_;       ///< W / mean W of the absent gases.
+    std::vector<double> mobilityBySpecies_;  ///< 0 for all but the absent gases.
 
     std::vector<double> internalHeat_;  ///< c_int / R
     std::vector<double> relaxation_;    ///< c_rot / (R Zrot)
+    std::vector<double> exchange_;      ///< c_rot / (c_int Zrot)
     lu::PaddedMatrix l10_, l11_, l12_;
+    lu::PaddedMatrix partnerSums_;
     std::vector<double> minusInverseL22_;  ///< 0 for an atom.
     lu::PaddedMatrix reducedL10_;          ///< L10 (-L00)^-1
     lu::PaddedMatrix reducedL12_;          ///< L12 (-L22)^-1
