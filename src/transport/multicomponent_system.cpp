@@ -150,7 +150,9 @@ CLONED_WITH_CALLEES
 void MulticomponentSystem::invertDiffusionBlock() {
     inverse_.reset(present_, present_);
     const int rows = inverse_.paddedRows();
-    const double weight = resistance_(0, 0) / (meanMolarMass_ * meanMolarMass_);
+    // Of the size of the friction terms, whatever the fractions add up to.
+    const double weight =
+        resistance_(0, 0) * std::pow(lu::DASUM(rows, x_.data()) / meanMolarMass_, 2);
     for (int j = 0; j < present_; ++j) {
         double* column = inverse_.column(j);
         const double* r = resistance_.column(j);
