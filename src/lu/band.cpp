@@ -169,8 +169,12 @@ void BandMatrix::reset(int order, int subdiagonals, int superdiagonals) {
     ml = subdiagonals;
     mu = superdiagonals;
     const std::size_t size = static_cast<std::size_t>(leadingDimension()) * n;
-    // Give the old block back first: the two together may be most of a run's memory.
-    if (size > values.capacity()) values = std::vector<double>();
+    if (size > values.capacity()) {
+        // The old block goes first, as the two together may be most of a run's memory. Room to
+        // grow costs none until it is used, and spares a refining grid many page faults.
+        values = std::vector<double>();
+        values.reserve(2 * size);
+    }
     values.assign(size, 0.0);
 }
 
