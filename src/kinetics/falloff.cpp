@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "records/floating_point.h"
+#include "records/vector_math.h"
 
 namespace kinetics {
 
@@ -80,7 +81,7 @@ void FalloffTable::setTemperature(double T, RateConstants& constants, RateWorksp
                               terms[3 * i + 1] + terms[3 * i + 2];
         constants.lnCentre[i] = std::max(centre, tiny);
     }
-    takeLogarithms(constants.lnCentre);
+    records::takeLogarithms(constants.lnCentre);
 }
 
 CLONED_PER_INSTRUCTION_SET
@@ -97,7 +98,7 @@ void FalloffTable::toFactors(std::span<double> values, const RateConstants& cons
         values[i] = (isActivated_[i] + (1 - isActivated_[i]) * Pr) / (1 + Pr);
         F[i] = Pr + tiny;
     }
-    takeLogarithms(F);
+    records::takeLogarithms(F);
 #pragma omp simd
     for (std::size_t i = 0; i < count; ++i) {
         const double log10Centre = constants.lnCentre[i] * std::numbers::log10e;
@@ -105,7 +106,7 @@ void FalloffTable::toFactors(std::span<double> values, const RateConstants& cons
         const double scale = 1 - isTroe_[i] * (0.25 + 1.27 * log10Centre + 0.14 * x);
         F[i] = constants.lnCentre[i] * scale * scale / (scale * scale + x * x + tiny);
     }
-    exponentiate(F);
+    records::exponentiate(F);
 #pragma omp simd
     for (std::size_t i = 0; i < count; ++i) values[i] *= F[i];
 }

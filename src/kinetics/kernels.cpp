@@ -5,14 +5,7 @@
 
 #include "kinetics/constants.h"
 #include "records/floating_point.h"
-
-// glibc has vector forms of these in libmvec, but announces them only under -ffast-math.
-#if defined(__x86_64__) && !defined(__clang__)
-extern "C" {
-__attribute__((simd("notinbranch"))) double exp(double) noexcept;
-__attribute__((simd("notinbranch"))) double log(double) noexcept;
-}
-#endif
+#include "records/vector_math.h"
 
 namespace kinetics {
 
@@ -22,18 +15,6 @@ namespace {
 constexpr double smallestExponent = -700;
 
 }  // namespace
-
-CLONED_PER_INSTRUCTION_SET
-void exponentiate(std::span<double> values) {
-#pragma omp simd
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = exp(values[i]);
-}
-
-CLONED_PER_INSTRUCTION_SET
-void takeLogarithms(std::span<double> values) {
-#pragma omp simd
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = log(values[i]);
-}
 
 void ExponentialTerms::add(double A, double a, double b) {
     const std::size_t i = count_++;

@@ -18,10 +18,6 @@ constexpr std::size_t paddedSize(std::size_t count) {
     return (count + 7) / 8 * 8;
 }
 
-/// In place, on finite arguments whose results are normal numbers.
-void exponentiate(std::span<double> values);
-void takeLogarithms(std::span<double> values);
-
 /// Terms A exp(a u - b / T). With u = ln T they are rate constants.
 class ExponentialTerms {
 public:

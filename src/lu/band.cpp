@@ -31,7 +31,7 @@ int leadingZeros(const double* x, int count) {
 
 /// Prepares column j for the elimination and returns its 1-norm. Its reach gets the rows it may
 /// come to fill, and the row of its first non-zero is marked as reaching at least this column.
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 double surveyColumn(BandMatrix& a, int j) {
     std::fill_n(&a(j - a.ml - a.mu, j), a.ml, 0.0);
     int top = std::max(0, j - a.mu);
@@ -157,7 +157,7 @@ private:
     double scaleOfY_ = 1;
 };
 
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 double reciprocalOfInverseNorm(const BandMatrix& factors, std::span<double> z) {
     return InverseNormEstimator(factors, z).reciprocal();
 }
@@ -182,7 +182,7 @@ int DGBFA(BandMatrix& a) {
     return factor(a).status;
 }
 
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void DGBSL(const BandMatrix& factors, std::span<double> b, System system) {
     if (factors.n > 0) factorsOf(factors).solve(b.data(), system);
 }

@@ -29,7 +29,7 @@ int DGEFA(std::span<double> a, int leadingDimension, int n, std::span<int> pivot
     return elimination.status();
 }
 
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void DGESL(std::span<const double> a, int leadingDimension, int n, std::span<const int> pivots,
            std::span<double> b, System system) {
     const ConstMatrixView view{a.data(), leadingDimension};

@@ -73,7 +73,7 @@ void eliminateWithinPivotRows(ConstMatrixView panel, MatrixView pivotRows, int c
 Elimination::Elimination(MatrixView a, std::span<int> pivots, int below, int beside)
     : a_(a), pivots_(pivots), panel_(width + below, width), pivotRows_(beside, width) {}
 
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void Elimination::factorPanel(int first, std::span<const Reach> reach) {
     const int steps = std::ssize(reach);
     const int rows = padded(reach.back().lastRow + 1 - first);
@@ -103,7 +103,7 @@ void Elimination::factorPanel(int first, std::span<const Reach> reach) {
     }
 }
 
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void Elimination::updateRemainder(int first, std::span<const Reach> reach) {
     const int next = first + std::ssize(reach);
     const int columns = reach.back().lastColumn + 1 - next;

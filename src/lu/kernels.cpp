@@ -40,7 +40,7 @@ void addSlice(MatrixView c, ConstMatrixView a, ConstMatrixView b, int rows, int 
 
 }  // namespace
 
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void addProduct(MatrixView c, ConstMatrixView a, ConstMatrixView b, ProductShape shape) {
     constexpr int depth = 8;
     int p = 0;

@@ -4,15 +4,15 @@
 #include <cfenv>
 
 /// Compiles a function once per x86-64 instruction-set level; the loader picks the best one.
+/// Its callees are compiled into every clone: g++ would otherwise not even inline an accessor.
 #if defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
 #define CLONED_PER_INSTRUCTION_SET \
-    __attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")))
+    __attribute__((flatten, target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")))
 #else
 #define CLONED_PER_INSTRUCTION_SET
 #endif
 
-/// The same for a function whose loops lie in helpers: those are compiled into every clone.
-#define CLONED_WITH_CALLEES [[gnu::flatten]] CLONED_PER_INSTRUCTION_SET
+#define CLONED_WITH_CALLEES CLONED_PER_INSTRUCTION_SET
 
 namespace records {
 

@@ -18,4 +18,7 @@ namespace records {
 /// Replaces every value by its exponential.
 void exponentiate(std::span<double> values);
 
+/// Replaces every value, which must be positive, by its natural logarithm.
+void takeLogarithms(std::span<double> values);
+
 }  // namespace records

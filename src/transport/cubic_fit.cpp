@@ -26,7 +26,8 @@ CubicFitter::CubicFitter(double lowest, double highest) {
     }
     for (int power = 0; power < std::ssize(q_); ++power) {
         Samples& column = q_[power];
-        for (int i = 0; i < sampleCount; ++i) column[i] = std::pow(std::log(temperatures_[i]), power);
+        for (int i = 0; i < sampleCount; ++i)
+            column[i] = std::pow(std::log(temperatures_[i]), power);
         for (int p = 0; p < power; ++p) r_[power][p] = removeComponent(q_[p], column);
         r_[power][power] = std::sqrt(lu::DDOT(sampleCount, column.data(), column.data()));
         lu::DSCAL(sampleCount, 1 / r_[power][power], column.data());
@@ -47,7 +48,7 @@ void CubicTable::append(const Cubic& cubic) {
     for (std::size_t p = 0; p < cubic.size(); ++p) coefficients_[p].push_back(cubic[p]);
 }
 
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void CubicTable::exponentials(double lnT, std::span<double> values) const {
     const auto& [c0, c1, c2, c3] = coefficients_;
     for (std::size_t i = 0; i < values.size(); ++i) {

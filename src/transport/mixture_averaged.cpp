@@ -12,7 +12,7 @@ namespace transport {
 namespace {
 
 /// For each gas i, the sum of x_j / D_ij over the others, from the triangle of the 1 / D_ij.
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void sumResistances(std::span<const double> x, std::span<const double> inverseDiffusion,
                     std::span<double> sums) {
     for (int i = 0; i < std::ssize(x); ++i) {

@@ -111,7 +111,7 @@ void MulticomponentSystem::orderGases() {
     meanMolarMass_ = lu::DDOT(present_, x_.data(), W_.data());
 }
 
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void MulticomponentSystem::evaluatePairs() {
     const double lnT = std::log(T_);
     const int absent = std::ssize(gases_) - present_;
@@ -146,7 +146,7 @@ void MulticomponentSystem::evaluatePairs() {
 
 // The Stefan-Maxwell matrix leaves a common velocity free. A multiple of Y Y' fixes that by
 // conservation of mass, and makes the matrix positive definite.
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void MulticomponentSystem::invertDiffusionBlock() {
     inverse_.reset(present_, present_);
     const int rows = inverse_.paddedRows();
@@ -192,7 +192,7 @@ void MulticomponentSystem::extendInverseToAbsentGases() {
     }
 }
 
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void MulticomponentSystem::diffusionCoefficients(double P, lu::MatrixView D) {
     extendInverseToAbsentGases();
     const double scale = T_ / P * meanMolarMass_;
@@ -229,7 +229,7 @@ void MulticomponentSystem::evaluateInternalEnergies(std::span<const double> cp) 
 }
 
 // The diagonals are sums over all partners. Each column adds its share to those of every row.
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void MulticomponentSystem::assembleThermalColumn(int j) {
     const double xj = x_[j];
     const double Wj = W_[j];
@@ -278,7 +278,7 @@ void MulticomponentSystem::assembleThermalBlocks() {
 }
 
 // With a0 = (-L00)^-1 L01 a1 and a2 = (-L22)^-1 (L21 a1 - X), only the equations for a1 remain.
-CLONED_WITH_CALLEES
+CLONED_PER_INSTRUCTION_SET
 void MulticomponentSystem::solveForHeatFlux() {
     const lu::ProductShape square{
         .rows = l11_.paddedRows(), .columns = present_, .depth = present_};

@@ -1,0 +1,212 @@
+// Single reactions against values worked out by hand.
+#include <gmock/gmock.h>
+
+#include <cfenv>
+#include <cmath>
+
+#include "kinetics/flame_rates.h"
+#include "kinetics/thermodynamics.h"
+#include "toy_scheme.h"
+
+namespace kinetics {
+namespace {
+
+using enum ToyScheme::Index;
+using scheme_file::FalloffType;
+
+auto near(double value) {
+    return testing::DoubleNear(value, 1e-9 * std::abs(value) + 1e-200);
+}
+
+TEST(Thermodynamics, TakesTheLowerSetUpToTheMiddleTemperature) {
+    const KINDATA scheme{ToyScheme()};
+    REACSTATE state(scheme);
+    state.T = 1000;
+    CALC(scheme, state);
+    EXPECT_THAT(state.CP[H2] / gasConstant, near(3.8));
+    EXPECT_THAT(state.H[H2] / gasConstant, near(3500 + 100 + 100.0 / 3 - 3200));
+    EXPECT_THAT(state.S[H2] / gasConstant, near(3.5 * std::log(1000) + 0.2 + 0.05 - 1));
+    state.T = std::nextafter(1000.0, 2000.0);
+    CALC(scheme, state);
+    EXPECT_THAT(state.CP[H2] / gasConstant, near(4.009));
+}
+
+TEST(Falloff, EveryFormAndItsLimits) {
+    // M = 2 and K0 / KINF = 5 make Pr = 10, and the plain blend 100 * 10 / 11.
+    const double blend = 1000.0 / 11;
+    const double e = std::exp(1.0);
+    const auto troe = [](double centre) {
+        const double x = 1 - 0.4 - 0.67 * std::log10(centre);
+        const double y = x / (0.75 - 1.27 * std::log10(centre) - 0.14 * x);
+        return std::pow(centre, 1 / (1 + y * y));
+    };
+    const struct {
+        FalloffType type;
+        double K0, KINF;
+        std::array<double, 5> parameters;
+        double rate;
+    } cases[] = {
+        {FalloffType::none, 500, 0, {}, 1000},
+        {FalloffType::lindemann, 500, 100, {}, blend},
+        {FalloffType::troe, 500, 100, {0.5, 1000, 500}, blend * troe(0.5 / e + 0.5 / e / e)},
+        {FalloffType::troe, 500, 100, {0.5, 0, 1000, 1000}, blend * troe(1.5 / e)},
+        {FalloffType::troe, 500, 100, {0.5, 0, 0}, 0},
+        {FalloffType::sri, 500, 100, {2, 1000, 1000, 3, 1}, blend * std::sqrt(3 / e) * 3000},
+        {FalloffType::sri, 500, 100, {2, 1000, 0, 1, 0}, blend * std::sqrt(2 / e)},
+        {FalloffType::sri, 0, 100, {2, 1000, 1000, 1, 0}, 0},
+        {FalloffType::linearCentre, 500, 100, {0.59, -1e-4}, blend * 0.7},
+        {FalloffType::linearCentre, 500, 100, {0.05, -1e-4}, 0},
+        {FalloffType::chemicallyActivated, 500, 100, {}, 500.0 / 11},
+        {FalloffType::chemicallyActivated, 500, 0, {}, 0},
+        {FalloffType::lindemann, 500, 0, {}, 0},
+    };
+    ToyScheme toy;
+    for (const auto& c : cases) toy.addFalloff(c.type, c.K0, c.KINF, c.parameters);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const auto state = evaluated(KINDATA(toy), 1000, {{H, 1}, {OH, 1}});
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
+    for (std::size_t j = 0; j < std::size(cases); ++j) {
+        EXPECT_NEAR(state.RR[j], cases[j].rate, 1e-12 * cases[j].rate + 1e-100) << "case " << j;
+    }
+}
+
+TEST(ThirdBody, WeighsEfficienciesOrTakesOneColliderAlone) {
+    ToyScheme toy;
+    auto& weighted = toy.addFalloff(FalloffType::none, 1, 0);
+    weighted.slots[weighted.efficiencyCount++] = {H2O, 6};
+    auto& specific = toy.addFalloff(FalloffType::lindemann, 1, 1);
+    specific.slots.fill({scheme_file::noIndex, 0});
+    specific.slots[specific.efficiencyCount++] = {H2O, 1};
+
+    const auto state = evaluated(KINDATA(toy), 1000, {{H, 1}, {OH, 1}, {H2O, 3}});
+    EXPECT_THAT(state.RR[0], near(2 + 6 * 3));
+    EXPECT_THAT(state.RR[1], near(3.0 / 4));
+}
+
+TEST(Inhibition, SlowsForwardRatesOnlyInASchemeWithRadicals) {
+    ToyScheme toy;
+    toy.add({H2, O2}, {H2O, CH4}, {1, 0, 0}, true);
+    const std::vector<std::pair<int, double>> reactants{
+        {H2, 1}, {O2, 0.1}, {C2H4, 0.2}, {C6H2, 0.01}};
+    const double SINIB = 98.32884216308594 * 0.3 + 501.9269714355469 * 0.01;
+    EXPECT_THAT(evaluated(KINDATA(toy), 1000, reactants).RR[0], near(0.1 / (1 + SINIB)));
+
+    const double backward = evaluated(KINDATA(toy), 1000, {{H2O, 1}, {CH4, 1}}).RR[0];
+    EXPECT_EQ(evaluated(KINDATA(toy), 1000, {{H2O, 1}, {CH4, 1}, {C6H2, 1}}).RR[0], backward);
+
+    toy.species.resize(THIRD + 1);
+    EXPECT_THAT(evaluated(KINDATA(toy), 1000, reactants).RR[0], near(0.1));
+}
+
+TEST(MassAction, TakesOneFactorPerEntryButNoneForTheHydrogenOfALumpedReaction) {
+    ToyScheme toy;
+    toy.add({CH4, H, H}, {CH3}, {1, 0, 0}).REACTXT = "BIN1+2H>BIN2";
+    toy.add({CH4, H}, {CH3}, {1, 0, 0}).REACTXT = "BIN1+H>BIN2";
+    toy.add(std::vector<int>(25, H), {H2}, {1, 0, 0}, true);
+    toy.add({OH}, {H2}, {1, 0, 0});
+    const auto state = evaluated(KINDATA(toy), 1000, {{CH4, 3}, {H, 2}, {OH, -1}});
+    EXPECT_THAT(std::span(state.RR), testing::ElementsAre(3, 6, 1 << 25, 0));
+    EXPECT_EQ(state.C[OH], 0);
+}
+
+TEST(ReverseRate, UsesTheRealMoleChangeAndStaysFinite) {
+    ToyScheme toy;
+    toy.add({H2, O2}, {H2O}, {7, 0, 0}, true);
+    toy.entries[1].NU = -0.5;
+    toy.species[CH4].A[12] = 1e6;  // ln K is about -1000.
+    toy.add({H}, {CH4}, {1, 0, 0}, true);
+    toy.add({H}, {CH4}, {1, 0, 1e6 * gasConstant}, true);
+    const KINDATA scheme(toy);
+    auto state = evaluated(scheme, 1000, {{H2O, 1}, {CH4, 1}});
+    CALC(scheme, state);
+
+    const auto K = KAPEQ(state, scheme.entriesOf(scheme.reactions[0]));
+    EXPECT_THAT(K.FCONV, near(std::sqrt(gasConstantLitreAtm * 1000)));
+    EXPECT_THAT(state.RR[0], near(-7 / K.KEQ));
+    EXPECT_TRUE(std::isfinite(state.RR[1]));
+    EXPECT_THAT(state.RR[2], near(-std::exp(2 - 3.1)));  // Although KF underflows.
+}
+
+TEST(Templates, RunOncePerAbstractorWithEitherSetAndAMultiplier) {
+    ToyScheme toy;
+    toy.add({H2}, {H, H}, {1, 0, 0}, true);
+    toy.addTemplate();
+    const KINDATA scheme(toy);
+    auto state = evaluated(scheme, 1000, {{C2H4, 0.5}, {H, 1e-3}, {OH, 1e-2}});
+    const double byH = 2e6 / std::exp(1.0) * 0.5e-3;
+    const double byOH = 3e6 / std::exp(1.0) * 0.5e-2;
+    const double dissociation = state.RR[0];
+    EXPECT_EQ(state.RR[1], 0);
+    EXPECT_THAT(state.WDOT[H2], near(byH - dissociation));
+    EXPECT_THAT(state.WDOT[H2O], near(byOH));
+    EXPECT_THAT(state.WDOT[OH], near(-byOH));
+    EXPECT_THAT(state.WDOT[C2H4], near(-byH - byOH));
+
+    std::vector<Contribution> terms;
+    listContributions(scheme, state, terms);
+    std::vector<double> sums(scheme.NS());
+    for (const auto& term : terms) sums[term.species] += term.rate;
+    EXPECT_THAT(sums, testing::Pointwise(testing::DoubleNear(1e-9), state.WDOT));
+
+    VELREZ(scheme, state, std::vector<double>{2, 3});
+    EXPECT_THAT(state.RR[0], near(2 * dissociation));
+    EXPECT_THAT(state.WDOT[C2H3], near(3 * (byH + byOH)));
+
+    state.IDENTEREQ = true;
+    COSVEL(scheme, state);
+    VELREZ(scheme, state);
+    EXPECT_THAT(state.WDOT[H2O], near(5e6 * 0.5e-2));
+}
+
+TEST(SolidCarbon, ChangesPlacesWithTheLastSpeciesWithoutChangingTheChemistry) {
+    ToyScheme toy;
+    toy.addTemplate();
+    toy.species[C2H3].EL[scheme_file::hydrogen] = 6;  // Among the molecules it must not inhibit.
+    auto& falloff = toy.addFalloff(FalloffType::none, 1, 0);
+    falloff.slots[falloff.efficiencyCount++] = {C2H3, 4};
+    const auto before = evaluated(KINDATA(toy), 1000, {{C2H4, 1}, {H, 1}, {OH, 1}, {C2H3, 1}});
+
+    toy.species[H2].name = "CSOLID";
+    const KINDATA scheme(toy);
+    EXPECT_EQ(scheme.ICSOLID, H2);
+    EXPECT_EQ(scheme.NAMES.back(), "CSOLID");
+    auto after = evaluated(scheme, 1000, {{C2H4, 1}, {H, 1}, {OH, 1}, {H2, 1}}).WDOT;
+    std::swap(after[H2], after[C2H3]);
+    EXPECT_EQ(after, before.WDOT);
+
+    ToyScheme withoutRadicals;
+    withoutRadicals.species.resize(THIRD + 1);
+    withoutRadicals.species[O2].name = "CSOLID";
+    const KINDATA moved(withoutRadicals);
+    EXPECT_EQ(moved.NAMES[moved.ITHIRD], "THIRD");
+    EXPECT_EQ(moved.IRAD1(), moved.NS());
+}
+
+TEST(FlameRates, TheCacheNeverChangesAResult) {
+    ToyScheme toy;
+    toy.add({H2, OH}, {H2O, H}, {1e5, 1.5, 3400}, true);
+    toy.addFalloff(FalloffType::troe, 1e12, 1e10, {0.5, 100, 2000});
+    toy.addTemplate();
+    const KINDATA scheme(toy);
+    REACSTATE state(scheme);
+    CKWYPSAV cache;
+    const auto rates = [&](double T, double hydrogen, CacheUse use) {
+        std::vector<double> Y(scheme.NS(), 0.1), WDOT(scheme.NS());
+        Y[H] = hydrogen;
+        CKWYP2(scheme, state, 1013250, T, Y, WDOT, {}, use);
+        return WDOT;
+    };
+    using enum CacheUse::Mode;
+    EXPECT_EQ(rates(1500, 0.1, {&cache, save, 299}), rates(1500, 0.1, {}));
+    rates(900, 0.1, {&cache, save, 0});
+    for (const auto& [T, hydrogen] :
+         {std::pair{1500.0, 0.1}, {1500.0, 0.2}, {1501.0, 0.1}, {1500.0, 0.1}}) {
+        EXPECT_EQ(rates(T, hydrogen, {&cache, reuse, 299}), rates(T, hydrogen, {}));
+    }
+    const double perCm3 = rates(1500, 0.1, {})[H2O];
+    EXPECT_NEAR(perCm3 / state.WDOT[H2O], 1e-3, 1e-9);
+    EXPECT_NEAR(state.CTOT, 1 / (gasConstantLitreAtm * 1500), 2e-7);
+}
+
+}  // namespace
+}  // namespace kinetics
