@@ -10,6 +10,7 @@
 #include "flame/stop.h"
 #include "gas/properties.h"
 #include "records/text.h"
+#include "run/sensitivity_header.h"
 
 namespace flame {
 namespace {
@@ -44,7 +45,8 @@ public:
         Solution change = equations_.state();
         equations_.updateChemistry(RATEMULT);
         equations_.FUN(std::nullopt, change.S);
-        for (std::size_t i = 0; i < FBASE_.size(); ++i) change.S[i] = (FBASE_[i] - change.S[i]) / step;
+        for (std::size_t i = 0; i < FBASE_.size(); ++i)
+            change.S[i] = (FBASE_[i] - change.S[i]) / step;
         lu::DGBSL(ABAND_, change.S);
         for (int j = 0; j < change.NPTS(); ++j) normalise(change, j, factor);
         return change;
@@ -92,7 +94,8 @@ std::vector<Variable> variablesOf(std::span<const int> species, const Mixture& m
     return variables;
 }
 
-std::vector<Variable> withTemperatureAndFlowRate(std::vector<Variable> variables, FLAMESLOTS slots) {
+std::vector<Variable> withTemperatureAndFlowRate(std::vector<Variable> variables,
+                                                 FLAMESLOTS slots) {
     variables.push_back({slots.NT, temperatureLabel});
     variables.push_back({slots.NM(), flowRateLabel});
     return variables;
@@ -118,18 +121,14 @@ void STAMPARECS(std::string_view title, const Solution& change, std::span<const 
 
 void writeHeader(const kinetics::KINDATA& scheme, std::span<const Variable> variables,
                  records::ByteFile& file) {
-    file.write(scheme.NR());
-    for (const scheme_file::Reaction& reaction : scheme.reactions) {
-        file.write(records::FixedText{reaction.REACTXT, scheme_file::textWidth});
-    }
-    file.write(static_cast<int>(variables.size()));
-    for (const Variable& variable : variables) {
-        file.write(records::FixedText{variable.label, scheme_file::nameWidth});
-    }
+    std::vector<std::string> labels;
+    for (const Variable& variable : variables) labels.emplace_back(variable.label);
+    run::SENSHDR(scheme, labels, file);
 }
 
-void writePoints(const Solution& solution, const gas::WorkArrays& gas, std::span<const int> recorded,
-                 const SpeciesTable& store, records::ByteFile& file) {
+void writePoints(const Solution& solution, const gas::WorkArrays& gas,
+                 std::span<const int> recorded, const SpeciesTable& store,
+                 records::ByteFile& file) {
     std::vector<double> moleFractions(solution.KK);
     for (int j = 0; j < solution.NPTS(); ++j) {
         gas::CKYTX(solution.Y(j), gas, moleFractions);

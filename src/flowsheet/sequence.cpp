@@ -132,7 +132,6 @@ double SequenceWalk::runPass(Entries loop) {
 void SequenceWalk::runUnit(const run::SequenceEntry& entry) {
     switch (entry.SEQKIND) {
         case EntryKind::reactor:
-            run_.flags.INEWUNIT = true;
             announce("REACTOR");
             reactors::REACTOR(run_, entry.SEQUNIT);
             // Empty lines set the profiles of consecutive reactors apart.

@@ -7,9 +7,9 @@ struct Run;
 
 namespace reactors {
 
-/// Simulates reactor number `unit` (1 to 100): reads its parameters and inlet stream, writes its
+/// Simulates reactor `number` (1 to 100): reads its parameters and inlet stream, writes its
 /// reports and stores its outlet stream. Some reactors end the whole run by throwing.
-void REACTOR(run::Run& run, int unit);
+void REACTOR(run::Run& run, int number);
 
 /// Turns the raw sensitivity file .SNY into .SEN and deletes it. Called before a run with
 /// SENS 1 ends; does nothing in any other run.

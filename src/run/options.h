@@ -44,8 +44,12 @@ struct INPUTOPTS {
     }
 };
 
+/// What the reactors' output remembers from unit to unit.
 struct RUNFLAGS {
-    bool INEWUNIT = true;  ///< Set before every reactor; the step hook clears it.
+    bool IPRINTED = false;    ///< The run's first step, which gets no profile record, is past.
+    bool omoutBegun = false;  ///< The .NEW file has a block.
+    double TREFLAST = 0;      ///< Residence time of the last .prov record in its unit, s.
+    double TREFOFF = 0;       ///< The time that the units before it took, s.
 };
 
 /// The values of the keyword SOOT.

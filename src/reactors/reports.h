@@ -1,0 +1,32 @@
+// A reactor's reports for people: the .RIS and .SEL files, and the OMOUT block of the .NEW file.
+// Whatever takes a unit writes only if that unit prints.
+#pragma once
+
+#include <string_view>
+
+#include "reactors/integrator.h"
+#include "reactors/model.h"
+#include "reactors/selectivity.h"
+
+namespace reactors {
+
+void writeUnderlined(records::TextFile& file, std::string_view title);
+
+/// The name of the reactor type.
+void writeTitle(const Unit& unit, std::string_view title);
+
+/// The tolerances and options of an integration, and its initial conditions at `time`, s.
+void writeStartReport(const Unit& unit, const Inlet& start, double time = 0);
+
+/// One output point of the model's current state, with the flux analysis if `COSV` asks for it.
+void ZLKROUT(Model& model, const ProfilePoint& point, const Selectivities& yields,
+             const IntegratorCounts& counts);
+
+/// The model's current state, in the form that the OMOUT section of a DAT file accepts.
+void writeOmoutBlock(const Model& model);
+
+/// Analyses the reaction fluxes of the reacting state for the .RIS file, and with SENS 2 for the
+/// .FLU file, where they are stamped `FLUXTIME`.
+void recordFluxes(Unit& unit, double FLUXTIME);
+
+}  // namespace reactors

@@ -1,0 +1,145 @@
+// The sensitivity equations. The reactor equations are linear in the production rates and those
+// in each multiplier, so one rate evaluation gives the derivatives by all multipliers.
+#include "reactors/sensitivity.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lu/blas.h"
+#include "lu/dense.h"
+#include "lu/machine.h"
+#include "records/floating_point.h"
+#include "run/sensitivity_header.h"
+
+namespace reactors {
+
+namespace {
+
+std::span<double> column(std::vector<double>& matrix, std::size_t rows, std::size_t j) {
+    return std::span(matrix).subspan(j * rows, rows);
+}
+
+void beginRawFile(run::Run& run, const StateVector& state) {
+    std::vector<std::string> labels;
+    for (const int k : run.options.IRECOR) labels.push_back(run.scheme.NAMES[k]);
+    labels.insert(labels.end(), state.VARLAB.begin(), state.VARLAB.end());
+    run::SENSHDR(run.scheme, labels, run.files.SNY.emplace(run.files.outputName(".SNY")));
+}
+
+}  // namespace
+
+Sensitivities::Sensitivities(Model& model, double start)
+    : model_(model),
+      run_(model.unit.run),
+      n_(model.state.NEQ()),
+      TPREV_(start),
+      IVAR_(run_.options.IRECOR),
+      SMAT_(n_ * run_.scheme.reactions.size()),
+      rightHandSides_(SMAT_.size()),
+      byProduction_(n_ * run_.scheme.species.size()),
+      factors_(n_ * model.state.Y.size()),
+      inverse_(factors_.size()),
+      pivots_(n_),
+      F0_(n_) {
+    for (int i = run_.scheme.NSP(); i < n_; ++i) IVAR_.push_back(i);
+    record_.resize(IVAR_.size() * (1 + run_.scheme.NR()));
+    beginRawFile(run_, model.state);
+}
+
+void Sensitivities::PFRSENS(double TIND, std::span<double> y) {
+    const double DT = TIND - TPREV_;
+    TPREV_ = TIND;
+    if (DT <= 0) return;  // A step that failed, or the first of a new integration.
+    advance(TIND, y, 1 / DT);
+    write(model_.point(TIND, y).TIMEP, y);
+}
+
+void Sensitivities::CSTRSENS(double stamp) {
+    run::ZLKR_WARNING("Performing sensitivity analysys...");
+    run::ZLKR_WARNING("");
+    advance(0, model_.state.Y, 0);
+    write(stamp, model_.state.Y);
+}
+
+void Sensitivities::advance(double t, std::span<double> y, double inverseStep) {
+    // (I / DT - J) S = S_old / DT + FA
+    SISDI(model_, t, y, F0_);
+    kinetics::listContributions(run_.scheme, run_.state, contributions_);
+    differentiateByProduction(t, y);
+    formRightHandSides(inverseStep);
+    invertIterationMatrix(t, y, inverseStep);
+    model_.refresh(t, y);
+
+    // With many more reactions than variables, one product is much faster than a solve for each.
+    const records::MaskedFloatingPointFaults masked;
+    const int reactions = run_.scheme.NR();
+    const double one = 1;
+    const double zero = 0;
+    dgemm_("N", "N", &n_, &reactions, &n_, &one, inverse_.data(), &n_, rightHandSides_.data(), &n_,
+           &zero, SMAT_.data(), &n_);
+}
+
+void Sensitivities::differentiateByProduction(double t, Values y) {
+    std::vector<double>& WDOT = run_.state.WDOT;
+    const std::span<double> withoutReactions = column(inverse_, n_, 0);  // Free until later.
+    std::ranges::fill(WDOT, 0.0);
+    model_.balance(t, y, withoutReactions);
+    for (std::size_t k = 0; k < WDOT.size(); ++k) {
+        const std::span<double> derivative = column(byProduction_, n_, k);
+        std::ranges::fill(WDOT, 0.0);
+        WDOT[k] = 1;
+        model_.balance(t, y, derivative);
+        for (int i = 0; i < n_; ++i) derivative[i] -= withoutReactions[i];
+    }
+}
+
+CLONED_PER_INSTRUCTION_SET
+void Sensitivities::formRightHandSides(double inverseStep) {
+    for (std::size_t i = 0; i < SMAT_.size(); ++i) rightHandSides_[i] = SMAT_[i] * inverseStep;
+    for (const auto& [reaction, species, rate] : contributions_) {
+        const std::span<double> sum = column(rightHandSides_, n_, reaction);
+        const Values derivative = column(byProduction_, n_, species);
+        for (int i = 0; i < n_; ++i) sum[i] += rate * derivative[i];
+    }
+}
+
+void Sensitivities::invertIterationMatrix(double t, std::span<double> y, double inverseStep) {
+    const double relativeStep = std::sqrt(lu::D1MACH());
+    for (int j = 0; j < n_; ++j) {
+        const std::span<double> slope = column(factors_, n_, j);
+        const double saved = y[j];
+        const double step = (saved + 1) * relativeStep;
+        y[j] += step;
+        SISDI(model_, t, y, slope);
+        y[j] = saved;
+        for (int i = 0; i < n_; ++i) slope[i] = (F0_[i] - slope[i]) / step;
+        slope[j] += inverseStep;
+    }
+    if (lu::DGEFA(factors_, n_, n_, pivots_) != 0) run::fail("Error in factoring the jacobian!");
+
+    std::ranges::fill(inverse_, 0.0);
+    for (int j = 0; j < n_; ++j) {
+        const std::span<double> unitVector = column(inverse_, n_, j);
+        unitVector[j] = 1;
+        lu::DGESL(factors_, n_, n_, pivots_, unitVector);
+    }
+}
+
+void Sensitivities::write(double time, Values y) {
+    // A variable written without its value gets normalised sensitivities of 0.
+    const bool lastHasValue = model_.unit.parameters.TYPE != ReactorType::isothermalPlugFlow &&
+                              model_.unit.parameters.TYPE != ReactorType::isothermalTank;
+    auto next = record_.begin();
+    for (const int i : IVAR_) {
+        const bool hasValue =
+            i < run_.scheme.NSP() || i == model_.state.temperature || (i == n_ - 1 && lastHasValue);
+        *next++ = hasValue ? y[i] : 0;
+    }
+    for (int j = 0; j < run_.scheme.NR(); ++j) {
+        const Values ofReaction = column(SMAT_, n_, j);
+        for (const int i : IVAR_) *next++ = ofReaction[i];
+    }
+    run_.files.SNY->write(time, record_);
+}
+
+}  // namespace reactors
