@@ -165,7 +165,7 @@ FractionList readFractionList(DatInput& input) {
 std::vector<double> fractionsPerSpecies(const FractionList& list, int speciesCount) {
     if (!list.others) {
         if (std::ssize(list.listed) < speciesCount) {
-            run::fail("OTHERS must be supplied in SEPARATOR !");
+            run::fail("OTHERS specification must be supplied in SEPARATOR !");
         }
         run::ZLKR_WARNING("CONGRATULATION for the EFFORT !");
     }
