@@ -153,8 +153,7 @@ void DenseMatrix<T>::swap(DenseMatrix& other) {
 template <std::floating_point T>
 void DenseMatrix<T>::copyBlock(int rows, int columns, int firstRow, int firstColumn,
                                const DenseMatrix& A, const char* why) {
-    if (std::min({rows, columns, firstRow, firstColumn}) < 1 || rows > A.numRows_ - firstRow + 1 ||
-        columns > A.numColumns_ - firstColumn + 1) {
+    if (!A.holdsBlock(rows, columns, firstRow, firstColumn)) {
         fail(Traits::classText, why, kind::constructor, Traits::subMatrixLabel);
     }
     reshape(rows, columns);

@@ -55,6 +55,11 @@ public:
     bool hasShapeOf(const DenseMatrix& other) const {
         return numRows_ == other.numRows_ && numColumns_ == other.numColumns_;
     }
+    /// Whether a block of that size, starting at (firstRow, firstColumn), lies within the matrix.
+    bool holdsBlock(int rows, int columns, int firstRow, int firstColumn) const {
+        return std::min({rows, columns, firstRow, firstColumn}) >= 1 &&
+               rows <= numRows_ - firstRow + 1 && columns <= numColumns_ - firstColumn + 1;
+    }
     /// New dimensions; the elements are unset if their number changes.
     void reshape(int rows, int columns);
     void takeShapeOf(const DenseMatrix& other) { reshape(other.numRows_, other.numColumns_); }

@@ -1,0 +1,138 @@
+// Register-tiled kernels. Loops of fixed length are unrolled so that a tile stays in registers.
+#include "numlib/factored/block_kernels.h"
+
+#include <array>
+
+#include "records/floating_point.h"
+
+namespace numlib {
+namespace {
+
+using Input = Block<const double>;
+using TileRow = std::array<double, tileSize>;
+
+/// subtractProduct for the tile of c that starts at (top, left).
+template <int Rows, int Columns>
+[[gnu::always_inline]] inline void subtractTile(Input a, Input b, Block<double> c, int top,
+                                                int left) {
+    double sums[Rows][Columns] = {};
+    for (int k = 0; k < a.columns; ++k) {
+#pragma GCC unroll 8
+        for (int i = 0; i < Rows; ++i) {
+#pragma omp simd
+            for (int j = 0; j < Columns; ++j) sums[i][j] += a(top + i, k) * b(k, left + j);
+        }
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < Rows; ++i) {
+#pragma omp simd
+        for (int j = 0; j < Columns; ++j) c(top + i, left + j) -= sums[i][j];
+    }
+}
+
+/// subtractProduct for as many strips of tiles as fit from column `left` on; returns their end.
+template <int Rows, int Columns>
+[[gnu::always_inline]] inline int subtractStrips(Input a, Input b, Block<double> c, int left) {
+    for (; left + Columns <= c.columns; left += Columns) {
+        for (int top = 0; top < c.rows; top += Rows) {
+            subtractTile<Rows, Columns>(a, b, c, top, left);
+        }
+    }
+    return left;
+}
+
+bool hasWideRegisters() {
+#ifdef __x86_64__
+    return __builtin_cpu_supports("avx512f");
+#else
+    return false;
+#endif
+}
+
+/// solveUnitLower for a triangle of one tile.
+CLONED_PER_INSTRUCTION_SET void solveUnitLowerTile(Input lower, Block<double> b) {
+    for (int left = 0; left < b.columns; left += tileSize) {
+        double x[tileSize][tileSize];
+#pragma GCC unroll 8
+        for (int i = 0; i < tileSize; ++i) {
+#pragma omp simd
+            for (int j = 0; j < tileSize; ++j) x[i][j] = b(i, left + j);
+#pragma GCC unroll 8
+            for (int k = 0; k < i; ++k) {
+#pragma omp simd
+                for (int j = 0; j < tileSize; ++j) x[i][j] -= lower(i, k) * x[k][j];
+            }
+#pragma omp simd
+            for (int j = 0; j < tileSize; ++j) b(i, left + j) = x[i][j];
+        }
+    }
+}
+
+/// b - a x for a strip `a` of tileSize rows.
+[[gnu::always_inline]] inline TileRow stripResidual(Input a, const double* x, const double* b) {
+    double lanes[tileSize][tileSize] = {};
+    for (int left = 0; left < a.columns; left += tileSize) {
+#pragma GCC unroll 8
+        for (int i = 0; i < tileSize; ++i) {
+#pragma omp simd
+            for (int j = 0; j < tileSize; ++j) lanes[i][j] += a(i, left + j) * x[left + j];
+        }
+    }
+    TileRow residual;
+#pragma GCC unroll 8
+    for (int i = 0; i < tileSize; ++i) {
+        const double* s = lanes[i];
+        residual[i] = b[i] - (((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7])));
+    }
+    return residual;
+}
+
+}  // namespace
+
+CLONED_PER_INSTRUCTION_SET void subtractProduct(Input a, Input b, Block<double> c) {
+    if (hasWideRegisters()) {
+        const int done = subtractStrips<tileSize, 2 * tileSize>(a, b, c, 0);
+        subtractStrips<tileSize, tileSize>(a, b, c, done);
+    } else {
+        subtractStrips<tileSize / 2, tileSize>(a, b, c, 0);
+    }
+}
+
+void solveUnitLower(Input lower, Block<double> b) {
+    if (lower.rows == tileSize) return solveUnitLowerTile(lower, b);
+    const int head = firstHalf(lower.rows);
+    const int tail = lower.rows - head;
+    const Block<double> top = b.part(0, 0, head, b.columns);
+    const Block<double> bottom = b.part(head, 0, tail, b.columns);
+    solveUnitLower(lower.part(0, 0, head, head), top);
+    subtractProduct(lower.part(head, 0, tail, head), top, bottom);
+    solveUnitLower(lower.part(head, head, tail, tail), bottom);
+}
+
+CLONED_PER_INSTRUCTION_SET void substituteForwardByTiles(Input lu, double* x) {
+    for (int top = 0; top < lu.rows; top += tileSize) {
+        TileRow r = stripResidual(lu.part(top, 0, tileSize, top), x, x + top);
+#pragma GCC unroll 8
+        for (int i = 0; i < tileSize; ++i) {
+#pragma GCC unroll 8
+            for (int k = 0; k < i; ++k) r[i] -= lu(top + i, top + k) * r[k];
+            x[top + i] = r[i];
+        }
+    }
+}
+
+CLONED_PER_INSTRUCTION_SET void substituteBackByTiles(Input lu, double* x) {
+    for (int end = lu.rows; end > 0; end -= tileSize) {
+        const int top = end - tileSize;
+        TileRow r = stripResidual(lu.part(top, end, tileSize, lu.rows - end), x + end, x + top);
+#pragma GCC unroll 8
+        for (int i = tileSize - 1; i >= 0; --i) {
+#pragma GCC unroll 8
+            for (int k = tileSize - 1; k > i; --k) r[i] -= lu(top + i, top + k) * r[k];
+            r[i] *= 1 / lu(top + i, top + i);  // the division need not wait for r[i]
+            x[top + i] = r[i];
+        }
+    }
+}
+
+}  // namespace numlib

@@ -1,0 +1,194 @@
+// Gauss and Crout elimination.
+#include "numlib/factored/elimination.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "numlib/core/constants.h"
+#include "numlib/factored/block_kernels.h"
+#include "records/floating_point.h"
+
+namespace numlib {
+namespace {
+
+/// The largest magnitude in a row; a row of zeros gets a value that keeps it from being a pivot.
+template <typename T>
+[[gnu::always_inline]] inline T rowSize(std::span<const T> row) {
+    T largest = 0;
+#pragma omp simd reduction(max : largest)
+    for (size_t j = 0; j < row.size(); ++j) {
+        const T magnitude = std::abs(row[j]);
+        largest = magnitude > largest ? magnitude : largest;
+    }
+    return largest == 0 ? narrowTo<T>(libraryInfinity) : largest;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void exchangeRows(Elimination<T> work, int k, int other) {
+    work.pivots[k] = other;
+    if (other == k) return;
+    std::swap(work.scales[k], work.scales[other]);
+#pragma omp simd
+    for (int j = 0; j < work.a.columns; ++j) {
+        const T upper = work.a(k, j);
+        work.a(k, j) = work.a(other, j);
+        work.a(other, j) = upper;
+    }
+}
+
+template <typename T>
+CLONED_PER_INSTRUCTION_SET void setReciprocalScales(Elimination<T> work) {
+    for (int i = 0; i < work.a.rows; ++i) {
+        work.scales[i] = 1 / std::max(rowSize<T>(work.a.row(i)), std::numeric_limits<T>::min());
+    }
+}
+
+/// Brings the pivot of column k to the diagonal; false when the column offers none.
+template <typename T>
+[[gnu::always_inline]] inline bool choosePivot(Elimination<T> work, int k) {
+    constexpr double handicap = 0.9;
+    const auto candidate = [&](int i) { return std::abs(double{work.scales[i]} * work.a(i, k)); };
+    double best = 0;
+    int bestRow = k;
+    for (int i = k + 1; i < work.a.rows; ++i) {
+        if (const double value = candidate(i); value > best) {
+            best = value;
+            bestRow = i;
+        }
+    }
+    exchangeRows(work, k, handicap * best > candidate(k) ? bestRow : k);
+    return work.a(k, k) != 0;
+}
+
+/// Step k, passing over zero multipliers and the zeros at both ends of the pivot row. Returns the
+/// number of elements it updated.
+template <typename T>
+CLONED_PER_INSTRUCTION_SET long eliminateColumn(Elimination<T> work, int k) {
+    if (!choosePivot(work, k)) return 0;
+    const Block<T> a = work.a;
+    int begin = k + 1;
+    int end = a.columns;
+    while (begin < end && a(k, begin) == 0) ++begin;
+    while (begin < end && a(k, end - 1) == 0) --end;
+
+    long updated = 0;
+    for (int i = k + 1; i < a.rows; ++i) {
+        if (a(i, k) == 0) continue;
+        const double multiplier = 1.0 / a(k, k) * a(i, k);
+        a(i, k) = narrowTo<T>(multiplier);
+#pragma omp simd
+        for (int j = begin; j < end; ++j) a(i, j) = narrowTo<T>(a(i, j) - multiplier * a(k, j));
+        updated += end - begin;
+    }
+    return updated;
+}
+
+/// The steps of the tileSize columns from `left` on, updating those columns only.
+CLONED_PER_INSTRUCTION_SET void eliminatePanel(Elimination<double> work, int left) {
+    const Block<double> a = work.a;
+    for (long column = 0; column < tileSize; ++column) {
+        const int k = left + static_cast<int>(column);
+        if (!choosePivot(work, k)) continue;
+
+        // With these two masks, one vector operation per row leaves the finished columns alone,
+        // stores the multiplier and updates the columns to its right.
+        double kept[tileSize];
+        double pivotRow[tileSize];
+#pragma omp simd
+        for (long j = 0; j < tileSize; ++j) {
+            const double element = a.first[k * a.stride + left + j];
+            kept[j] = j == column ? 0.0 : 1.0;
+            pivotRow[j] = j > column ? element : kept[j] - 1;
+        }
+        const double reciprocal = 1 / a(k, k);
+        for (int i = k + 1; i < a.rows; ++i) {
+            const double multiplier = reciprocal * a(i, k);
+            double* row = &a(i, left);
+#pragma omp simd
+            for (int j = 0; j < tileSize; ++j) row[j] = kept[j] * row[j] - multiplier * pivotRow[j];
+        }
+    }
+}
+
+/// The same for any multiple of tileSize, halved recursively so that nearly all the work is
+/// matrix products.
+void eliminateByHalves(Elimination<double> work, int left, int width) {
+    if (width == tileSize) return eliminatePanel(work, left);
+    const Block<double> a = work.a;
+    const int head = firstHalf(width);
+    const int tail = width - head;
+    const int middle = left + head;
+    const int below = a.rows - middle;
+    const Block<double> upperRight = a.part(left, middle, head, tail);
+
+    eliminateByHalves(work, left, head);
+    solveUnitLower(a.part(left, left, head, head), upperRight);
+    subtractProduct(a.part(middle, left, below, head), upperRight,
+                    a.part(middle, middle, below, tail));
+    eliminateByHalves(work, middle, tail);
+}
+
+/// a(i, j) less the first `count` terms of the product of row i and column j.
+template <typename T>
+double reduced(Block<T> a, int i, int j, int count) {
+    double sum = a(i, j);
+    for (int k = 0; k < count; ++k) sum -= double{a(i, k)} * a(k, j);
+    return sum;
+}
+
+/// Crout's factors have the unit diagonal in U; this moves it to L.
+template <typename T>
+void moveDiagonalToUpper(Block<T> a) {
+    for (int k = 0; k < a.rows; ++k) {
+        const double pivot = a(k, k);
+        if (pivot == 0) continue;
+        for (int j = k + 1; j < a.rows; ++j) {
+            a(k, j) = narrowTo<T>(a(k, j) * pivot);
+            a(j, k) = narrowTo<T>(a(j, k) / pivot);
+        }
+    }
+}
+
+}  // namespace
+
+template <typename T>
+void gaussElimination(Elimination<T> work) {
+    const int n = work.a.rows;
+    setReciprocalScales(work);
+    for (int k = 0; k < n; ++k) {
+        [[maybe_unused]] const long updated = eliminateColumn(work, k);
+
+        // Single steps suit a banded or sparse matrix. Tiles take over once it has filled in.
+        if constexpr (std::is_same_v<T, double>) {
+            const long rest = n - k - 1;
+            if (rest % tileSize == 0 && updated * tileSize > rest * rest) {
+                return eliminateByHalves(work, k + 1, static_cast<int>(rest));
+            }
+        }
+    }
+}
+
+template <typename T>
+void croutElimination(Elimination<T> work) {
+    const Block<T> a = work.a;
+    const auto candidate = [&](int i, int j) { return std::abs(double{a(i, j)}) / work.scales[i]; };
+    for (int i = 0; i < a.rows; ++i) work.scales[i] = rowSize<T>(a.row(i));
+    for (int j = 0; j < a.rows; ++j) {
+        int bestRow = j;
+        for (int i = j; i < a.rows; ++i) {
+            a(i, j) = narrowTo<T>(reduced(a, i, j, j));
+            if (candidate(i, j) > candidate(bestRow, j)) bestRow = i;
+        }
+        exchangeRows(work, j, bestRow);
+        if (a(j, j) == 0) continue;
+        for (int l = j + 1; l < a.rows; ++l) a(j, l) = narrowTo<T>(reduced(a, j, l, j) / a(j, j));
+    }
+    moveDiagonalToUpper(a);
+}
+
+template void gaussElimination(Elimination<double>);
+template void croutElimination(Elimination<double>);
+
+}  // namespace numlib

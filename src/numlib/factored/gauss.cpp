@@ -1,0 +1,202 @@
+// Solves, condition estimate and determinant from the factors of P A = L U.
+#include "numlib/factored/gauss.h"
+
+#include <algorithm>
+#include <numeric>
+#include <type_traits>
+
+#include "numlib/factored/block_kernels.h"
+#include "numlib/factored/growing_solution.h"
+
+namespace numlib {
+namespace {
+
+constexpr const char* singularNote = "\nSingular matrix";
+
+/// x[i] less the products of row i with x over the columns from `begin` to before `end`.
+template <class T>
+double remainder(Block<T> lu, std::span<T> x, int i, int begin, int end) {
+    double sum = 0;
+#pragma omp simd reduction(+ : sum)
+    for (int j = begin; j < end; ++j) sum += double{lu(i, j)} * x[j];
+    return x[i] - sum;
+}
+
+/// Forward substitution in the rows from `begin` on.
+template <class T>
+void substituteForward(Block<T> lu, std::span<T> x, int begin) {
+    for (int i = begin; i < lu.rows; ++i) {
+        if (lu(i, i) != 0) {
+            x[i] = narrowTo<T>(remainder(lu, x, i, 0, i));
+            continue;
+        }
+        OrvPrintIfEnabled("%s%s", singularNote, x[i] != 0 ? " and incompatible system" : "");
+        x[i] = 0;
+    }
+}
+
+/// Back substitution in the rows before `end`.
+template <class T>
+void substituteBack(Block<T> lu, std::span<T> x, int end) {
+    for (int i = end - 1; i >= 0; --i) {
+        x[i] = lu(i, i) == 0 ? 0 : narrowTo<T>(remainder(lu, x, i, i + 1, lu.rows) / lu(i, i));
+    }
+}
+
+template <class T>
+void subtractMultipleOfRow(Block<T> lu, std::span<T> x, int i, int begin, int end) {
+    const double factor = x[i];
+    for (int j = begin; j < end; ++j) x[j] = narrowTo<T>(x[j] - factor * lu(i, j));
+}
+
+template <class T>
+Block<T> squareToWrite(Factored<T>* F, int order, const char* label) {
+    if (F->numRows() != order || F->numColumns() != order) {
+        fail(FactoredTraits<T>::classText, reason::dimensionCheck, kind::function, label);
+    }
+    return F->elementsToWrite();
+}
+
+}  // namespace
+
+template <std::floating_point T>
+void FactoredGaussBase<T>::SpecificInitialize() {
+    this->requireDimensions(this->numRows() == this->numColumns(), "SpecificInitialize");
+    pivots_.resize(this->numRows());
+    scales_.resize(this->numRows());
+}
+
+template <std::floating_point T>
+void FactoredGaussBase<T>::SpecificDeinitialize() {
+    pivots_.clear();
+    scales_.clear();
+}
+
+template <std::floating_point T>
+bool FactoredGaussBase<T>::hasZeroPivot() {
+    const Block<T> a = lu();
+    for (int k = 0; k < a.rows; ++k) {
+        if (a(k, k) == 0) return true;
+    }
+    return false;
+}
+
+template <std::floating_point T>
+bool FactoredGauss<T>::Factorization() {
+    gaussElimination(this->elimination());
+    const Block<T> a = this->lu();
+    for (int k = 0; k + 1 < a.rows; ++k) {
+        if (a(k, k) == 0) OrvPrintIfEnabled("\nSingular: row = %d", k + 1);
+    }
+    return this->hasZeroPivot();
+}
+
+template <std::floating_point T>
+bool FactoredGaussKeep<T>::Factorization() {
+    croutElimination(this->elimination());
+    return this->hasZeroPivot();
+}
+
+/// x = A^-1 x. Whole tiles of a regular matrix go through the fast kernels.
+template <std::floating_point T>
+void FactoredGaussBase<T>::substitute(std::span<T> x) {
+    const Block<T> a = lu();
+    for (int k = 0; k < a.rows; ++k) std::swap(x[k], x[pivots_[k]]);
+    if constexpr (std::is_same_v<T, double>) {
+        if (!this->singular() && a.rows >= tileSize) {
+            const int loose = a.rows % tileSize;
+            const int tiled = a.rows - loose;
+            substituteForwardByTiles(a.part(0, 0, tiled, tiled), x.data());
+            substituteForward(a, x, tiled);
+            substituteBackByTiles(a.part(loose, loose, tiled, tiled), x.data() + loose);
+            substituteBack(a, x, loose);
+            return;
+        }
+    }
+    substituteForward(a, x, 0);
+    substituteBack(a, x, a.rows);
+}
+
+/// x = P^T L^-T x
+template <std::floating_point T>
+void FactoredGaussBase<T>::substituteTransposedLower(std::span<T> x) {
+    const Block<T> a = lu();
+    for (int i = a.rows - 1; i >= 0; --i) subtractMultipleOfRow(a, x, i, 0, i);
+    for (int k = a.rows - 1; k >= 0; --k) std::swap(x[k], x[pivots_[k]]);
+}
+
+template <std::floating_point T>
+void FactoredGaussBase<T>::Solution(const RealVector<T>& b, RealVector<T>* x) {
+    *x = b;
+    substitute(x->elements());
+}
+
+template <std::floating_point T>
+void FactoredGaussBase<T>::TransposeSolution(const RealVector<T>& b, RealVector<T>* x) {
+    *x = b;
+    const std::span<T> values = x->elements();
+    const Block<T> a = lu();
+    for (int i = 0; i < a.rows; ++i) {
+        if (a(i, i) == 0) OrvPrintIfEnabled(singularNote);
+        values[i] = a(i, i) == 0 ? 0 : narrowTo<T>(double{values[i]} / a(i, i));
+        subtractMultipleOfRow(a, values, i, i + 1, a.rows);
+    }
+    substituteTransposedLower(values);
+}
+
+template <std::floating_point T>
+double FactoredGaussBase<T>::ConditionNumberEvaluation() {
+    RealVector<T> y = growingSolution<T>(this->numRows(), lu());
+    substituteTransposedLower(y.elements());
+    const double before = y.Norm1();
+    substitute(y.elements());
+    return y.Norm1() / before * this->infinityNorm();
+}
+
+template <std::floating_point T>
+double FactoredGaussBase<T>::DeterminantEvaluation() {
+    const Block<T> a = lu();
+    double product = 1;
+    for (int k = 0; k < a.rows; ++k) product *= pivots_[k] == k ? a(k, k) : -a(k, k);
+    return product;
+}
+
+template <std::floating_point T>
+void FactoredGaussBase<T>::FindDependentEquations(OrvVectorInt* dependent) {
+    if (!this->isFactored()) return;
+    const Block<T> a = lu();
+    std::vector<int> equations(a.rows);
+    std::iota(equations.begin(), equations.end(), 1);
+    std::vector<int> found;
+    for (int k = 0; k < a.rows; ++k) {
+        std::swap(equations[k], equations[pivots_[k]]);
+        if (a(k, k) == 0 || std::isnan(a(k, k))) found.push_back(equations[k]);
+    }
+    std::ranges::sort(found);
+    dependent->storage().assign(found);
+}
+
+template <class T>
+void ScaleAndAddIdentity(double c, Factored<T>* F) {
+    const Block<T> a = squareToWrite(F, F->numRows(), "ScaleAndAddIdentity");
+    OrvArrayProduct(a.rows * a.columns, c, a.first);
+    for (int i = 0; i < a.rows; ++i) a(i, i) += 1;
+}
+
+template <class T>
+void ScaleRowsAndAddIdentity(double a, double b, const OrvVectorInt& flags, Factored<T>* F) {
+    const Block<T> matrix = squareToWrite(F, flags.Size(), "ScaleRowsAndAddIdentity");
+    for (int i = 0; i < matrix.rows; ++i) {
+        const bool flagged = flags.elements()[i] == 1;
+        OrvArrayProduct(matrix.columns, flagged ? a : b, &matrix(i, 0));
+        if (flagged) matrix(i, i) += 1;
+    }
+}
+
+template class FactoredGaussBase<double>;
+template class FactoredGauss<double>;
+template class FactoredGaussKeep<double>;
+template void ScaleAndAddIdentity(double, OrvFactoredDouble*);
+template void ScaleRowsAndAddIdentity(double, double, const OrvVectorInt&, OrvFactoredDouble*);
+
+}  // namespace numlib

@@ -1,0 +1,77 @@
+// The LU factorization of a square matrix, P A = L U, with scaled partial pivoting.
+#pragma once
+
+#include <vector>
+
+#include "numlib/containers/int_vector.h"
+#include "numlib/factored/elimination.h"
+#include "numlib/factored/factored.h"
+
+namespace numlib {
+
+/// Everything that works on finished factors. The unknowns of zero pivots come out as 0, with a
+/// note in the print file.
+template <std::floating_point T>
+class FactoredGaussBase : public Factored<T> {
+public:
+    using Factored<T>::Factored;
+    using Factored<T>::operator=;
+
+    /// The equations whose pivot came out zero, ascending. Does nothing before a factorization.
+    void FindDependentEquations(OrvVectorInt* dependent);
+
+protected:
+    Elimination<T> elimination() { return {lu(), pivots_, scales_}; }
+    Block<T> lu() { return blockOf(this->factors()); }
+    bool hasZeroPivot();
+
+private:
+    void SpecificInitialize() override;
+    void SpecificDeinitialize() override;
+    void Solution(const RealVector<T>& b, RealVector<T>* x) override;
+    void TransposeSolution(const RealVector<T>& b, RealVector<T>* x) override;
+    double ConditionNumberEvaluation() override;
+    double DeterminantEvaluation() override;
+
+    void substitute(std::span<T> x);
+    void substituteTransposedLower(std::span<T> x);
+
+    std::vector<int> pivots_;
+    std::vector<T> scales_;
+};
+
+/// By Gauss elimination: the class to use.
+template <std::floating_point T>
+class FactoredGauss final : public FactoredGaussBase<T> {
+public:
+    using FactoredGaussBase<T>::FactoredGaussBase;
+    using FactoredGaussBase<T>::operator=;
+
+private:
+    bool Factorization() override;
+};
+
+/// By Crout elimination, which always takes the largest scaled candidate as the pivot.
+template <std::floating_point T>
+class FactoredGaussKeep final : public FactoredGaussBase<T> {
+public:
+    using FactoredGaussBase<T>::FactoredGaussBase;
+    using FactoredGaussBase<T>::operator=;
+
+private:
+    bool Factorization() override;
+};
+
+using OrvFactoredDoubleGaussBase = FactoredGaussBase<double>;
+using OrvFactoredDoubleGauss = FactoredGauss<double>;
+using OrvFactoredDoubleGaussKeep = FactoredGaussKeep<double>;
+
+/// F = c F + I for the stored matrix, which must be square.
+template <class T>
+void ScaleAndAddIdentity(double c, Factored<T>* F);
+
+/// The same with `a` in the rows whose flag is 1; the other rows are only multiplied, by `b`.
+template <class T>
+void ScaleRowsAndAddIdentity(double a, double b, const OrvVectorInt& flags, Factored<T>* F);
+
+}  // namespace numlib

@@ -1,0 +1,53 @@
+// The integrator for stiff systems, less the storage of its Jacobian: backward differentiation
+// formulas with a modified Newton corrector on G = I - h l_0 J.
+#pragma once
+
+#include "numlib/ode/ode.h"
+
+namespace numlib {
+
+class OrvOdeBdfDouble : public OrvOdeDouble {
+protected:
+    enum class JacobianMode { constant, analytical, numerical };
+
+    void initializeBdf(const OrvVectorDouble& y0, double t0, OdeSystem system, JacobianMode mode);
+
+    // What a form of storage supplies
+
+    /// J at `yWork_`: by differences from `f_`, or from the user's function.
+    virtual void Jacobian() = 0;
+    virtual void AnalyticalJacobian() = 0;
+    /// G = I - hl0 J
+    virtual void BuildOrvMatrixG(double hl0) = 0;
+    /// `delta_` = G^-1 `delta_`
+    virtual void SolveLinearSystem() = 0;
+    /// y += factor J x
+    virtual void addJacobianProduct(double factor, std::span<const double> x,
+                                    std::span<double> y) = 0;
+
+private:
+    bool FindCorrection() override;
+    void WhatToDoInCaseOfConvergenceFailure() override;
+    void ConvergenceRate() override;
+    void resetMethod() override { newton_ = {}; }
+
+    void refreshIterationMatrix();
+    void newtonIteration();
+    void discourageOrder(int order, double penalty);
+    unsigned jacobianAge() const { return statistics_.numSteps - newton_.stepOfLastJacobian; }
+    unsigned maxJacobianAge() const;
+    /// Asks for a new Jacobian unless the present one is recent or constant; returns whether it did.
+    bool renewAgedJacobian();
+
+    struct NewtonState {
+        bool jacobianIsDue = true;
+        unsigned stepOfLastJacobian = 0;
+        int slowConvergenceCount = 0;
+        int convergenceFailureCount = 0;  ///< not counting those of the first steps
+    };
+
+    JacobianMode jacobianMode_ = JacobianMode::numerical;
+    NewtonState newton_;
+};
+
+}  // namespace numlib
