@@ -13,8 +13,7 @@ using TileRow = std::array<double, tileSize>;
 
 /// subtractProduct for the tile of c that starts at (top, left).
 template <int Rows, int Columns>
-[[gnu::always_inline]] inline void subtractTile(Input a, Input b, Block<double> c, int top,
-                                                int left) {
+void subtractTile(Input a, Input b, Block<double> c, int top, int left) {
     double sums[Rows][Columns] = {};
     for (int k = 0; k < a.columns; ++k) {
 #pragma GCC unroll 8
@@ -32,7 +31,7 @@ template <int Rows, int Columns>
 
 /// subtractProduct for as many strips of tiles as fit from column `left` on; returns their end.
 template <int Rows, int Columns>
-[[gnu::always_inline]] inline int subtractStrips(Input a, Input b, Block<double> c, int left) {
+int subtractStrips(Input a, Input b, Block<double> c, int left) {
     for (; left + Columns <= c.columns; left += Columns) {
         for (int top = 0; top < c.rows; top += Rows) {
             subtractTile<Rows, Columns>(a, b, c, top, left);
@@ -69,7 +68,7 @@ CLONED_PER_INSTRUCTION_SET void solveUnitLowerTile(Input lower, Block<double> b)
 }
 
 /// b - a x for a strip `a` of tileSize rows.
-[[gnu::always_inline]] inline TileRow stripResidual(Input a, const double* x, const double* b) {
+TileRow stripResidual(Input a, const double* x, const double* b) {
     double lanes[tileSize][tileSize] = {};
     for (int left = 0; left < a.columns; left += tileSize) {
 #pragma GCC unroll 8

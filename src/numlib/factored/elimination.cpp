@@ -15,7 +15,7 @@ namespace {
 
 /// The largest magnitude in a row; a row of zeros gets a value that keeps it from being a pivot.
 template <typename T>
-[[gnu::always_inline]] inline T rowSize(std::span<const T> row) {
+T rowSize(std::span<const T> row) {
     T largest = 0;
 #pragma omp simd reduction(max : largest)
     for (size_t j = 0; j < row.size(); ++j) {
@@ -26,7 +26,7 @@ template <typename T>
 }
 
 template <typename T>
-[[gnu::always_inline]] inline void exchangeRows(Elimination<T> work, int k, int other) {
+void exchangeRows(Elimination<T> work, int k, int other) {
     work.pivots[k] = other;
     if (other == k) return;
     std::swap(work.scales[k], work.scales[other]);
@@ -47,7 +47,7 @@ CLONED_PER_INSTRUCTION_SET void setReciprocalScales(Elimination<T> work) {
 
 /// Brings the pivot of column k to the diagonal; false when the column offers none.
 template <typename T>
-[[gnu::always_inline]] inline bool choosePivot(Elimination<T> work, int k) {
+bool choosePivot(Elimination<T> work, int k) {
     constexpr double handicap = 0.9;
     const auto candidate = [&](int i) { return std::abs(double{work.scales[i]} * work.a(i, k)); };
     double best = 0;
