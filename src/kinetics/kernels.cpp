@@ -71,16 +71,20 @@ void SparseRows::addRow(std::vector<Entry> entries) {
     rowEnds_.push_back(chunks_.size());
 }
 
-CLONED_PER_INSTRUCTION_SET
 void SparseRows::multiply(std::span<const double> x, std::span<double> y) const {
+    // Spelt out in pairs: left to itself, the compiler makes slow gathers across the chunks.
+    using Pair = double __attribute__((vector_size(16)));
     const Chunk* chunk = chunks_.data();
+    const auto terms = [&](int i) {
+        return Pair{chunk->values[i], chunk->values[i + 1]} *
+               Pair{x[chunk->columns[i]], x[chunk->columns[i + 1]]};
+    };
     for (std::size_t row = 0; row < rowEnds_.size(); ++row) {
-        double sum = 0;
+        Pair sum{};
         for (const Chunk* end = chunks_.data() + rowEnds_[row]; chunk != end; ++chunk) {
-            const auto term = [&](int i) { return chunk->values[i] * x[chunk->columns[i]]; };
-            sum += (term(0) + term(1)) + (term(2) + term(3));
+            sum += terms(0) + terms(2);
         }
-        y[row] = sum;
+        y[row] = sum[0] + sum[1];
     }
 }
 

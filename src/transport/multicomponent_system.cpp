@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "gas/constants.h"
-#include "lu/dense.h"
 #include "records/fatal_error.h"
 #include "records/floating_point.h"
 #include "records/vector_math.h"
@@ -46,19 +45,10 @@ std::array<Cubic, 3> fitRatios(const CubicFitter& fitter, const Collision& colli
     return {fitter.fit(A), fitter.fit(B), fitter.fit(C)};
 }
 
-/// Gauss-Jordan inversion in place, which for a positive definite matrix needs no pivoting.
-void invertPositiveDefinite(lu::PaddedMatrix& a, int n) {
-    for (int k = 0; k < n; ++k) {
-        double* column = a.column(k);
-        const double reciprocal = 1 / std::exchange(column[k], -1.0);
-        lu::DSCAL(a.paddedRows(), -reciprocal, column);
-        for (int j = 0; j < n; ++j) {
-            if (j == k) continue;
-            const double factor = a(k, j);
-            lu::DAXPY(a.paddedRows(), factor, column, a.column(j));
-            a(k, j) = factor * reciprocal;
-        }
-    }
+void requireRegular(bool regular, double T) {
+    if (regular) return;
+    throw records::FatalError(
+        fmt::format("The multicomponent transport matrix is singular at {:g} K.", T));
 }
 
 }  // namespace
@@ -164,7 +154,7 @@ void MulticomponentSystem::invertDiffusionBlock() {
             lu::DDOT(j, x_.data(), r) + lu::DDOT(present_ - j - 1, x_.data() + j + 1, r + j + 1);
         column[j] = xj * (massTerm * W_[j] + friction);
     }
-    invertPositiveDefinite(inverse_, present_);
+    requireRegular(lapack_.invert(inverse_.view(), present_), T_);
 }
 
 // An absent gas moves with the mean of the others, weighted by its friction with each.
@@ -278,7 +268,6 @@ void MulticomponentSystem::assembleThermalBlocks() {
 }
 
 // With a0 = (-L00)^-1 L01 a1 and a2 = (-L22)^-1 (L21 a1 - X), only the equations for a1 remain.
-CLONED_PER_INSTRUCTION_SET
 void MulticomponentSystem::solveForHeatFlux() {
     const lu::ProductShape square{
         .rows = l11_.paddedRows(), .columns = present_, .depth = present_};
@@ -294,12 +283,7 @@ void MulticomponentSystem::solveForHeatFlux() {
     lu::addProduct(l11_.view(), reducedL10_.view(), l10_.view(), square);
     lu::addProduct(l11_.view(), reducedL12_.view(), l12_.view(), square);
 
-    pivots_.resize(present_);
-    if (lu::DGEFA(l11_.values(), square.rows, present_, pivots_) != 0) {
-        throw records::FatalError(
-            fmt::format("The multicomponent transport matrix is singular at {:g} K.", T_));
-    }
-    lu::DGESL(l11_.values(), square.rows, present_, pivots_, a1_);
+    requireRegular(lapack_.solve(l11_.view(), present_, a1_), T_);
 }
 
 double MulticomponentSystem::thermalCoefficients(std::span<const double> cp, std::span<double> DT) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "lu/lapack.h"
 #include "lu/padded_matrix.h"
 #include "transport/fits.h"
 
@@ -79,7 +80,7 @@ private:
     lu::PaddedMatrix reducedL10_;          ///< L10 (-L00)^-1
     lu::PaddedMatrix reducedL12_;          ///< L12 (-L22)^-1
     std::vector<double> a1_;
-    std::vector<int> pivots_;
+    lu::LapackSolver lapack_;
 };
 
 }  // namespace transport
