@@ -3,6 +3,7 @@
 
 #include "library_checks.h"
 #include "numlib/containers.h"
+#include "numlib/factored/inverse_products.h"
 
 namespace numlib {
 namespace {
@@ -11,7 +12,7 @@ using testing::ElementsAre;
 using Matrix = OrvMatrixDouble;
 using Vector = OrvVectorDouble;
 
-/// Small whole numbers, so that products are exact; about `density` of them are not zero.
+/// Small multiples of 1/2, so that products are exact; about `density` of them are not zero.
 Matrix randomMatrix(int rows, int columns, double density = 1.0) {
     static std::mt19937 random(1);
     Matrix A(rows, columns);
@@ -82,6 +83,28 @@ TEST(Matrix, ProductsWithItself) {
     const Matrix fifth = A * A * A * A * A;
     OrvPowInt(&A, 5);
     EXPECT_EQ(A, fifth);
+}
+
+TEST(Matrix, ProductsWithAnInverseUndoThePlainOnes) {
+    Matrix M = randomMatrix(5, 5);
+    M.SetDiagonal(1, 20.0);
+    M(5, 1) = 20;  // each row has one dominant element, off the diagonal
+    const Matrix X = randomMatrix(5, 3);
+    const Matrix Y = randomMatrix(2, 5);
+    expectEveryPlacement(OVERLOADS_OF(IProduct), M, M * X, X);
+    expectEveryPlacement(OVERLOADS_OF(ITProduct), M, M % X, X);
+    expectEveryPlacement(OVERLOADS_OF(IProductT), M, transposed(M * X), X);
+    expectEveryPlacement(OVERLOADS_OF(ProductI), Y * M, M, Y);
+    expectEveryPlacement(OVERLOADS_OF(ProductIT), Y * transposed(M), M, Y);
+    expectEveryPlacement(OVERLOADS_OF(TProductI), transposed(Y * M), M, Y);
+
+    const Vector x = X.GetColumn(1);
+    Vector b = M * (M % x);
+    IProduct(M, &b);
+    ITProduct(M, &b);
+    EXPECT_LT((b - x).NormI(), 1e-12);
+    EXPECT_EQ(fatalText([&] { IProduct(X, &b); }),
+              "OrvFactoredDouble class\n\nDimension check failure\n\nFunction: SpecificInitialize");
 }
 
 TEST(Matrix, ProductsWithVectors) {

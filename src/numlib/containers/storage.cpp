@@ -51,8 +51,8 @@ Storage<T>& Storage<T>::operator=(const Storage& source) {
 }
 
 template <class T>
-Storage<T>& Storage<T>::operator=(
-    Storage&& source) {  // NOLINT(performance-noexcept-move-constructor)
+// NOLINTNEXTLINE(performance-noexcept-move-constructor): an alias refuses another size
+Storage<T>& Storage<T>::operator=(Storage&& source) {
     if (source.size_ == size_ || source.ownership_ != Ownership::own) {
         assign(source.span());
     } else {
