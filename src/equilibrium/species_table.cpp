@@ -9,7 +9,6 @@ namespace {
 
 constexpr double gasConstant = 8.31451e7;  // erg/(mol K)
 constexpr double ergPerCalorie = gasConstant / kinetics::gasConstant;
-constexpr double carbonDensity = 1.8F;  // g/cm3
 
 /// Cp, H and S of all the scheme's species, per mol and in calories.
 struct MolarProperties {
@@ -52,11 +51,10 @@ ChemicalSystem SpeciesTable::NSPELEM(Values X) const {
         system.ATOM.push_back(records::padded(scheme_file::elementSymbols[element], 2));
     }
     system.NATSP = CKNCF2();
-    system.POP.resize(NELEQ());
+    system.feed.assign(X.begin(), X.end());
     for (int k = 0; k < KKEQ(); ++k) {
         system.SPECIES.push_back(records::padded(species(k).name, scheme_file::nameWidth));
         system.IPHSP.push_back(isCondensed(k) ? 1 : 0);
-        addScaled(system.POP, X[k], system.NATSP.row(k));
     }
     return system;
 }

@@ -18,6 +18,8 @@ inline constexpr double PATMEQ = 1013250.0;         ///< dyn/cm2 per atm
 inline constexpr double CALEQ = 4.184F;             ///< J/cal
 inline constexpr double EFAC = 1 / (CALEQ * 1e10);  ///< kcal/erg
 
+inline constexpr double carbonDensity = 1.8F;  ///< Of "CSOLID", g/cm3.
+
 /// Each pure species at one temperature and pressure, per gram.
 struct PureSpecies {
     std::vector<double> CPMS;  ///< Heat capacity at constant pressure, erg/(g K).
@@ -45,7 +47,7 @@ public:
     std::vector<double> fromScheme(Values values) const;
     std::vector<double> toScheme(Values values) const;
 
-    /// Atoms, species and phases, with the atoms of one mol of mole fractions `X`.
+    /// Atoms, species and phases, with one mol of feed of mole fractions `X`.
     ChemicalSystem NSPELEM(Values X) const;
 
     /// Molar masses, g/mol.

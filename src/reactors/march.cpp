@@ -22,6 +22,7 @@ void Integration::advance() {
     if (TOUT != TIME0_) integrator_->ODE_RUN_TO(TOUT, model_.state.Y);
     TIME0_ = TOUT;
 
+    model_.enforceLimits(TIME0_, model_.state.Y);
     model_.refresh(TIME0_, model_.state.Y);
     if (finished()) stepOutput_.enforceTemperatureLimit(TIME0_);
 }

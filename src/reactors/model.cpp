@@ -64,6 +64,11 @@ ProfilePoint Model::point(double t, Values y) const {
             .C = gas_.C};
 }
 
+void Model::writeSummary(const ProfilePoint& point, double conversion,
+                         records::TextFile& CON) const {
+    CON.write<"(1X,E13.6,1X,F11.6,1X,F13.6,1X,F11.6)">(point.TIMEP, conversion, point.T, point.P);
+}
+
 double Model::reportedTime(double /*t*/, Values y) const {
     return time_ ? y[*time_] : 0;
 }

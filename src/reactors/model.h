@@ -59,6 +59,13 @@ public:
     /// Writes what this type adds to an output point of the .RIS file.
     virtual void writeDetails(Values /*y*/, records::TextFile& /*RIS*/) const {}
 
+    /// Writes the line of a step to the .CON file; `conversion` is in %.
+    virtual void writeSummary(const ProfilePoint& point, double conversion,
+                              records::TextFile& CON) const;
+
+    /// Ends the run if the model cannot go on from this state, which the integration has accepted.
+    virtual void enforceLimits(double /*t*/, std::span<double> /*y*/) {}
+
     Unit& unit;
     StateVector state;
     double TEND = 0;  ///< Where the independent variable ends; it starts at 0.

@@ -3,6 +3,8 @@
 
 #include "flame/driver.h"
 #include "reactors/batch.h"
+#include "reactors/engine/engine.h"
+#include "reactors/equilibrium_unit.h"
 #include "reactors/march.h"
 #include "reactors/plug_flow.h"
 #include "reactors/reports.h"
@@ -48,6 +50,8 @@ void REACTOR(run::Run& run, int number) {
         case adiabaticBatch: return simulate(makeBatch(unit), march);
         case transientTank: return simulate(makeTransientTank(unit), march);
         case shockTube: return simulate(makeShockTube(unit), march);
+        case engine: return runEngine(unit);
+        case equilibrium: runEquilibrium(unit);
         default: unit.fail("Unknown reactor type");
     }
 }

@@ -30,21 +30,6 @@ void writeSpeciesRow(TextFile& RIS, std::string_view name, double C, double X, d
     RIS.write<"(4X,A,2X,E14.7,3X,E14.7,3X,E14.7)">(paddedName(name), C, X, Y);
 }
 
-void writeInitialConditions(const Unit& unit, const Inlet& start, double time) {
-    const KINDATA& scheme = unit.run.scheme;
-    TextFile& RIS = unit.run.files.RIS;
-    RIS.write<"(/,1X,'INITIAL CONDITIONS')">();
-    RIS.write<
-        "(/,5X,'TAU [s]',5X,'T [K]',5X,'P [atm]',5X,'DENS [kg/m3]',5X,'MOL. WEIGHT [kg/kmol]',5X,"
-        "'RATE [kg/s]',/,E14.8,1X,F8.1,2X,F8.3,6X,F8.4,13X,F9.2,12X,F9.2)">(
-        time, start.T, start.P, start.RHOIN, start.PMMIN, unit.feed.massFlow);
-    writeSpeciesHead(RIS);
-    for (int k = 0; k < scheme.NSP(); ++k) {
-        if (start.X[k] <= 0) continue;
-        writeSpeciesRow(RIS, scheme.NAMES[k], start.C[k], start.X[k], unit.feed.massFractions[k]);
-    }
-}
-
 void writeConditions(const Unit& unit, const ProfilePoint& point) {
     TextFile& RIS = unit.run.files.RIS;
     RIS.list();
@@ -54,9 +39,10 @@ void writeConditions(const Unit& unit, const ProfilePoint& point) {
             unit.parameters.PHMI);
     }
     RIS.write<
-        "(/,5X,'TAU [s]',5X,'T [K]',5X,'P [atm]',5X,'DENS [kg/m3]',5X,'MOL. WEIGHT [kg/kmol]',/,"
-        "E14.8,1X,F8.1,2X,F8.3,6X,F8.4,13X,F9.2)">(point.TIMEP, point.T, point.P, point.RHO,
-                                                   point.PMM);
+        "(/,5X,'TAU [s]',5X,'T [K]',5X,'P [atm]',5X,'DENS [kg/m3]',5X,'MOL. WEIGHT [kg/kmol]')">();
+    const bool endless = unit.parameters.TYPE == ReactorType::equilibrium;
+    RIS.put(endless ? "    Infinity " : records::formatted<"(E14.8)">(point.TIMEP));
+    RIS.write<"(1X,F8.1,2X,F8.3,6X,F8.4,13X,F9.2)">(point.T, point.P, point.RHO, point.PMM);
 }
 
 void writeComposition(run::Run& run, const ProfilePoint& point, const Selectivities& yields) {
@@ -115,6 +101,22 @@ void writeTitle(const Unit& unit, std::string_view title) {
     if (unit.prints()) writeUnderlined(unit.run.files.RIS, title);
 }
 
+void writeInitialConditions(const Unit& unit, const Inlet& start, double time) {
+    if (!unit.prints()) return;
+    const KINDATA& scheme = unit.run.scheme;
+    TextFile& RIS = unit.run.files.RIS;
+    RIS.write<"(/,1X,'INITIAL CONDITIONS')">();
+    RIS.write<
+        "(/,5X,'TAU [s]',5X,'T [K]',5X,'P [atm]',5X,'DENS [kg/m3]',5X,'MOL. WEIGHT [kg/kmol]',5X,"
+        "'RATE [kg/s]',/,E14.8,1X,F8.1,2X,F8.3,6X,F8.4,13X,F9.2,12X,F9.2)">(
+        time, start.T, start.P, start.RHOIN, start.PMMIN, unit.feed.massFlow);
+    writeSpeciesHead(RIS);
+    for (int k = 0; k < scheme.NSP(); ++k) {
+        if (start.X[k] <= 0) continue;
+        writeSpeciesRow(RIS, scheme.NAMES[k], start.C[k], start.X[k], unit.feed.massFractions[k]);
+    }
+}
+
 void writeStartReport(const Unit& unit, const Inlet& start, double time) {
     if (!unit.prints()) return;
     const run::ReactorParameters& p = unit.parameters;
@@ -136,6 +138,15 @@ void ZLKROUT(Model& model, const ProfilePoint& point, const Selectivities& yield
     model.writeDetails(model.state.Y, unit.run.files.RIS);
     writeComposition(unit.run, point, yields);
     writeCounts(unit.run.files.RIS, counts);
+    writeSelectivities(unit.run, point, yields);
+    if (unit.parameters.COSV == 1) recordFluxes(unit, point.TIMEP);
+}
+
+void writeEquilibriumPoint(Unit& unit, const ProfilePoint& point, const Selectivities& yields) {
+    if (!unit.prints()) return;
+    writeConditions(unit, point);
+    writeComposition(unit.run, point, yields);
+    unit.run.files.RIS.write<"(3('   ',/),/)">();
     writeSelectivities(unit.run, point, yields);
     if (unit.parameters.COSV == 1) recordFluxes(unit, point.TIMEP);
 }

@@ -15,12 +15,18 @@ void writeUnderlined(records::TextFile& file, std::string_view title);
 /// The name of the reactor type.
 void writeTitle(const Unit& unit, std::string_view title);
 
+/// The state and the composition of the gas from which a unit starts at `time`, s.
+void writeInitialConditions(const Unit& unit, const Inlet& start, double time = 0);
+
 /// The tolerances and options of an integration, and its initial conditions at `time`, s.
 void writeStartReport(const Unit& unit, const Inlet& start, double time = 0);
 
 /// One output point of the model's current state, with the flux analysis if `COSV` asks for it.
 void ZLKROUT(Model& model, const ProfilePoint& point, const Selectivities& yields,
              const IntegratorCounts& counts);
+
+/// The same for an equilibrium, which has no residence time and no integrator.
+void writeEquilibriumPoint(Unit& unit, const ProfilePoint& point, const Selectivities& yields);
 
 /// The model's current state, in the form that the OMOUT section of a DAT file accepts.
 void writeOmoutBlock(const Model& model);

@@ -16,8 +16,6 @@ public:
     /// Starts from S = 0 at the independent variable `start`, and begins the .SNY file.
     explicit Sensitivities(Model& model, double start = 0);
 
-    int NEQ() const { return n_; }
-
     /// Advances to the integration step that has reached `y` at `TIND`, and records the result.
     void PFRSENS(double TIND, std::span<double> y);
 

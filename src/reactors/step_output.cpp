@@ -28,6 +28,7 @@ void writeProfileRecords(run::Run& run, const ProfilePoint& point, const Selecti
 }
 
 void StepOutput::PRINTO(double TIND, std::span<double> y) {
+    if (TIND <= model_.TEND) model_.enforceLimits(TIND, y);
     if (switchedOff()) return;
     const bool writesFiles = unit_.prints() && !unit_.isSteadyTank();
     if (writesFiles && run_.options.wantsSensitivities()) advanceSensitivities(TIND, y);
@@ -58,8 +59,7 @@ void StepOutput::enforceTemperatureLimit(double TIND) const {
 }
 
 void StepOutput::advanceSensitivities(double TIND, std::span<double> y) {
-    // A file holds one set of variables, so it starts afresh when the model's change.
-    if (sensitivities_ && sensitivities_->NEQ() == model_.state.NEQ()) {
+    if (sensitivities_) {
         sensitivities_->PFRSENS(TIND, y);
     } else {
         sensitivities_.emplace(model_, TIND);
@@ -68,8 +68,7 @@ void StepOutput::advanceSensitivities(double TIND, std::span<double> y) {
 
 void StepOutput::writeRecords(const ProfilePoint& point) {
     writeProfileRecords(run_, point, yields_);
-    run_.files.CON.write<"(1X,E13.6,1X,F11.6,1X,F13.6,1X,F11.6)">(
-        point.TIMEP, yields_.percentConverted(), point.T, point.P);
+    model_.writeSummary(point, yields_.percentConverted(), run_.files.CON);
     if (run_.options.RSTMX != 0) writeThresholdRecord(point);
     if (run_.options.STKEY != 0) writeReferenceRecord(point);
 }

@@ -25,6 +25,10 @@ public:
     /// Ends the run, successfully, if the state last refreshed is hotter than `DTMAX`.
     void enforceTemperatureLimit(double TIND) const;
 
+    /// Makes the sensitivities and their file start afresh at the next step. Needed whenever the
+    /// model's variables change or its independent variable is set back.
+    void restartSensitivities() { sensitivities_.reset(); }
+
 private:
     bool switchedOff() const { return unit_.parameters.JGRA == 3; }
     void advanceSensitivities(double TIND, std::span<double> y);

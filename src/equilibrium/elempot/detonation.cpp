@@ -7,7 +7,9 @@
 namespace equilibrium {
 namespace {
 
-double densityRise(const State& from, const State& to) { return 1 / to.VSYS - 1 / from.VSYS; }
+double densityRise(const State& from, const State& to) {
+    return 1 / to.VSYS - 1 / from.VSYS;
+}
 
 /// (d rho / dP) at constant entropy, from central differences in temperature and in pressure.
 double compressibilityOfGas(Mixture& mixture, double T, double P) {
@@ -95,7 +97,8 @@ bool isSettled(const State& before, const State& after) {
 
 double SJRC(Mixture& mixture, const State& state) {
     const std::vector<double> SMOLRC = mixture.work.SMOL;
-    const double compressibility = mixture.work.NPHASE() == 1
+    const auto phases = std::ranges::count_if(mixture.work.PMOL, [](double n) { return n > 0; });
+    const double compressibility = phases == 1
                                        ? compressibilityOfGas(mixture, state.TSYS, state.PSYS)
                                        : compressibilityOfPhases(mixture, state);
     if (!(compressibility > 0)) throw Failure{};

@@ -11,19 +11,6 @@ namespace {
 
 constexpr std::string_view convergedNote = "\n Initializer distribution converged.";
 
-void excludeSpeciesOfAbsentAtoms(Work& work) {
-    std::ranges::fill(work.XMOL, 0.0);
-    std::ranges::fill(work.KSTAT, SpeciesStatus::free);
-    for (int i = 0; i < work.NATOM(); ++i) {
-        // A neutral mixture has no net electrons, but it may well hold ions.
-        if (work.POP[i] != 0 || work.ATOM[i] == "E-") continue;
-        for (int k = 0; k < work.NSPEC(); ++k) {
-            if (work.NATSP(k, i) != 0) work.KSTAT[k] = SpeciesStatus::excluded;
-        }
-        work.monitor.absentAtom(work, i);
-    }
-}
-
 /// Takes up a new `Distribution`.
 Status refresh(Work& work) {
     const Status status = SJICPC(work);
@@ -118,6 +105,19 @@ Status refineDistribution(Work& work) {
 }
 
 }  // namespace
+
+void excludeSpeciesOfAbsentAtoms(Work& work) {
+    std::ranges::fill(work.XMOL, 0.0);
+    std::ranges::fill(work.KSTAT, SpeciesStatus::free);
+    for (int i = 0; i < work.NATOM(); ++i) {
+        // A neutral mixture has no net electrons, but it may well hold ions.
+        if (work.POP[i] != 0 || work.ATOM[i] == "E-") continue;
+        for (int k = 0; k < work.NSPEC(); ++k) {
+            if (work.NATSP(k, i) != 0) work.KSTAT[k] = SpeciesStatus::excluded;
+        }
+        work.monitor.absentAtom(work, i);
+    }
+}
 
 Status SJINIT(Work& work) {
     work.monitor.detail("\n Initialization:");

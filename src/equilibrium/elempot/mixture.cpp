@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "equilibrium/elempot/safeguarded_solver.h"
 #include "equilibrium/elempot/solver.h"
 
 namespace equilibrium {
@@ -13,6 +14,10 @@ namespace {
 constexpr double CALJ = 4.184F;     // J/cal
 constexpr double PATM = 101325.0;   // Pa/atm
 constexpr double RCAL = 1.987165F;  // cal/(mol K)
+
+void requirePositive(double value) {
+    if (!std::isnormal(value) || value < 0) throw Failure{};
+}
 
 std::vector<double> normalised(std::vector<double> values) {
     const double sum = std::accumulate(values.begin(), values.end(), 0.0);
@@ -28,29 +33,35 @@ Mixture::Mixture(ChemicalSystem system, std::vector<SpeciesConstants> species, T
       species_(std::move(species)),
       table_(std::move(table)),
       TPHASE(work.NPHASE()),
+      entries_(work.NSPEC()),
       pure_(work.NSPEC()) {}
 
 State Mixture::SJTP(double T, double P, Start start) {
-    std::ranges::fill(TPHASE, T);
+    for (int m = 0; m < work.NPHASE(); ++m) setPhaseTemperature(m, T);
     SJTPRP(P);
     if (frozen || start == Start::frozen) {
         SJIPMX(work);
     } else {
         const bool near = std::abs(T - last_.TSYS) <= 50 && std::abs(P - last_.PSYS) <= 0.5 * P;
-        equilibrate(start == Start::fresh || (start == Start::restartIfNear && !near));
+        const bool wanted = start == Start::restart || (start == Start::restartIfNear && near);
+        // A base species that has underflowed says nothing about its potential.
+        const auto isLost = [this](int k) { return work.XMOL[k] == 0; };
+        equilibrate(!wanted || last_.TSYS == 0 || std::ranges::any_of(work.KBSPEC, isLost));
     }
     last_ = properties(T, P);
     return last_;
 }
 
 State Mixture::SJTP(std::span<const double> phaseTemperatures, double P) {
-    std::ranges::copy(phaseTemperatures, TPHASE.begin());
+    for (int m = 0; m < work.NPHASE(); ++m) setPhaseTemperature(m, phaseTemperatures[m]);
     SJTPRP(P);
     SJIPMX(work);
     return properties(HUGE, P);
 }
 
-std::vector<double> Mixture::XSYS() const { return normalised(work.SMOL); }
+std::vector<double> Mixture::XSYS() const {
+    return normalised(work.SMOL);
+}
 
 std::vector<double> Mixture::YMASS() const {
     std::vector<double> masses = work.SMOL;
@@ -58,15 +69,21 @@ std::vector<double> Mixture::YMASS() const {
     return normalised(std::move(masses));
 }
 
-void Mixture::SJTPRP(double P) {
-    const auto usable = [](double value) { return std::isnormal(value) && value > 0; };
-    if (!usable(P) || !std::ranges::all_of(TPHASE, usable)) throw Failure{};
+void Mixture::setPhaseTemperature(int phase, double T) {
+    requirePositive(T);
+    if (std::exchange(TPHASE[phase], T) == T) return;
+    for (int k = 0; k < work.NSPEC(); ++k) {
+        if (work.IPHSP[k] == phase) entries_[k] = table_(k, T);
+    }
+}
 
+void Mixture::SJTPRP(double P) {
+    requirePositive(P);
     const double pressureEntropy = RCAL * std::log(P / PATM);
     for (int k = 0; k < work.NSPEC(); ++k) {
         const double T = TPHASE[work.IPHSP[k]];
         const auto [H298, WMOLS, DENSP] = species_[k];
-        const auto [DHSP, S0SP] = table_(k, T);
+        const auto [DHSP, S0SP] = entries_[k];
         PureProperties& pure = pure_[k];
         if (DENSP == 0) {
             pure = {H298 + DHSP, S0SP - pressureEntropy, RCAL * CALJ * T / P};
@@ -79,10 +96,22 @@ void Mixture::SJTPRP(double P) {
     }
 }
 
+/// A mixture that has once needed the safeguarded method stays with it, since the states of one
+/// run are alike.
 void Mixture::equilibrate(bool fromScratch) {
-    const Status status = SJEQLB(work, fromScratch);
-    NPASSTOT += work.NPASS;
-    if (status != Status::ok) throw Failure{status};
+    Status status = Status::ok;
+    const auto succeeds = [&](Status outcome) {
+        NPASSTOT += work.NPASS;
+        status = outcome;
+        return status == Status::ok;
+    };
+    if (safeguarded_) {
+        if (succeeds(solveSafeguarded(work, false))) return;
+    } else if ((!fromScratch && succeeds(SJEQLB(work, false))) || succeeds(SJEQLB(work, true))) {
+        return;
+    }
+    safeguarded_ = true;
+    if (!succeeds(solveSafeguarded(work, true))) throw Failure{status};
 }
 
 State Mixture::properties(double T, double P) {

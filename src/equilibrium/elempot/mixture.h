@@ -74,6 +74,7 @@ private:
         double volume = 0;    ///< m3/mol.
     };
 
+    void setPhaseTemperature(int phase, double T);
     void SJTPRP(double P);
     void equilibrate(bool fromScratch);
     State properties(double T, double P);
@@ -81,8 +82,10 @@ private:
     std::vector<SpeciesConstants> species_;
     ThermoTable table_;
     std::vector<double> TPHASE;
+    std::vector<TableEntry> entries_;  ///< At `TPHASE`.
     std::vector<PureProperties> pure_;
     State last_;
+    bool safeguarded_ = false;
 };
 
 }  // namespace equilibrium

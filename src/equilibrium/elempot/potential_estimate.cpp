@@ -1,8 +1,6 @@
 // Element potentials from the mol fractions of the base species and from their competitors.
 #include "equilibrium/elempot/potential_estimate.h"
 
-#include <utility>
-
 namespace equilibrium {
 namespace {
 
@@ -65,8 +63,7 @@ bool promotePartnerOfEmptyPhase(Work& work, const std::vector<int>& KBCAND) {
         const int partner = KBCAND[b];
         if (partner == none || work.phaseMolsOf(partner) > 0) continue;
         if (work.phaseMolsOf(work.KBSPEC[b]) <= 0) continue;
-        work.KSTAT[partner] = SpeciesStatus::base;
-        work.KSTAT[std::exchange(work.KBSPEC[b], partner)] = SpeciesStatus::free;
+        work.replaceBaseSpecies(b, partner);
         return true;
     }
     return false;

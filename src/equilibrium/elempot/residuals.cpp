@@ -63,7 +63,7 @@ void Residuals::sumBalance(const Work& work, int b) {
     Balance conditioned(work.CPOP[b]);
     for (int m = 0, k = 0; m < work.NPHASE(); ++m) {
         for (; k < work.NSPEC() && work.IPHSP[k] == m; ++k) {
-            if (work.KSTAT[k] == SpeciesStatus::excluded) continue;
+            if (work.XMOL[k] == 0) continue;
             plain.addSpecies(work.baseAtoms(k, b) * work.XMOL[k]);
             const double term = work.conditioned(k, b) * work.XMOL[k];
             if (term == 0) continue;

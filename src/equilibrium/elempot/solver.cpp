@@ -29,8 +29,11 @@ Status Iteration::run() {
         ++NPASSK;
         now_.evaluate(work_);
         work_.monitor.pass(work_, now_);
-        if (now_.ZERR < TOLEQ && now_.CPERR < TOLEQ) return Status::ok;
-        if (const Outcome outcome = controlStep()) return *outcome;
+        const bool converged = now_.ZERR < TOLEQ && now_.CPERR < TOLEQ;
+        const Outcome outcome = converged ? Status::ok : controlStep();
+        // With traces for base species, the conditioned balances can hide a loss of atoms.
+        if (outcome == Status::ok && now_.PERR > 1.0e-10) return Status::stalled;
+        if (outcome) return *outcome;
     }
     return Status::iterationLimit;
 }
@@ -94,7 +97,9 @@ void Iteration::switchTo(Step step, int passesSoFar, int leastPasses) {
 }
 
 /// The population error below which W is near enough to its minimum for a phase step.
-double Iteration::PTOL() const { return std::min<double>(0.01F * now_.ZERR + small, 0.001F); }
+double Iteration::PTOL() const {
+    return std::min<double>(0.01F * now_.ZERR + small, 0.001F);
+}
 
 Iteration::Outcome Iteration::takeStep() {
     if (KSTEP == Step::fullNewton) return fullNewtonStep();
@@ -103,7 +108,9 @@ Iteration::Outcome Iteration::takeStep() {
 }
 
 /// The looser test for a pass after which round-off allows no further progress.
-bool Iteration::nearlyConverged() const { return now_.CPERR < small && now_.ZERR < 1.0e-10F; }
+bool Iteration::nearlyConverged() const {
+    return now_.CPERR < small && now_.ZERR < 1.0e-10F;
+}
 
 /// Ends the iteration when the step just taken from a nearly converged point changed nothing.
 Iteration::Outcome Iteration::finishIfSettled(bool phasesSettled) {

@@ -1,5 +1,5 @@
-// A bracketing search when temperature or pressure is fixed; with both free, Newton's method for a
-// gas, and a search in temperature around a search in pressure for several phases.
+// A bracketing search when temperature or pressure is fixed. With both free, Newton's method, and
+// failing that a search in temperature around a search in pressure.
 #include "equilibrium/elempot/state_iteration.h"
 
 #include "equilibrium/elempot/bracket.h"
@@ -8,6 +8,7 @@ namespace equilibrium {
 namespace {
 
 constexpr int trialLimit = 50;
+constexpr int longStepLimit = 300;
 constexpr double smallChange = 0.01F;  // Relative: first step, difference step, restart range.
 constexpr double largestChange = 0.2F;
 
@@ -27,6 +28,9 @@ struct Step {
 
     bool isSmall(double T, double P) const {
         return std::abs(dT) < smallChange * T && std::abs(dP) < smallChange * P;
+    }
+    bool isLong(double T, double P) const {
+        return std::abs(dT) > largestChange / 2 * T || std::abs(dP) > largestChange / 2 * P;
     }
     bool isNegligible(double T, double P) const {
         return std::abs(dT) <= 1.0e-8 * T && std::abs(dP) <= 1.0e-5 * P;
@@ -49,7 +53,7 @@ public:
     const State& state() const { return state_; }
     int count() const { return count_; }
 
-    /// Whether the steps have become small, after which a gas restarts from its last solution.
+    /// Whether a step has been small.
     bool closingIn() const { return closingIn_; }
 
     bool converged() const {
@@ -59,7 +63,11 @@ public:
     }
 
     void advance(Step step) {
-        if (count_ > trialLimit) throw Failure{Status::iterationLimit};
+        // A pressure may lie decades from its guess: the way there does not count as trials.
+        if (step.isLong(state_.TSYS, state_.PSYS)) ++longSteps_;
+        if (count_ - longSteps_ > trialLimit || longSteps_ > longStepLimit) {
+            throw Failure{Status::iterationLimit};
+        }
         mixture_.work.monitor.adjustments(" Inner loop adjustments:  dT,dP =", step.dT, step.dP);
         ++mixture_.NSTATE;
         const double T = state_.TSYS + step.dT;
@@ -71,8 +79,7 @@ public:
 
 private:
     void solve(double T, double P) {
-        const bool mayRestart = closingIn_ && mixture_.work.NPHASE() == 1;
-        state_ = mixture_.SJTP(T, P, mayRestart ? Start::restartIfNear : Start::fresh);
+        state_ = mixture_.SJTP(T, P, Start::restartIfNear);
         mixture_.work.monitor.stateTrial(mode_, ++count_, state_);
     }
 
@@ -81,6 +88,7 @@ private:
     State state_;
     Step step_;
     int count_ = 0;
+    int longSteps_ = 0;
     bool closingIn_ = false;
 };
 
@@ -207,6 +215,15 @@ State searchNested(Mixture& mixture, ProblemType mode, State given) {
     throw Failure{Status::iterationLimit};
 }
 
+/// Newton's method can cycle over a kink, where a phase appears or two polynomials meet.
+State searchBothVariables(Mixture& mixture, ProblemType mode, const State& given) {
+    try {
+        return searchByNewton(mixture, mode, given);
+    } catch (const Failure&) {
+        return searchNested(mixture, mode, given);
+    }
+}
+
 }  // namespace
 
 State SJROPX(Mixture& mixture, ProblemType mode, const State& given) {
@@ -220,9 +237,7 @@ State SJROPX(Mixture& mixture, ProblemType mode, const State& given) {
         case PS: return searchOneVariable(mixture, mode, given);
         case VU:
         case VH:
-        case VS:
-            return mixture.work.NPHASE() == 1 ? searchByNewton(mixture, mode, given)
-                                              : searchNested(mixture, mode, given);
+        case VS: return searchBothVariables(mixture, mode, given);
         default:
             mixture.work.monitor.summary(" Program error in SJRUNX");
             throw Failure{Status::stalled};

@@ -7,18 +7,25 @@ namespace equilibrium {
 
 Work::Work(ChemicalSystem system, Monitor reports)
     : ChemicalSystem(std::move(system)),
+      POP(NATOM()),
       GRT(NSPEC()),
       XMOL(NSPEC()),
       PMOL(NPHASE()),
       monitor(reports) {
     KSTAT.resize(NSPEC(), SpeciesStatus::free);
-    SMOL.resize(NSPEC());
+    SMOL = feed;
+    for (int k = 0; k < NSPEC(); ++k) addScaled(POP, feed[k], NATSP.row(k));
 }
 
 void Work::setBaseElements(std::vector<int> atoms) {
     JBATOM = std::move(atoms);
     KBSPLD.clear();
     baseAtoms = NATSP.withColumns(JBATOM);
+}
+
+void Work::replaceBaseSpecies(int b, int species) {
+    KSTAT[species] = SpeciesStatus::base;
+    KSTAT[std::exchange(KBSPEC[b], species)] = SpeciesStatus::free;
 }
 
 void Work::dissolvePairs() {
@@ -42,9 +49,7 @@ Status SJICPC(Work& work) {
 
     const int order = work.NBASE();
     Matrix atomsOfBase(order, order);
-    std::vector<double> populations(order);
     for (int l = 0; l < order; ++l) {
-        populations[l] = work.POP[work.JBATOM[l]];
         for (int b = 0; b < order; ++b) atomsOfBase(l, b) = work.baseAtoms(work.KBSPEC[b], l);
     }
     if (!invert(atomsOfBase, work.CBASE, work.linear)) return Status::stalled;
@@ -52,11 +57,17 @@ Status SJICPC(Work& work) {
     work.CPOP.resize(order);
     work.conditioned.reset(work.NSPEC(), order);
     for (int b = 0; b < order; ++b) {
-        work.CPOP[b] = cancellingDot(work.CBASE.row(b), populations);
         for (int k = 0; k < work.NSPEC(); ++k) {
             work.conditioned(k, b) = cancellingDot(work.CBASE.row(b), work.baseAtoms.row(k));
         }
         for (int c = 0; c < order; ++c) work.conditioned(work.KBSPEC[c], b) = b == c ? 1.0 : 0.0;
+
+        // Summed over the feed, where a trace is still apart from the major species; in `POP` it
+        // may already have been rounded away.
+        CancellingSum population;
+        for (int k = 0; k < work.NSPEC(); ++k)
+            population.add(work.conditioned(k, b) * work.feed[k]);
+        work.CPOP[b] = population.value();
     }
     work.KBSPLD = work.KBSPEC;
     return Status::ok;

@@ -33,7 +33,7 @@ struct ChemicalSystem {
     std::vector<std::string> SPECIES;  ///< Species names.
     std::vector<int> IPHSP;            ///< Phase of each species.
     Matrix NATSP;                      ///< Atom counts (species, atom).
-    std::vector<double> POP;           ///< Mols of each atom.
+    std::vector<double> feed;          ///< Mols of each species before any reaction.
 
     int NATOM() const { return static_cast<int>(ATOM.size()); }
     int NSPEC() const { return static_cast<int>(SPECIES.size()); }
@@ -54,8 +54,9 @@ struct Distribution {
 struct Work : ChemicalSystem, Distribution {
     Work(ChemicalSystem system, Monitor reports);
 
+    std::vector<double> POP;   ///< Mols of each atom.
     std::vector<double> GRT;   ///< g/RT of each species at the temperature and pressure.
-    std::vector<double> XMOL;  ///< Mol fraction of each species within its phase.
+    std::vector<double> XMOL;  ///< Mol fraction of each species within its phase; 0 if excluded.
     std::vector<double> PMOL;  ///< Mols of each phase.
     int NPASS = 0;             ///< Passes of the last `SJEQLB`.
 
@@ -82,6 +83,9 @@ struct Work : ChemicalSystem, Distribution {
 
     /// Makes `atoms` the base elements; the conditioning is then out of date.
     void setBaseElements(std::vector<int> atoms);
+
+    /// Makes `species` the base species of base element b, and the former one free.
+    void replaceBaseSpecies(int b, int species);
 
     /// Makes every paired species free and every displaced one a base species again.
     void dissolvePairs();
