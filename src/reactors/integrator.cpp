@@ -1,0 +1,84 @@
+// The bridge to the numerical library's stiff integrator and nonlinear-system solver.
+#include "reactors/integrator.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "numlib/nonlinear/nonlinear_system.h"
+#include "numlib/ode/bdf_dense.h"
+
+namespace reactors {
+
+namespace {
+
+using numlib::OrvVectorDouble;
+
+OrvVectorDouble toLibrary(Values values) {
+    return {static_cast<int>(values.size()), values.data()};
+}
+
+class LibraryIntegrator : public Integrator {
+public:
+    LibraryIntegrator(Model& model, double TIME0, StepHook hook) : unit_(model.unit) {
+        const StateVector& state = model.state;
+        ode_.SetClock([] { return 0.0; });  // Step sizes must not depend on the machine's speed.
+        ode_.SetInitialConditions(toLibrary(state.Y), TIME0,
+                                  [&model](OrvVectorDouble& y, double t, OrvVectorDouble& f) {
+                                      SISDI(model, t, y.elements(), f.elements());
+                                  });
+        ode_.SetMinimumConstraints(OrvVectorDouble(state.NEQ()));
+        ode_.SetMaximumConstraints(toLibrary(state.upperBounds));
+        ode_.SetStepCallback([afterStep = std::move(hook)](OrvVectorDouble& y, double t) {
+            afterStep(t, y.elements());
+        });
+        if (unit_.tolerancesGiven) {
+            ode_.SetTollRel(unit_.parameters.RTOL);
+            ode_.SetTollAbs(toLibrary(state.ATOL));
+        }
+    }
+
+    void ODE_RUN_TO(double TOUT, std::span<double> y) override {
+        const OrvVectorDouble solution = ode_(TOUT);
+        if (const auto state = ode_.GetCalculationState(); state < numlib::OdeState::noProblem) {
+            unit_.fail(
+                fmt::format("The integration failed with state {}", static_cast<int>(state)));
+        }
+        std::ranges::copy(solution.elements(), y.begin());
+    }
+
+    IntegratorCounts ODE_STATISTICS() const override {
+        return {static_cast<int>(ode_.GetNumSteps()),
+                static_cast<int>(ode_.GetNumSystemEvaluations()),
+                static_cast<int>(ode_.GetNumNumericalJacobians()),
+                static_cast<int>(ode_.GetNumFactorizations())};
+    }
+
+private:
+    const Unit& unit_;
+    numlib::OrvOdeBdfDenseDouble ode_;
+};
+
+}  // namespace
+
+std::unique_ptr<Integrator> ODE_START(Model& model, double TIME0, StepHook hook) {
+    return std::make_unique<LibraryIntegrator>(model, TIME0, std::move(hook));
+}
+
+bool NLS_SOLVE(Model& model) {
+    constexpr int maxEvaluations = 10000;
+    numlib::OrvNonLinearSystemDouble solver(toLibrary(model.state.Y),
+                                            [&model](OrvVectorDouble& y, OrvVectorDouble& f) {
+                                                SISDI(model, 0, y.elements(), f.elements());
+                                            });
+    if (!numlib::isConverged(solver(maxEvaluations))) return false;
+
+    OrvVectorDouble solution;
+    OrvVectorDouble residuals;
+    solver.GetSolution(&solution, &residuals);
+    std::ranges::copy(solution.elements(), model.state.Y.begin());
+    return true;
+}
+
+}  // namespace reactors
