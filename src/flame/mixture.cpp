@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "gas/save.h"
 #include "transport/fits.h"
+#include "transport/save.h"
 
 namespace flame {
 namespace {
@@ -36,5 +38,10 @@ Mixture::Mixture(const kinetics::KINDATA& kineticScheme, kinetics::REACSTATE& re
       gas(gasOf(scheme)),
       transport(transport::COMPACT(transport::FITTRAN(gas))),
       factors{.FACT = std::vector<double>(scheme.NR(), 1.0)} {}
+
+void PRSAVE(const Mixture& mixture, records::ByteFile& file) {
+    gas::CKSAVE(mixture.gas, file);
+    transport::MCSAVE(mixture.transport, file);
+}
 
 }  // namespace flame

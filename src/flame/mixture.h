@@ -6,6 +6,7 @@
 #include "gas/work_arrays.h"
 #include "kinetics/kindata.h"
 #include "kinetics/reacstate.h"
+#include "records/output_file.h"
 #include "transport/work_arrays.h"
 
 namespace flame {
@@ -26,5 +27,8 @@ struct Mixture {
     transport::WorkArrays transport;
     FLAMERATE factors;
 };
+
+/// Writes the save records of the gas-phase library, then those of the transport library.
+void PRSAVE(const Mixture& mixture, records::ByteFile& file);
 
 }  // namespace flame

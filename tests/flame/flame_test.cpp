@@ -1,0 +1,223 @@
+// Whole hydrogen flames on coarse grids, computed in this process.
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "flame/diffusion.h"
+#include "flame/driver.h"
+#include "flame/restart_file.h"
+#include "flame/stop.h"
+#include "gas/properties.h"
+#include "records/input_file.h"
+#include "support/files.h"
+#include "support/programs.h"
+
+namespace flame {
+namespace {
+
+using support::readFile;
+using testing::HasSubstr;
+using testing::Not;
+
+const std::string roughGuess = R"(FREE
+MOLE
+PRES 1
+FLRT 0.25
+XEND 0.5
+XCEN 0.07
+WMIX 0.05
+NPTS 21
+TFIX 400
+TEMP 0 300
+TEMP 0.04 300
+TEMP 0.05 400
+TEMP 0.08 1700
+TEMP 0.5 2400
+REAC H2 0.25
+REAC O2 0.125
+REAC AR 0.625
+PROD H2O 0.2857143
+PROD AR 0.7142857
+INTM H 0.02
+INTM OH 0.005
+TIME 50 1E-6
+IRET 5
+GRAD 0.3
+CURV 0.6
+)";
+
+class Flame : public testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_SHARED_DATA();
+        scheme = kinetics::LEGGI(support::compileSharedMechanism("h2o2"));
+        std::filesystem::copy(support::dataFile("mechanisms/gri30_tran.dat"), "tran.dat");
+        run.emplace(scheme);
+    }
+
+    /// Solves the rough guess, changed by further keyword lines.
+    Solution solve(const std::string& lines = "") {
+        support::writeFile("premix.inp", roughGuess + lines + "END\n");
+        FIAMMA(*run);
+        return RESTART::read(scheme.NS()).solution;
+    }
+
+    /// The solution on the grid of the last one, which it starts from.
+    Solution solveAgain(const std::string& lines = "") {
+        run->files.IRESTART = true;
+        return solve("NOFT\nGRAD 1\nCURV 1\nRTOL 1E-8\nATOL 1E-13\n" + lines);
+    }
+
+    int species(std::string_view name) const { return scheme.findSpecies(name).value(); }
+
+    support::ScratchFolder folder;
+    kinetics::KINDATA scheme;
+    std::optional<run::Run> run;
+};
+
+double outletTemperature(const Solution& flame) {
+    return flame.T(flame.NPTS() - 1);
+}
+
+TEST_F(Flame, CarriesAConstantFluxOfHydrogenAtoms) {
+    for (const bool multicomponent : {false, true}) {
+        const Solution flame = solve(std::string(multicomponent ? "MULT\n" : "") +
+                                     "TDIF\nCNTN\nEND\nNOFT\nGRAD 0.1\nCURV 0.2\nCNTN\nEND\nCDIF\n");
+        Mixture mixture(run->scheme, run->state);
+        FLAMEOPTS options;
+        options.PRES = 1013250.0;
+        options.MULTON = multicomponent;
+        options.TDIFON = true;
+        Diffusion diffusion(mixture, options, flame.NPTS() - 1);
+        diffusion.MTRNPR(flame);
+
+        const double inflow = 2 * 0.25 / (0.25 * 2.016 + 0.125 * 31.998 + 0.625 * 39.95);
+        std::vector<double> before(flame.KK), after(flame.KK);
+        double largestDiffusion = 0.0;
+        for (int j = 0; j + 1 < flame.NPTS(); ++j) {
+            gas::CKYTX(flame.Y(j), mixture.gas, before);
+            gas::CKYTX(flame.Y(j + 1), mixture.gas, after);
+            diffusion.MDIFV(flame, j, before, after);
+            const double perFlow = AREA(0.5 * (flame.X[j] + flame.X[j + 1])) / flame.M(j);
+            double carried = 0.0, diffused = 0.0;
+            for (int k = 0; k < flame.KK; ++k) {
+                const double atoms = scheme.species[k].EL[1] * scheme.inverseWT[k];
+                carried += atoms * 0.5 * (flame.Y(j)[k] + flame.Y(j + 1)[k]);
+                diffused += atoms * perFlow * diffusion.massFluxes(j)[k];
+            }
+            EXPECT_NEAR((carried + diffused) / inflow, 1.0, 3e-3) << "x = " << flame.X[j];
+            largestDiffusion = std::max(largestDiffusion, std::abs(diffused) / inflow);
+        }
+        EXPECT_GT(largestDiffusion, 0.1);
+    }
+}
+
+TEST_F(Flame, LosesHeatToABurner) {
+    const Solution free = solve();
+    const Solution burner = solve("BURN\nENRG\nFLRT 0.08\n");
+    EXPECT_NEAR(burner.M(burner.NPTS() - 1), 0.08, 1e-12);
+    EXPECT_LT(outletTemperature(burner), outletTemperature(free) - 30.0);
+    EXPECT_LT(burner.Y(burner.NPTS() - 1)[species("H2")], 0.1 * free.Y(0)[species("H2")]);
+}
+
+TEST_F(Flame, FollowsAGivenTemperatureProfile) {
+    const Solution flame = solve("BURN\nTGIV\nFLRT 0.1\n");
+    const TemperatureProfile given{{0, 0.04, 0.05, 0.08, 0.5}, {300, 300, 400, 1700, 2400}};
+    EXPECT_GT(flame.NPTS(), 21);
+    for (int j = 0; j < flame.NPTS(); ++j) EXPECT_NEAR(flame.T(j), XTEMP(given, flame.X[j]), 1e-6);
+    EXPECT_THAT(readFile("premix.out"), Not(HasSubstr("ADDING ENERGY EQUATION")));
+}
+
+TEST_F(Flame, IsMuchTheSameWhenOneSpeciesClosesTheSum) {
+    const double flowRate = solve().M(0);
+    EXPECT_NEAR(solveAgain("TRCE\n").M(0) / flowRate, 1.0, 0.03);
+}
+
+TEST_F(Flame, ContinuesThroughARegridToWhereAColdStartArrives) {
+    const std::string changes = "PRES 1.5\nXEND 0.45\nGRAD 0.1\nCURV 0.2\n";
+    const Solution direct = solve(changes);
+    const Solution continued = solve("CNTN\nEND\nNOFT\nJJRG 20\nXSTR -0.01\n" + changes);
+    EXPECT_THAT(readFile("premix.out"), HasSubstr("REGRIDDING FROM"));
+    EXPECT_EQ(continued.X.front(), -0.01);
+    EXPECT_NEAR(continued.M(0) / direct.M(0), 1.0, 0.02);
+}
+
+TEST_F(Flame, RestartsFromItsOwnSolution) {
+    const Solution first = solve();
+    const Solution again = solveAgain("PRES 3\n");  // The file's pressure holds.
+    ASSERT_EQ(again.X, first.X);
+    for (std::size_t i = 0; i < first.S.size(); ++i) {
+        EXPECT_NEAR(again.S[i], first.S[i], 1e-4 * std::abs(first.S[i]) + 1e-9);
+    }
+    EXPECT_NEAR(solveAgain("TFIX 410\n").M(0) / first.M(0), 1.0, 0.01);
+}
+
+TEST_F(Flame, KeepsTheOldRestartFileAfterAFailure) {
+    support::writeFile("RESTART.BIN", "older");
+    EXPECT_THAT([&] { solve("TIME 0 1E-6\n"); },
+                testing::ThrowsMessage<Stop>(HasSubstr("DID NOT CONVERGE")));
+    EXPECT_EQ(readFile("RESTART.BIN"), "older");
+    EXPECT_EQ(run->files.RIS.contents(), "");
+    EXPECT_THAT(readFile("premix.out"), HasSubstr("DID NOT CONVERGE"));
+}
+
+TEST_F(Flame, KeepsTheOutputsOfAnUnderResolvedSolution) {
+    EXPECT_EQ(solve("NADP 0\n").NPTS(), 21);
+    EXPECT_THAT(readFile("premix.out"), HasSubstr("requires more mesh points"));
+    EXPECT_THAT(run->files.RIS.contents(), HasSubstr("COORD [cm]"));
+}
+
+TEST_F(Flame, ReportsEveryPoint) {
+    run->options.IRECOR = {species("H2")};
+    run->options.ISENS = 2;
+    run->files.FLU.emplace();
+    run->units.RP[1].COSV = 1;
+    solve("BURN\nTGIV\nNOFT\nNPTS 2\nXCEN 0.25\nWMIX 0.01\n");  // No pass: the guess is reported.
+    EXPECT_THAT(run->files.RIS.contents(),
+                HasSubstr("    COORD [cm]        TEMPER       RHO     PRESS [ata]\n"
+                          "  0.5000000        2400.000   0.17E+00      1.000\n"
+                          " MOL W. (g/mol) =    33.7\n\n"
+                          "       CONVERSION  =   0.000 % \n\n"
+                          "  SPECIES     CONCENTR.      MOLE  FRACT.     MASS FRACT.\n\n"
+                          "  H2O      0.1450"));
+    EXPECT_THAT(run->files.SEL.contents(), HasSubstr("OM(NKEY)= 0.0000E+00 CONV %=  0.000\n"));
+    EXPECT_FALSE(run->files.FLU->contents().empty());
+    EXPECT_EQ(readFile("ksym.bin").size(), 4 + 8 + 16 * scheme.NS() + 4);
+}
+
+TEST_F(Flame, ReactionSensitivitiesAgreeWithReruns) {
+    solve();
+    run->options.ISENS = 1;
+    run->options.IRECOR = {species("OH")};
+    run->files.SNY.emplace();
+    const Solution base = solveAgain("SENS OH\nHSEN\n");
+    EXPECT_THAT(run->files.soot.back().contents(), HasSubstr("  COORDINATA      OH  "));
+    EXPECT_THAT(readFile("hsen.ris"), HasSubstr("SPECIE H2O\n"));
+
+    const int NR = scheme.NR();
+    records::ByteReader file(run->files.SNY->contents(), "SNY");
+    ASSERT_EQ(file.integer(), NR);
+    file.text(80 * NR);
+    ASSERT_EQ(file.integer(), 3);
+    EXPECT_EQ(file.text(45), "OH             TEMPERATURE    VELOCITY       ");
+    std::vector<double> outlet;
+    for (int j = 0; j < base.NPTS(); ++j) outlet = file.reals(4 + 3 * NR);
+    EXPECT_EQ(file.remaining(), 0);
+    EXPECT_EQ(outlet[2], outletTemperature(base));
+
+    int checked = 0;
+    for (int i = 0; i < NR; ++i) {
+        const double predicted = outlet[4 + 3 * i + 2];
+        if (std::abs(predicted) < 0.05) continue;
+        scheme_file::CompiledScheme faster = scheme;
+        faster.reactions[i].AR *= 1.01;
+        run.emplace(kinetics::KINDATA(faster));
+        const double found = std::log(solveAgain().M(0) / base.M(0)) / std::log(1.01);
+        EXPECT_NEAR(predicted / found, 1.0, 0.1) << scheme.reactions[i].REACTXT;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+}
+
+}  // namespace
+}  // namespace flame

@@ -1,0 +1,66 @@
+// Flames through the two programs: their speeds against the reference, and how a run ends.
+#include <gmock/gmock.h>
+
+#include "support/files.h"
+#include "support/flame_runs.h"
+#include "support/solver_runs.h"
+
+namespace {
+
+using namespace support;
+using testing::HasSubstr;
+
+/// The shared case for a row of flame.csv.
+std::string keywordsFor(const CsvRow& row) {
+    const std::string fuel = row.text("composition").starts_with("CH4") ? "ch4" : "h2";
+    const std::string transport = row.text("transport") == "mixture-averaged" ? "mix" : "multi";
+    std::string keywords = sharedCase("flame-" + fuel + "-air-" + transport + ".inp");
+    if (row.text("mechanism") == "gri30") return keywords;
+    keywords = replaced(keywords, "REAC H2 0.295858\nREAC O2 0.147929\nREAC N2 0.556213",
+                        "REAC H2 2\nREAC O2 1\nREAC AR 5");
+    keywords = replaced(keywords, "PROD H2O 0.347222\nPROD N2 0.652778", "PROD H2O 2\nPROD AR 5");
+    return replaced(keywords, "FLRT 0.19", "FLRT 0.27");
+}
+
+class FlameSpeed : public testing::TestWithParam<int> {};
+
+TEST_P(FlameSpeed, IsWithinTwoPercentOfTheReference) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const ScratchFolder folder;
+    const CsvRow row = readCsv(dataFile("reference/flame.csv")).at(GetParam());
+    const std::string scheme = compileSharedMechanism(row.text("mechanism"));
+    prepareFlame(keywordsFor(row));
+    const ProgramRun run = runProgram("zelkor", scheme + " case.dat");
+    ASSERT_EQ(run.status, 0) << run.console;
+    const PrintedFlame flame = readPrintedFlame();
+    EXPECT_NEAR(flame.speed / row.number("converged_speed_cm/s"), 1.0, 0.02);
+    EXPECT_NEAR(flame.outletTemperature / row.number("T_equilibrium_K"), 1.0, 0.05);
+    EXPECT_THAT(run.console, Not(HasSubstr("requires more mesh points")));
+    EXPECT_THAT(readFile("case.RIS"), HasSubstr(" LAMINAR PREMIXED FLAMES\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Row, FlameSpeed, testing::Range(0, 5));
+
+TEST(FlameRun, FailsWithAMessageOnTheConsole) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const ScratchFolder folder;
+    const std::string scheme = compileSharedMechanism("h2o2");
+    const std::string keywords = keywordsFor(readCsv(dataFile("reference/flame.csv")).at(3));
+    const std::string cases[][3] = {
+        {replaced(keywords, "PRES 1.0", "PRES -1"), "", "\"PRES\" MUST BE POSITIVE"},
+        {replaced(keywords, "IRET 5", "IRET 0"), "", "RETIREMENT AGES MUST BE POSITIVE"},
+        {replaced(keywords, "TIME 50", "TIME 0"), "", "DID NOT CONVERGE"},
+        {"RSTR\n" + keywords, "", "NOT A SOLUTION ON RESTART FILE"},
+        {keywords, " restart", "RESTART.BIN IS MISSING"},
+    };
+    for (const auto& [text, arguments, message] : cases) {
+        prepareFlame(text);
+        const ProgramRun run = runProgram("zelkor", scheme + " case.dat" + arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.console, HasSubstr(message));
+        EXPECT_THAT(readFile("premix.out"), HasSubstr(message));
+        EXPECT_FALSE(std::filesystem::exists("RESTART.BIN"));
+    }
+}
+
+}  // namespace
