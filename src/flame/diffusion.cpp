@@ -58,15 +58,13 @@ Diffusion::Midpoint Diffusion::midpoint(const Solution& state, int j) {
     return {temperature, molarMass, options_.PRES * molarMass / (gas::gasConstant * temperature)};
 }
 
-void Diffusion::MTRNPR(const Solution& state) {
-    for (int j = 0; j + 1 < state.NPTS(); ++j) {
-        const Midpoint mid = midpoint(state, j);
-        gas::CKYTX(YAV_, mixture_.gas, XAV_);
-        if (options_.MULTON) {
-            multicomponentCoefficients(j, mid);
-        } else {
-            mixtureAveragedCoefficients(j, mid);
-        }
+void Diffusion::MTRNPR(const Solution& state, int j) {
+    const Midpoint mid = midpoint(state, j);
+    gas::CKYTX(YAV_, mixture_.gas, XAV_);
+    if (options_.MULTON) {
+        multicomponentCoefficients(j, mid);
+    } else {
+        mixtureAveragedCoefficients(j, mid);
     }
 }
 

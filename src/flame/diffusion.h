@@ -16,8 +16,8 @@ class Diffusion {
 public:
     Diffusion(Mixture& mixture, const FLAMEOPTS& options, int intervals);
 
-    /// Evaluates the coefficients of every interval; only those that the options need.
-    void MTRNPR(const Solution& state);
+    /// Evaluates the coefficients of interval `j`; only those that the options need.
+    void MTRNPR(const Solution& state, int j);
 
     /// Evaluates the fluxes of interval `j`, given the mole fractions at its ends. They follow
     /// `state`, but use the coefficients that MTRNPR last left.

@@ -22,7 +22,7 @@ public:
           mixture_(mixture),
           output_(output),
           reader_(std::move(keywords), gas::CKSYMS(mixture.gas), run.scheme.ITHIRD, output),
-          solver_({&output, &run.files.log()}) {
+          solver_{bvp::BVSOLV({&output, &run.files.log()})} {
         options_.SENSON = run.options.wantsSensitivities();
     }
 
@@ -110,13 +110,13 @@ private:
     void computeSensitivities() {
         if (options_.SENSON) {
             run_.files.log().list("Performing sensitivity analysis");
-            REASEN(mixture_, options_, solution_, run_.options.IRECOR, run_.files.SNY.value(),
+            REASEN(mixture_, options_, solution_, solver_.ABAND, run_.options.IRECOR, run_.files.SNY.value(),
                    run_.files.soot.back());
             run_.files.log().list("Sensitivity analysis completed");
             announce(" SENSITIVITY CALCULATION COMPLETE");
         }
         if (options_.HSENON) {
-            REHSEN(mixture_, options_, solution_, heatSensitivities_);
+            REHSEN(mixture_, options_, solution_, solver_.ABAND, heatSensitivities_);
             announce(" H SENSITIVITY CALCULATION COMPLETE");
         }
     }
@@ -128,7 +128,7 @@ private:
     records::TextFile& output_;
     records::TextFile heatSensitivities_{"hsen.ris", records::OpenMode::onFirstWrite};
     KeywordReader reader_;
-    bvp::BVSOLV solver_;
+    Solver solver_;
     FLAMEOPTS options_;
     Solution solution_;
 };

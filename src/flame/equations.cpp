@@ -61,8 +61,7 @@ void Equations::moveTo(Values S) {
 
 void Equations::evaluateTerms() {
     for (int j = 0; j < state_.NPTS(); ++j) gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
-    diffusion_.MTRNPR(state_);
-    for (int j = 0; j + 1 < state_.NPTS(); ++j) evaluateFluxes(j);
+    for (int j = 0; j + 1 < state_.NPTS(); ++j) evaluateFluxes(j, Coefficients::updated);
     updateChemistry();
 }
 
@@ -84,7 +83,8 @@ void Equations::evaluateRates(int j, Values RATEMULT, kinetics::CacheUse cacheUs
                      WDOT_[j], RATEMULT, cacheUse);
 }
 
-void Equations::evaluateFluxes(int interval) {
+void Equations::evaluateFluxes(int interval, Coefficients coefficients) {
+    if (coefficients == Coefficients::updated) diffusion_.MTRNPR(state_, interval);
     diffusion_.MDIFV(state_, interval, moleFractions_[interval], moleFractions_[interval + 1]);
 }
 
@@ -92,12 +92,12 @@ void Equations::holdRateConstants(int j) {
     if (isInterior(j)) evaluateRates(j, {}, {&rateCache_, kinetics::CacheUse::Mode::save});
 }
 
-void Equations::perturb(int j, Values unknowns) {
+void Equations::perturb(int j, Values unknowns, Coefficients coefficients) {
     const bool newTemperature = unknowns[NT] != state_.T(j);
     std::ranges::copy(unknowns, state_.at(j).begin());
     gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
-    if (j > 0) evaluateFluxes(j - 1);
-    if (j < state_.NPTS() - 1) evaluateFluxes(j);
+    if (j > 0) evaluateFluxes(j - 1, coefficients);
+    if (j < state_.NPTS() - 1) evaluateFluxes(j, coefficients);
     if (!isInterior(j)) return;
     if (newTemperature) evaluateThermodynamics(j);
     evaluateRates(j, {}, {&rateCache_, kinetics::CacheUse::Mode::reuse});

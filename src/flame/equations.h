@@ -20,6 +20,9 @@ struct TimeStep {
     double DT;
 };
 
+/// What the transport coefficients do when a point is perturbed.
+enum class Coefficients { held, updated };
+
 /// With the flow rate M = rho u A constant along the stream tube,
 ///
 ///     M Y_k' + (rho A Y_k V_k)' - A w_k W_k = 0,
@@ -55,9 +58,8 @@ public:
     /// Prepares for `perturb` at point `j`, by keeping the rate constants of its temperature.
     void holdRateConstants(int j);
 
-    /// Replaces the unknowns of point `j` while the transport coefficients stay as they are.
-    /// The last call for a point must put its values back.
-    void perturb(int j, std::span<const double> unknowns);
+    /// Replaces the unknowns of point `j`. The last call for a point must put its values back.
+    void perturb(int j, std::span<const double> unknowns, Coefficients coefficients);
 
 private:
     /// A derivative at a point, from the differences across the intervals on its two sides.
@@ -84,7 +86,7 @@ private:
     void evaluateTerms();
     void evaluateThermodynamics(int j);
     void evaluateRates(int j, std::span<const double> RATEMULT, kinetics::CacheUse cacheUse);
-    void evaluateFluxes(int interval);
+    void evaluateFluxes(int interval, Coefficients coefficients);
 
     void inflowRows(std::span<double> F) const;
     void speciesRows(int j, std::span<double> F) const;

@@ -9,7 +9,7 @@ namespace {
 
 /// Fills the columns of point `j`. They reach the residuals of that point and its neighbours.
 void differentiateAt(int j, Equations& equations, const std::optional<TimeStep>& step,
-                     std::span<const double> FBASE, lu::BandMatrix& ABAND) {
+                     Coefficients coefficients, std::span<const double> FBASE, lu::BandMatrix& ABAND) {
     const Solution& state = equations.state();
     const int NCOMP = state.NCOMP();
     const int first = std::max(j - 1, 0), last = std::min(j + 1, state.NPTS() - 1);
@@ -21,7 +21,7 @@ void differentiateAt(int j, Equations& equations, const std::optional<TimeStep>&
         const double saved = unknowns[n];
         const double DSTEP = RELAT * std::abs(saved) + ABSOL;
         unknowns[n] += DSTEP;
-        equations.perturb(j, unknowns);
+        equations.perturb(j, unknowns, coefficients);
         unknowns[n] = saved;
 
         const std::span column(&ABAND(first * NCOMP, j * NCOMP + n), base.size());
@@ -31,18 +31,26 @@ void differentiateAt(int j, Equations& equations, const std::optional<TimeStep>&
         const double perStep = 1.0 / DSTEP;
         for (std::size_t i = 0; i < base.size(); ++i) column[i] = (column[i] - base[i]) * perStep;
     }
-    equations.perturb(j, unknowns);
+    equations.perturb(j, unknowns, coefficients);
+}
+
+/// Memory that is only reserved costs nothing, while moving to a larger block on every grid
+/// would fault all its pages in again. Very large schemes must grow as they go.
+void reserveForFinestGrid(std::size_t NCOMP, std::size_t reach, lu::BandMatrix& ABAND) {
+    constexpr std::size_t mostReserved = (std::size_t{1} << 30) / sizeof(double);
+    ABAND.values.reserve(std::min((3 * reach + 1) * NCOMP * NMAX, mostReserved));
 }
 
 }  // namespace
 
-void JACOB2(Equations& equations, const std::optional<TimeStep>& step, lu::BandMatrix& ABAND) {
+void JACOB2(Equations& equations, const std::optional<TimeStep>& step, Coefficients coefficients, lu::BandMatrix& ABAND) {
     const Solution& state = equations.state();
     const int reach = 2 * state.NCOMP() - 1;
+    reserveForFinestGrid(state.NCOMP(), reach, ABAND);
     ABAND.reset(state.NCOMP() * state.NPTS(), reach, reach);
     std::vector<double> FBASE(state.S.size());
     equations.FUN(step, FBASE);
-    for (int j = 0; j < state.NPTS(); ++j) differentiateAt(j, equations, step, FBASE, ABAND);
+    for (int j = 0; j < state.NPTS(); ++j) differentiateAt(j, equations, step, coefficients, FBASE, ABAND);
 }
 
 }  // namespace flame

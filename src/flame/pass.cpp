@@ -8,7 +8,6 @@
 #include "flame/jacobian.h"
 #include "flame/solution_tables.h"
 #include "flame/stop.h"
-#include "lu/band.h"
 
 namespace flame {
 namespace {
@@ -68,11 +67,12 @@ bvp::Problem problemOf(const Solution& solution, const FLAMEOPTS& options, int I
 
 class Pass {
 public:
-    Pass(Mixture& mixture, const FLAMEOPTS& options, const Solution& start, bvp::Exchange& exchange,
+    Pass(Mixture& mixture, const FLAMEOPTS& options, const Solution& start, Solver& solver,
          records::TextFile& output)
         : mixture_(mixture),
           options_(options),
-          exchange_(exchange),
+          exchange_(solver.bvsolv.exchange()),
+          ABAND_(solver.ABAND),
           output_(output),
           problem_(problemOf(start, options, mixture.scheme.ITHIRD)),
           KK_(start.KK) {
@@ -117,7 +117,7 @@ private:
 
     void factorJacobian() {
         equations_->moveTo(exchange_.BUFFER);
-        JACOB2(*equations_, timeStep(), ABAND_);
+        JACOB2(*equations_, timeStep(), Coefficients::held, ABAND_);
         std::vector<double> work(ABAND_.n);
         const double reciprocalCondition = lu::DGBCO(ABAND_, work);
         if (!(reciprocalCondition > 0.0)) throw Stop(" FATAL ERROR, SINGULAR JACOBIAN ");
@@ -144,26 +144,26 @@ private:
     Mixture& mixture_;
     const FLAMEOPTS& options_;
     bvp::Exchange& exchange_;
+    lu::BandMatrix& ABAND_;
     records::TextFile& output_;
     bvp::Problem problem_;
     int KK_;
     std::optional<double> XFIX_;
     std::optional<Equations> equations_;  ///< Of the current grid.
     Solution SOLD_;
-    lu::BandMatrix ABAND_;
 };
 
 }  // namespace
 
-bvp::REPORT solvePass(bvp::BVSOLV& solver, Mixture& mixture, const FLAMEOPTS& options, Grid grid,
+bvp::REPORT solvePass(Solver& solver, Mixture& mixture, const FLAMEOPTS& options, Grid grid,
                       Solution& solution, records::TextFile& output) {
-    Pass pass(mixture, options, solution, solver.exchange(), output);
-    solver.start(pass.problem(), settingsOf(options, grid));
-    for (bvp::Request request; (request = solver.next()) != bvp::Request::finished;) {
+    Pass pass(mixture, options, solution, solver, output);
+    solver.bvsolv.start(pass.problem(), settingsOf(options, grid));
+    for (bvp::Request request; (request = solver.bvsolv.next()) != bvp::Request::finished;) {
         pass.serve(request);
     }
     solution = pass.onGrid(pass.problem().U);
-    return solver.report();
+    return solver.bvsolv.report();
 }
 
 }  // namespace flame

@@ -27,13 +27,14 @@ FLAMEOPTS withTraceTreatment(FLAMEOPTS options) {
 /// residual and one back-substitution.
 class Linearisation {
 public:
-    Linearisation(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution)
+    Linearisation(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution, lu::BandMatrix& ABAND)
         : gas_(mixture.gas),
           ISMOLE_(options.ISMOLE),
           equations_(mixture, withTraceTreatment(options), solution),
-          FBASE_(solution.S.size()) {
+          FBASE_(solution.S.size()), ABAND_(ABAND) {
         equations_.FUN(std::nullopt, FBASE_);
-        JACOB2(equations_, std::nullopt, ABAND_);
+        // With the transport coefficients held, the results would be off by up to a fifth.
+        JACOB2(equations_, std::nullopt, Coefficients::updated, ABAND_);
         if (const int info = lu::DGBFA(ABAND_); info != 0) {
             throw Stop("ERROR IN FACTORING THE JACOBIAN, INFO = " + std::to_string(info));
         }
@@ -79,7 +80,7 @@ private:
     bool ISMOLE_;
     Equations equations_;
     std::vector<double> FBASE_;
-    lu::BandMatrix ABAND_;
+    lu::BandMatrix& ABAND_;
 };
 
 /// An unknown by its slot, and its name.
@@ -140,12 +141,12 @@ void writePoints(const Solution& solution, const gas::WorkArrays& gas,
 
 }  // namespace
 
-void REASEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution,
+void REASEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution, lu::BandMatrix& ABAND,
             std::span<const int> recorded, records::ByteFile& file, records::TextFile& tables) {
     const int NR = mixture.scheme.NR();
     const auto variables = withTemperatureAndFlowRate(variablesOf(recorded, mixture), solution);
     const auto printed = variablesOf(options.printed.SENSK, mixture);
-    Linearisation linearisation(mixture, options, solution);
+    Linearisation linearisation(mixture, options, solution, ABAND);
     SpeciesTable store(solution.NPTS(), NR * variables.size());
     std::vector<double> RATEMULT(NR, 1.0);
     for (int i = 0; i < NR; ++i) {
@@ -162,11 +163,11 @@ void REASEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution
     writePoints(solution, mixture.gas, recorded, store, file);
 }
 
-void REHSEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution,
+void REHSEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution, lu::BandMatrix& ABAND,
             records::TextFile& tables) {
     const auto printed =
         withTemperatureAndFlowRate(variablesOf(options.printed.SENSK, mixture), solution);
-    Linearisation linearisation(mixture, options, solution);
+    Linearisation linearisation(mixture, options, solution, ABAND);
     for (int k = 0; k < solution.KK; ++k) {
         if (k == mixture.scheme.ITHIRD) continue;
         std::array<double, 2> A6{};

@@ -79,17 +79,17 @@ double outletTemperature(const Solution& flame) {
     return flame.T(flame.NPTS() - 1);
 }
 
+// The differences conserve exactly only where the grid is uniform.
 TEST_F(Flame, CarriesAConstantFluxOfHydrogenAtoms) {
     for (const bool multicomponent : {false, true}) {
-        const Solution flame = solve(std::string(multicomponent ? "MULT\n" : "") +
-                                     "TDIF\nCNTN\nEND\nNOFT\nGRAD 0.1\nCURV 0.2\nCNTN\nEND\nCDIF\n");
+        const Solution flame = solve("XEND 0.125\nNPTS 101\nGRAD 1\nCURV 1\nCNTN\nEND\nNOFT\nCDIF\nTDIF\n" +
+                                     std::string(multicomponent ? "MULT\n" : ""));
         Mixture mixture(run->scheme, run->state);
         FLAMEOPTS options;
         options.PRES = 1013250.0;
         options.MULTON = multicomponent;
         options.TDIFON = true;
         Diffusion diffusion(mixture, options, flame.NPTS() - 1);
-        diffusion.MTRNPR(flame);
 
         const double inflow = 2 * 0.25 / (0.25 * 2.016 + 0.125 * 31.998 + 0.625 * 39.95);
         std::vector<double> before(flame.KK), after(flame.KK);
@@ -97,6 +97,7 @@ TEST_F(Flame, CarriesAConstantFluxOfHydrogenAtoms) {
         for (int j = 0; j + 1 < flame.NPTS(); ++j) {
             gas::CKYTX(flame.Y(j), mixture.gas, before);
             gas::CKYTX(flame.Y(j + 1), mixture.gas, after);
+            diffusion.MTRNPR(flame, j);
             diffusion.MDIFV(flame, j, before, after);
             const double perFlow = AREA(0.5 * (flame.X[j] + flame.X[j + 1])) / flame.M(j);
             double carried = 0.0, diffused = 0.0;
@@ -105,7 +106,7 @@ TEST_F(Flame, CarriesAConstantFluxOfHydrogenAtoms) {
                 carried += atoms * 0.5 * (flame.Y(j)[k] + flame.Y(j + 1)[k]);
                 diffused += atoms * perFlow * diffusion.massFluxes(j)[k];
             }
-            EXPECT_NEAR((carried + diffused) / inflow, 1.0, 3e-3) << "x = " << flame.X[j];
+            ASSERT_NEAR((carried + diffused) / inflow, 1.0, 2e-4) << "x = " << flame.X[j];
             largestDiffusion = std::max(largestDiffusion, std::abs(diffused) / inflow);
         }
         EXPECT_GT(largestDiffusion, 0.1);
@@ -213,7 +214,7 @@ TEST_F(Flame, ReactionSensitivitiesAgreeWithReruns) {
         faster.reactions[i].AR *= 1.01;
         run.emplace(kinetics::KINDATA(faster));
         const double found = std::log(solveAgain().M(0) / base.M(0)) / std::log(1.01);
-        EXPECT_NEAR(predicted / found, 1.0, 0.1) << scheme.reactions[i].REACTXT;
+        EXPECT_NEAR(predicted / found, 1.0, 0.02) << scheme.reactions[i].REACTXT;
         ++checked;
     }
     EXPECT_GE(checked, 3);
