@@ -11,7 +11,9 @@ namespace bvp {
 namespace {
 
 constexpr double smallestDamping = 1e-6;
-constexpr int trialsWithNewJacobian = 6;
+
+// A trial is cheap, whereas a failed search loses all its progress.
+constexpr int trialsWithNewJacobian = 11;
 constexpr int trialsWithOldJacobian = 2;
 
 // Each new Jacobian changes the yardstick of progress, so a search can cycle.
