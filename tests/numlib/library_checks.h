@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numlib/core/errors.h"
+#include "numlib/core/platform.h"
 #include "support/files.h"
 
 namespace numlib {
@@ -30,6 +31,12 @@ inline std::string printedBy(const std::function<void()>& action) {
     closePrintFile();
     return support::readFile("OrvFile.txt");
 }
+
+/// Traps floating-point faults, as the solver program does, for as long as it lives.
+struct TrappedFaults {
+    TrappedFaults() { OrvSetFloatingPointControl(2); }
+    ~TrappedFaults() { OrvSetFloatingPointControl(0); }
+};
 
 struct FatalCase {
     std::function<void()> action;

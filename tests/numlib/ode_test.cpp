@@ -1,0 +1,286 @@
+// The multistep integrators: accuracy, bounds, output calls and failures.
+#include <cmath>
+#include <numbers>
+
+#include "library_checks.h"
+#include "numlib/containers.h"
+#include "numlib/ode/adams.h"
+#include "numlib/ode/bdf_dense.h"
+
+namespace numlib {
+namespace {
+
+using Adams = OrvOdeAdamsDouble;
+using Bdf = OrvOdeBdfDenseDouble;
+using Vector = OrvVectorDouble;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+void decay(Vector& y, double, Vector& f) {
+    Minus(y, &f);
+}
+
+void robertson(Vector& y, double, Vector& f) {
+    f[1] = -0.04 * y[1] + 1e4 * y[2] * y[3];
+    f[3] = 3e7 * y[2] * y[2];
+    f[2] = -f[1] - f[3];
+}
+
+void robertsonJacobian(Vector& y, double, OrvMatrixDouble& J) {
+    J.SetRow(1, {-0.04, 1e4 * y[3], 1e4 * y[2]});
+    J.SetRow(3, {0, 6e7 * y[2], 0});
+    J.SetRow(2, -(J.GetRow(1) + J.GetRow(3)));
+}
+
+template <class Method>
+class BothMethods : public testing::Test {
+    TrappedFaults trapped_;
+};
+using Methods = testing::Types<Adams, Bdf>;
+TYPED_TEST_SUITE(BothMethods, Methods);
+
+TYPED_TEST(BothMethods, ErrorFallsWithTheToleranceInBothDirections) {
+    // y = (2 + sin t, 2 + cos t, 1 / (1 + t^2))
+    const auto system = [](Vector& y, double t, Vector& f) {
+        f = Vector{y[2] - 2, 2 - y[1], -2 * t * y[3] * y[3]};
+    };
+    for (const double direction : {1, -1}) {
+        double previous = 1;
+        for (const double tolerance : {1e-4, 1e-7, 1e-10}) {
+            TypeParam ode;
+            ode.SetInitialConditions({2, 3, 1}, 0, system);
+            ode.SetTollRel(tolerance);
+            ode.SetTollAbs(Vector{tolerance, tolerance, tolerance});
+            double error = 0;
+            for (int output = 1; output <= 40; ++output) {
+                const double t = 0.25 * direction * output;
+                const Vector exact{2 + std::sin(t), 2 + std::cos(t), 1 / (1 + t * t)};
+                error = std::max(error, (ode(t) - exact).NormI());
+            }
+            EXPECT_LT(error, 1000 * tolerance);
+            EXPECT_LT(error, previous / 30);
+            previous = error;
+        }
+    }
+}
+
+TYPED_TEST(BothMethods, BoundsHoldAtEveryStepAndOutput) {
+    // The first component runs out at t = 2, when the second reaches 1.
+    const auto system = [](Vector& y, double, Vector& f) {
+        f[2] = std::sqrt(std::max(y[1], 0.0));
+        f[1] = -f[2];
+    };
+    const auto expectInside = [](const Vector& y, double t) {
+        EXPECT_TRUE(y >= 0.0 && y <= 1.0) << t;
+    };
+    TypeParam ode;
+    ode.SetInitialConditions({1, 0}, 0, system);
+    ode.SetMinimumConstraints(Vector{0, 0});
+    ode.SetMaximumConstraints(Vector{1, 1});
+    ode.SetStepCallback(expectInside);
+    for (int output = 1; output <= 30; ++output) {
+        const double t = 0.1 * output;
+        const Vector y = ode(t);
+        expectInside(y, t);
+        EXPECT_NEAR(y[1], std::pow(std::max(1 - t / 2, 0.0), 2), 1e-4);
+    }
+}
+
+TYPED_TEST(BothMethods, NeverStepsPastTCritic) {
+    for (const double end : {0.7, -0.7}) {
+        TypeParam ode;
+        ode.SetInitialConditions({1}, 0, [](Vector& y, double t, Vector& f) {
+            EXPECT_LE(std::abs(t), 0.7);
+            decay(y, t, f);
+        });
+        for (const double t : {end / 2, end, end}) EXPECT_NEAR(ode(t, end)[1], std::exp(-t), 1e-3);
+    }
+}
+
+TEST(MethodTables, HoldTheClassicCoefficients) {
+    using testing::DoubleEq;
+    const auto third = [](const MethodTables& tables) {
+        const auto& l = tables.methodCoefficients[3];
+        return std::vector{l[0], l[1], l[2], l[3], tables.errorConstants[3]};
+    };
+    EXPECT_THAT(third(SetBdfCoefficients()),
+                ElementsAre(DoubleEq(6. / 11), 1, DoubleEq(6. / 11), DoubleEq(1. / 11), 6));
+    EXPECT_THAT(third(SetAdamsCoefficients()),
+                ElementsAre(DoubleEq(5. / 12), 1, 0.75, DoubleEq(1. / 6), DoubleEq(1)));
+}
+
+TEST(Bdf, SolvesRobertsonsProblem) {
+    const Vector reference{0.7158270687, 9.185534765e-6, 0.2841637457};
+    const TrappedFaults trapped;
+    for (const bool analytical : {false, true}) {
+        for (const double tolerance : {1e-4, 1e-6, 1e-9}) {
+            Bdf ode;
+            analytical ? ode.SetInitialConditions({1, 0, 0}, 0, robertson, robertsonJacobian)
+                       : ode.SetInitialConditions({1, 0, 0}, 0, robertson);
+            ode.SetTollRel(tolerance);
+            ode.SetTollAbs(1e-6 * tolerance);
+            ode.SetMinimumConstraints(Vector(3));
+            const Vector y = ode(40);
+            for (int i = 1; i <= 3; ++i) EXPECT_NEAR(y[i] / reference[i], 1, 20 * tolerance);
+            EXPECT_NEAR(ode(1e11)[1], 2.08334e-8, 1e-9);
+            EXPECT_EQ(ode.GetNumNumericalJacobians() == 0, analytical);
+        }
+    }
+}
+
+TEST(Bdf, FollowsAStiffVanDerPolOscillator) {
+    const TrappedFaults trapped;
+    for (const double tolerance : {1e-5, 1e-8}) {
+        Bdf ode;
+        ode.SetInitialConditions({2, 0}, 0, [](Vector& y, double, Vector& f) {
+            f[1] = y[2];
+            f[2] = 1e6 * ((1 - y[1] * y[1]) * y[2] - y[1]);
+        });
+        ode.SetTollRel(tolerance);
+        const Vector y = ode(2);
+        EXPECT_NEAR(y[1], 1.706167732170483, 300 * tolerance);
+        EXPECT_NEAR(y[2], -0.892809701024795, 300 * tolerance);
+    }
+}
+
+TEST(Bdf, UsesAConstantJacobianOnTheHeatEquation) {
+    constexpr int n = 57;
+    constexpr double angle = std::numbers::pi / (n + 1);
+    OrvMatrixDouble J(n, n);
+    for (const int k : {-1, 0, 1}) J.SetDiagonal(k, k == 0 ? -2e4 : 1e4);
+    Vector mode(n);
+    for (int i = 1; i <= n; ++i) mode[i] = std::sin(i * angle);
+
+    Bdf ode;
+    ode.SetInitialConditions(mode, 0, [&](Vector& y, double, Vector& f) { Product(J, y, &f); }, J);
+    const double rate = 2e4 * (1 - std::cos(angle));
+    EXPECT_LT((ode(0.1) - std::exp(-0.1 * rate) * mode).NormI(), 1e-4);
+    EXPECT_EQ(ode.GetNumNumericalJacobians() + ode.statistics().numAnalyticalJacobians, 0);
+}
+
+TEST(Bdf, OnlyASlowClockChangesTheSteps) {
+    const auto meshWith = [](double solveTime) {
+        Bdf ode;
+        // The clock is read around the first evaluation, then around the first solve.
+        ode.SetClock([=, readings = 0]() mutable { return ++readings == 4 ? solveTime : 0; });
+        ode.SetInitialConditions({1, 0, 0}, 0, robertson);
+        std::vector<double> mesh;
+        ode.SetStepCallback([&](Vector&, double t) { mesh.push_back(t); });
+        EXPECT_NEAR(ode(40)[1], 0.71583, 1e-3);
+        return mesh;
+    };
+    EXPECT_EQ(meshWith(0), meshWith(0.05));
+    EXPECT_NE(meshWith(0), meshWith(0.5));
+    EXPECT_NE(meshWith(0.5), meshWith(5));
+}
+
+TEST(Ode, FailuresGiveAStateAWarningAndZeros) {
+    struct Case {
+        OdeState state;
+        const char* warning;
+        std::function<Vector(Bdf&)> calls;
+    };
+    const auto restart = [](Bdf& ode, double slope) {
+        ode.SetInitialConditions({1}, 0, [=](Vector&, double t, Vector& f) { f = t > 0 ? slope : 0; });
+    };
+    const auto blowUp = [](Vector& y, double, Vector& f) { f[1] = y[1] * y[1]; };
+    using enum OdeState;
+    const Case cases[] = {
+        {tooManySteps, "maximum number of steps", [](Bdf& o) { return o.SetMaxStep(3), o(1); }},
+        {illegalTOut, "Illegal value of tOut", [](Bdf& o) { return o(1), o(-1); }},
+        {illegalTOut, "Illegal value of tOut", [](Bdf& o) { return o(5), o(1); }},
+        {illegalTOut, "Illegal value of tOut", [](Bdf& o) { return o(NAN); }},
+        {convergenceFailures, "Repeated convergence", [&](Bdf& o) { return restart(o, NAN), o(1); }},
+        {stepTooSmall, "h is equal to hMin",
+         [&](Bdf& o) { return o.SetInitialConditions({1}, 0, blowUp), o(2); }},
+        {tCriticMissing, "You must use tCritic", [](Bdf& o) { return o(1, 2), o(2); }},
+        {tCriticBehindTOut, "tCritic is behind tOut", [](Bdf& o) { return o(2, 1); }},
+        {tCriticOvershot, "overshoot", [](Bdf& o) { return o(1, 2), o(2, 3); }},
+        {tCriticOvershot, "overshoot", [](Bdf& o) { return o(-1, -2), o(-2, -3); }},
+        {illegalConstraints, "Illegal constraints",
+         [](Bdf& o) { return o(1), o.SetMinimumConstraints(Vector{1}), o(2); }},
+        {stopped, "Integration Aborted", [](Bdf& o) { return orvStopFlag = 1, o(1); }},
+    };
+    for (const auto& test : cases) {
+        Bdf ode;
+        ode.SetInitialConditions({1}, 0, decay);
+        Vector y;
+        EXPECT_THAT(printedBy([&] { y = test.calls(ode); }), HasSubstr(test.warning));
+        orvStopFlag = 0;
+        EXPECT_EQ(ode.GetCalculationState(), test.state) << test.warning;
+        EXPECT_THAT(valuesOf(y), ElementsAre(0));
+        EXPECT_THAT(valuesOf(ode(9)), ElementsAre(0));
+    }
+}
+
+TEST(Ode, RecoversFromAMissingTCriticAndFromTooMuchAccuracy) {
+    Adams ode({1e6}, 0, decay);
+    ode.SetTollRel(0.0);
+    EXPECT_EQ(ode(0, 1)[1], 1e6);
+    EXPECT_EQ(ode(1)[1], 0);
+    EXPECT_NEAR(ode(1, 1)[1], 1e6 / std::numbers::e, 100);
+    EXPECT_THAT(valuesOf(ode.GetTollRel()), ElementsAre(tolRelDefault));
+}
+
+TEST(Ode, RestartDropsTheSettings) {
+    Bdf ode;
+    ode.SetInitialConditions({1, 1}, 0, decay);
+    ode.SetTollAbs(Vector{1e-3, -1});
+    EXPECT_THAT(valuesOf(ode.GetTollAbs()), ElementsAre(1e-3, 1e-10));
+    ode.SetMinimumConstraints(Vector{0.9, 0.9});
+    ode.SetMaxOrder(1);
+    ode(0.1);
+    EXPECT_EQ(ode.statistics().maxOrderUsed, 1);
+    ode.SetStepCallback([](Vector&, double) { ADD_FAILURE(); });
+
+    ode.RestartOde({2, 1}, 5);
+    EXPECT_EQ(ode.GetNumSteps(), 0);
+    EXPECT_THAT(valuesOf(ode.GetTollAbs()), ElementsAre(1e-10, 1e-10));
+    EXPECT_NEAR(ode(6)[1], 2 / std::numbers::e, 1e-2);
+}
+
+TEST(Ode, AnExceptionDeinitializesAndTravelsOn) {
+    Adams ode({1}, 0, decay);
+    ode.SetStepCallback([](Vector&, double) { throw OrvExceptionHandling(); });
+    EXPECT_THROW(ode(1), OrvExceptionHandling);
+    EXPECT_THAT(printedBy([&] { ode(1); }), HasSubstr("not possible to reuse"));
+    ode.SetInitialConditions({1, 2}, 0, decay);
+    EXPECT_NEAR(ode(1)[2], 2 / std::numbers::e, 1e-4);
+}
+
+TEST(Ode, RefusesWrongSizes) {
+    Bdf ode;
+    ode.SetInitialConditions({0, 1}, 0, decay);
+    const std::string size = "OrvOdeDouble class\n\nDimension check failure\n";
+    expectFatal({
+        {[&] { ode.SetTollRel(Vector{1}); }, size + "\nConstructor: SetTollRel"},
+        {[&] { ode.SetMaximumConstraints(Vector{1}); }, size + "\nConstructor: SetMaximumConstraints"},
+        {[&] { ode.RestartOde({1}, 0); }, size + "\nFunction: RestartOde"},
+        {[&] { ode.StepPrint("steps", {3}, ""); },
+         "OrvOdeDouble class\n\nIndex out of range\n\nFunction: StepPrint"},
+        {[&] { ode.StepPrint("no/folder", ""); }, reason::cannotOpen},
+        {[&] { ode.SetTollAbs(0.0), ode(1); },
+         "OrvOdeDouble class\nNumerical Problems.\nTry with Improve Float Consistenct"},
+        {[&] { ode.SetInitialConditions({}, 0, decay); }, "\nOrvOdeDouble class\n numVariables = 0"},
+    });
+}
+
+TEST(Ode, WritesItsStepsAndItsReport) {
+    const support::ScratchFolder folder;
+    Bdf ode;
+    ode.SetInitialConditions({1, 2}, 0, [](Vector&, double, Vector& f) { f = 0.0; });
+    ode.SetH0(0.5);
+    ode.StepPrint("all", "All");
+    ode.StepPrint("second", {2}, "Second");
+    ode(0.25);
+    EXPECT_EQ(support::readFile("all"), "All\nt y[1] y[2] \n0.000000e+00 1.000000e+00 2.000000e+00 ");
+    EXPECT_EQ(support::readFile("second"),
+              "Second\nt y[2] \n0.000000e+00 2.000000e+00 \n5.000000e-01 2.000000e+00 ");
+    EXPECT_THAT(printedBy([&] { ode.Print(); }),
+                testing::AllOf(HasSubstr("\n***** Next Mesh point *****\n t = 5.000000e-01"),
+                               HasSubstr("\nNumber of steps 1\nTotal number of system evaluations 4"),
+                               HasSubstr("\nCalculation State 2\nComponent With Largest Error 1")));
+}
+
+}  // namespace
+}  // namespace numlib
