@@ -204,6 +204,16 @@ TEST(Gauss, PivotsOnScaledCandidatesThatClearlyWin) {
     }
 }
 
+TEST(Gauss, SolvesASystemLargeEnoughForTheBlas) {
+    constexpr int n = 515;
+    const Matrix A = randomMatrix(n, n);
+    const Vector b = randomVector(n);
+    Gauss F(A);
+    Vector x;
+    Solve(&F, b, &x);
+    EXPECT_LE((A * x - b).NormI(), 4 * n * orvMachEpsDouble * x.NormI());
+}
+
 TEST(Gauss, SingularMatricesGiveZerosAndNotes) {
     Gauss last(3, 3, {1, 0, 0, 0, 1, 1, 0, 1, 1});
     OrvVectorInt dependent{9};

@@ -118,7 +118,7 @@ TEST(Bdf, SolvesRobertsonsProblem) {
             analytical ? ode.SetInitialConditions({1, 0, 0}, 0, robertson, robertsonJacobian)
                        : ode.SetInitialConditions({1, 0, 0}, 0, robertson);
             ode.SetTollRel(tolerance);
-            ode.SetTollAbs(1e-6 * tolerance);
+            ode.SetTollAbs(1e-14);  // y(2) falls to 1e-13
             ode.SetMinimumConstraints(Vector(3));
             const Vector y = ode(40);
             for (int i = 1; i <= 3; ++i) EXPECT_NEAR(y[i] / reference[i], 1, 20 * tolerance);
@@ -152,7 +152,8 @@ TEST(Bdf, UsesAConstantJacobianOnTheHeatEquation) {
     for (int i = 1; i <= n; ++i) mode[i] = std::sin(i * angle);
 
     Bdf ode;
-    ode.SetInitialConditions(mode, 0, [&](Vector& y, double, Vector& f) { Product(J, y, &f); }, J);
+    ode.SetInitialConditions(
+        mode, 0, [&](Vector& y, double, Vector& f) { Product(J, y, &f); }, J);
     const double rate = 2e4 * (1 - std::cos(angle));
     EXPECT_LT((ode(0.1) - std::exp(-0.1 * rate) * mode).NormI(), 1e-4);
     EXPECT_EQ(ode.GetNumNumericalJacobians() + ode.statistics().numAnalyticalJacobians, 0);
@@ -181,7 +182,8 @@ TEST(Ode, FailuresGiveAStateAWarningAndZeros) {
         std::function<Vector(Bdf&)> calls;
     };
     const auto restart = [](Bdf& ode, double slope) {
-        ode.SetInitialConditions({1}, 0, [=](Vector&, double t, Vector& f) { f = t > 0 ? slope : 0; });
+        ode.SetInitialConditions({1}, 0,
+                                 [=](Vector&, double t, Vector& f) { f = t > 0 ? slope : 0; });
     };
     const auto blowUp = [](Vector& y, double, Vector& f) { f[1] = y[1] * y[1]; };
     using enum OdeState;
@@ -190,7 +192,8 @@ TEST(Ode, FailuresGiveAStateAWarningAndZeros) {
         {illegalTOut, "Illegal value of tOut", [](Bdf& o) { return o(1), o(-1); }},
         {illegalTOut, "Illegal value of tOut", [](Bdf& o) { return o(5), o(1); }},
         {illegalTOut, "Illegal value of tOut", [](Bdf& o) { return o(NAN); }},
-        {convergenceFailures, "Repeated convergence", [&](Bdf& o) { return restart(o, NAN), o(1); }},
+        {convergenceFailures, "Repeated convergence",
+         [&](Bdf& o) { return restart(o, NAN), o(1); }},
         {stepTooSmall, "h is equal to hMin",
          [&](Bdf& o) { return o.SetInitialConditions({1}, 0, blowUp), o(2); }},
         {tCriticMissing, "You must use tCritic", [](Bdf& o) { return o(1, 2), o(2); }},
@@ -254,14 +257,16 @@ TEST(Ode, RefusesWrongSizes) {
     const std::string size = "OrvOdeDouble class\n\nDimension check failure\n";
     expectFatal({
         {[&] { ode.SetTollRel(Vector{1}); }, size + "\nConstructor: SetTollRel"},
-        {[&] { ode.SetMaximumConstraints(Vector{1}); }, size + "\nConstructor: SetMaximumConstraints"},
+        {[&] { ode.SetMaximumConstraints(Vector{1}); },
+         size + "\nConstructor: SetMaximumConstraints"},
         {[&] { ode.RestartOde({1}, 0); }, size + "\nFunction: RestartOde"},
         {[&] { ode.StepPrint("steps", {3}, ""); },
          "OrvOdeDouble class\n\nIndex out of range\n\nFunction: StepPrint"},
         {[&] { ode.StepPrint("no/folder", ""); }, reason::cannotOpen},
         {[&] { ode.SetTollAbs(0.0), ode(1); },
          "OrvOdeDouble class\nNumerical Problems.\nTry with Improve Float Consistenct"},
-        {[&] { ode.SetInitialConditions({}, 0, decay); }, "\nOrvOdeDouble class\n numVariables = 0"},
+        {[&] { ode.SetInitialConditions({}, 0, decay); },
+         "\nOrvOdeDouble class\n numVariables = 0"},
     });
 }
 
@@ -273,13 +278,15 @@ TEST(Ode, WritesItsStepsAndItsReport) {
     ode.StepPrint("all", "All");
     ode.StepPrint("second", {2}, "Second");
     ode(0.25);
-    EXPECT_EQ(support::readFile("all"), "All\nt y[1] y[2] \n0.000000e+00 1.000000e+00 2.000000e+00 ");
+    EXPECT_EQ(support::readFile("all"),
+              "All\nt y[1] y[2] \n0.000000e+00 1.000000e+00 2.000000e+00 ");
     EXPECT_EQ(support::readFile("second"),
               "Second\nt y[2] \n0.000000e+00 2.000000e+00 \n5.000000e-01 2.000000e+00 ");
-    EXPECT_THAT(printedBy([&] { ode.Print(); }),
-                testing::AllOf(HasSubstr("\n***** Next Mesh point *****\n t = 5.000000e-01"),
-                               HasSubstr("\nNumber of steps 1\nTotal number of system evaluations 4"),
-                               HasSubstr("\nCalculation State 2\nComponent With Largest Error 1")));
+    EXPECT_THAT(
+        printedBy([&] { ode.Print(); }),
+        testing::AllOf(HasSubstr("\n***** Next Mesh point *****\n t = 5.000000e-01"),
+                       HasSubstr("\nNumber of steps 1\nTotal number of system evaluations 4"),
+                       HasSubstr("\nCalculation State 2\nComponent With Largest Error 1")));
 }
 
 }  // namespace

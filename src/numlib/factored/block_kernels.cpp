@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "lu/blas.h"
 #include "records/floating_point.h"
 
 namespace numlib {
@@ -48,6 +49,26 @@ bool hasWideRegisters() {
 #endif
 }
 
+CLONED_PER_INSTRUCTION_SET void subtractByTiles(Input a, Input b, Block<double> c) {
+    if (hasWideRegisters()) {
+        const int done = subtractStrips<tileSize, 2 * tileSize>(a, b, c, 0);
+        subtractStrips<tileSize, tileSize>(a, b, c, done);
+    } else {
+        subtractStrips<tileSize / 2, tileSize>(a, b, c, 0);
+    }
+}
+
+/// Read by columns, the blocks are the transposes, so the BLAS is asked for c^T -= b^T a^T.
+void subtractByBlas(Input a, Input b, Block<double> c) {
+    const double minusOne = -1;
+    const double one = 1;
+    const auto [lda, ldb, ldc] = std::array{static_cast<int>(a.stride), static_cast<int>(b.stride),
+                                            static_cast<int>(c.stride)};
+    const records::MaskedFloatingPointFaults masked;
+    dgemm_("N", "N", &c.columns, &c.rows, &a.columns, &minusOne, b.first, &ldb, a.first, &lda, &one,
+           c.first, &ldc);
+}
+
 /// solveUnitLower for a triangle of one tile.
 CLONED_PER_INSTRUCTION_SET void solveUnitLowerTile(Input lower, Block<double> b) {
     for (int left = 0; left < b.columns; left += tileSize) {
@@ -88,13 +109,9 @@ TileRow stripResidual(Input a, const double* x, const double* b) {
 
 }  // namespace
 
-CLONED_PER_INSTRUCTION_SET void subtractProduct(Input a, Input b, Block<double> c) {
-    if (hasWideRegisters()) {
-        const int done = subtractStrips<tileSize, 2 * tileSize>(a, b, c, 0);
-        subtractStrips<tileSize, tileSize>(a, b, c, done);
-    } else {
-        subtractStrips<tileSize / 2, tileSize>(a, b, c, 0);
-    }
+void subtractProduct(Input a, Input b, Block<double> c) {
+    constexpr int smallestBlasDepth = 256;
+    a.columns < smallestBlasDepth ? subtractByTiles(a, b, c) : subtractByBlas(a, b, c);
 }
 
 void solveUnitLower(Input lower, Block<double> b) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "lu/kernels.h"
 #include "numlib/core/constants.h"
 #include "records/floating_point.h"
 
@@ -17,10 +18,7 @@ template <class T>
 CLONED_PER_INSTRUCTION_SET double largestRowSum(Block<T> a) {
     double largest = 0;
     for (int i = 0; i < a.rows; ++i) {
-        double sum = 0;
-#pragma omp simd reduction(+ : sum)
-        for (int j = 0; j < a.columns; ++j) sum += std::abs(a(i, j));
-        largest = std::max(largest, sum);
+        largest = std::max(largest, lu::sumOf(a.columns, [&](int j) { return std::abs(a(i, j)); }));
     }
     return largest;
 }

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <type_traits>
 
+#include "lu/kernels.h"
 #include "numlib/factored/block_kernels.h"
 #include "numlib/factored/growing_solution.h"
 
@@ -15,19 +16,17 @@ constexpr const char* singularNote = "\nSingular matrix";
 
 /// x[i] less the products of row i with x over the columns from `begin` to before `end`.
 template <class T>
-double remainder(Block<T> lu, std::span<T> x, int i, int begin, int end) {
-    double sum = 0;
-#pragma omp simd reduction(+ : sum)
-    for (int j = begin; j < end; ++j) sum += double{lu(i, j)} * x[j];
-    return x[i] - sum;
+double remainder(Block<T> a, std::span<T> x, int i, int begin, int end) {
+    return x[i] -
+           lu::sumOf(end - begin, [&](int j) { return double{a(i, begin + j)} * x[begin + j]; });
 }
 
 /// Forward substitution in the rows from `begin` on.
 template <class T>
-void substituteForward(Block<T> lu, std::span<T> x, int begin) {
-    for (int i = begin; i < lu.rows; ++i) {
-        if (lu(i, i) != 0) {
-            x[i] = narrowTo<T>(remainder(lu, x, i, 0, i));
+void substituteForward(Block<T> a, std::span<T> x, int begin) {
+    for (int i = begin; i < a.rows; ++i) {
+        if (a(i, i) != 0) {
+            x[i] = narrowTo<T>(remainder(a, x, i, 0, i));
             continue;
         }
         OrvPrintIfEnabled("%s%s", singularNote, x[i] != 0 ? " and incompatible system" : "");
@@ -37,16 +36,16 @@ void substituteForward(Block<T> lu, std::span<T> x, int begin) {
 
 /// Back substitution in the rows before `end`.
 template <class T>
-void substituteBack(Block<T> lu, std::span<T> x, int end) {
+void substituteBack(Block<T> a, std::span<T> x, int end) {
     for (int i = end - 1; i >= 0; --i) {
-        x[i] = lu(i, i) == 0 ? 0 : narrowTo<T>(remainder(lu, x, i, i + 1, lu.rows) / lu(i, i));
+        x[i] = a(i, i) == 0 ? 0 : narrowTo<T>(remainder(a, x, i, i + 1, a.rows) / a(i, i));
     }
 }
 
 template <class T>
-void subtractMultipleOfRow(Block<T> lu, std::span<T> x, int i, int begin, int end) {
+void subtractMultipleOfRow(Block<T> a, std::span<T> x, int i, int begin, int end) {
     const double factor = x[i];
-    for (int j = begin; j < end; ++j) x[j] = narrowTo<T>(x[j] - factor * lu(i, j));
+    for (int j = begin; j < end; ++j) x[j] = narrowTo<T>(x[j] - factor * a(i, j));
 }
 
 template <class T>
@@ -74,7 +73,7 @@ void FactoredGaussBase<T>::SpecificDeinitialize() {
 
 template <std::floating_point T>
 bool FactoredGaussBase<T>::hasZeroPivot() {
-    const Block<T> a = lu();
+    const Block<T> a = triangles();
     for (int k = 0; k < a.rows; ++k) {
         if (a(k, k) == 0) return true;
     }
@@ -84,7 +83,7 @@ bool FactoredGaussBase<T>::hasZeroPivot() {
 template <std::floating_point T>
 bool FactoredGauss<T>::Factorization() {
     gaussElimination(this->elimination());
-    const Block<T> a = this->lu();
+    const Block<T> a = this->triangles();
     for (int k = 0; k + 1 < a.rows; ++k) {
         if (a(k, k) == 0) OrvPrintIfEnabled("\nSingular: row = %d", k + 1);
     }
@@ -100,7 +99,7 @@ bool FactoredGaussKeep<T>::Factorization() {
 /// x = A^-1 x. Whole tiles of a regular matrix go through the fast kernels.
 template <std::floating_point T>
 void FactoredGaussBase<T>::substitute(std::span<T> x) {
-    const Block<T> a = lu();
+    const Block<T> a = triangles();
     for (int k = 0; k < a.rows; ++k) std::swap(x[k], x[pivots_[k]]);
     if constexpr (std::is_same_v<T, double>) {
         if (!this->singular() && a.rows >= tileSize) {
@@ -120,7 +119,7 @@ void FactoredGaussBase<T>::substitute(std::span<T> x) {
 /// x = P^T L^-T x
 template <std::floating_point T>
 void FactoredGaussBase<T>::substituteTransposedLower(std::span<T> x) {
-    const Block<T> a = lu();
+    const Block<T> a = triangles();
     for (int i = a.rows - 1; i >= 0; --i) subtractMultipleOfRow(a, x, i, 0, i);
     for (int k = a.rows - 1; k >= 0; --k) std::swap(x[k], x[pivots_[k]]);
 }
@@ -135,7 +134,7 @@ template <std::floating_point T>
 void FactoredGaussBase<T>::TransposeSolution(const RealVector<T>& b, RealVector<T>* x) {
     *x = b;
     const std::span<T> values = x->elements();
-    const Block<T> a = lu();
+    const Block<T> a = triangles();
     for (int i = 0; i < a.rows; ++i) {
         if (a(i, i) == 0) OrvPrintIfEnabled(singularNote);
         values[i] = a(i, i) == 0 ? 0 : narrowTo<T>(double{values[i]} / a(i, i));
@@ -146,7 +145,7 @@ void FactoredGaussBase<T>::TransposeSolution(const RealVector<T>& b, RealVector<
 
 template <std::floating_point T>
 double FactoredGaussBase<T>::ConditionNumberEvaluation() {
-    RealVector<T> y = growingSolution<T>(this->numRows(), lu());
+    RealVector<T> y = growingSolution<T>(this->numRows(), triangles());
     substituteTransposedLower(y.elements());
     const double before = y.Norm1();
     substitute(y.elements());
@@ -155,7 +154,7 @@ double FactoredGaussBase<T>::ConditionNumberEvaluation() {
 
 template <std::floating_point T>
 double FactoredGaussBase<T>::DeterminantEvaluation() {
-    const Block<T> a = lu();
+    const Block<T> a = triangles();
     double product = 1;
     for (int k = 0; k < a.rows; ++k) product *= pivots_[k] == k ? a(k, k) : -a(k, k);
     return product;
@@ -164,7 +163,7 @@ double FactoredGaussBase<T>::DeterminantEvaluation() {
 template <std::floating_point T>
 void FactoredGaussBase<T>::FindDependentEquations(OrvVectorInt* dependent) {
     if (!this->isFactored()) return;
-    const Block<T> a = lu();
+    const Block<T> a = triangles();
     std::vector<int> equations(a.rows);
     std::iota(equations.begin(), equations.end(), 1);
     std::vector<int> found;

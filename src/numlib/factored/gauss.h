@@ -21,8 +21,8 @@ public:
     void FindDependentEquations(OrvVectorInt* dependent);
 
 protected:
-    Elimination<T> elimination() { return {lu(), pivots_, scales_}; }
-    Block<T> lu() { return blockOf(this->factors()); }
+    Elimination<T> elimination() { return {triangles(), pivots_, scales_}; }
+    Block<T> triangles() { return blockOf(this->factors()); }
     bool hasZeroPivot();
 
 private:

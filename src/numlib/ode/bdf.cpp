@@ -2,8 +2,8 @@
 #include "numlib/ode/bdf.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "lu/kernels.h"
 #include "numlib/ode/vector_kernels.h"
 
 namespace numlib {
@@ -107,9 +107,8 @@ void OrvOdeBdfDouble::ConvergenceRate() {
     combine(1, after[0], -1, nordsieck_[0], yWork_.elements());
     combine(1, after[1], -1, nordsieck_[1], delta_.elements());
     addJacobianProduct(-step_.hUsed, yWork_.elements(), delta_.elements());
-    const double deviation = delta_.Norm1();
-    double reference = 0;
-    for (const double slope : after[1]) reference += std::abs(slope);
+    const double deviation = lu::DASUM(numVariables(), delta_.GetHandle());
+    const double reference = lu::DASUM(numVariables(), after[1].data());
     const bool verySlow = step_.iterations > 2;
 
     bool intervened = false;

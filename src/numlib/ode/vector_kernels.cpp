@@ -1,6 +1,7 @@
 // The vectorised loops of an integration step.
 #include "numlib/ode/vector_kernels.h"
 
+#include "lu/kernels.h"
 #include "records/floating_point.h"
 
 namespace numlib {
@@ -13,13 +14,8 @@ CLONED_PER_INSTRUCTION_SET void combine(double a, std::span<const double> x, dou
 
 CLONED_PER_INSTRUCTION_SET void addProduct(double factor, std::span<const double> A,
                                            std::span<const double> x, std::span<double> y) {
-    const size_t n = x.size();
-    for (size_t i = 0; i < n; ++i) {
-        double sum = 0;
-#pragma omp simd reduction(+ : sum)
-        for (size_t j = 0; j < n; ++j) sum += A[i * n + j] * x[j];
-        y[i] += factor * sum;
-    }
+    const int n = static_cast<int>(x.size());
+    for (int i = 0; i < n; ++i) y[i] += factor * lu::DDOT(n, &A[i * n], x.data());
 }
 
 }  // namespace numlib

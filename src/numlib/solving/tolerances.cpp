@@ -1,8 +1,10 @@
 // Error weights and the weighted norm.
 #include "numlib/solving/tolerances.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "lu/kernels.h"
 #include "records/floating_point.h"
 
 namespace numlib {
@@ -22,13 +24,10 @@ CLONED_PER_INSTRUCTION_SET bool Tolerances::errorWeights(std::span<const double>
 CLONED_PER_INSTRUCTION_SET double weightedNorm(std::span<const double> weights,
                                                std::span<const double> errors) {
     constexpr double largestTerm = 1e150;
-    double sum = 0;
-#pragma omp simd reduction(+ : sum)
-    for (size_t i = 0; i < weights.size(); ++i) {
-        const double term = std::abs(weights[i] * errors[i]);
-        const double saturated = term > largestTerm ? largestTerm : term;
-        sum += saturated * saturated;
-    }
+    const double sum = lu::sumOf(static_cast<int>(weights.size()), [&](int i) {
+        const double term = std::min(std::abs(weights[i] * errors[i]), largestTerm);
+        return term * term;
+    });
     return std::sqrt(sum / static_cast<double>(weights.size()));
 }
 
