@@ -13,10 +13,6 @@ namespace {
 
 using run::ReactorParameters;
 
-// No gas-phase model means anything beyond these.
-constexpr double highestTemperature = 1e5;  // K
-constexpr double highestPressure = 1e6;     // atm
-
 void announceProblem(int unit, std::string_view problem) {
     run::ZLKR_WARNING(records::formatted<"('Error in reactor n. ',I5)">(unit));
     run::ZLKR_WARNING(problem);
@@ -72,17 +68,13 @@ void checkInlet(const Unit& unit) {
         unit.fail(fmt::format("The inlet stream {} is empty", p.INPU));
     }
     if (unit.feed.massFlow < 0) unit.fail("The mass flow of the inlet stream is negative");
-    if (p.TEMP <= 0 || p.TEMP > highestTemperature) {
-        unit.fail(fmt::format("The start temperature of {:g} K is out of range", p.TEMP));
-    }
-    if (p.PRES <= 0 || p.PRES > highestPressure) {
-        unit.fail(fmt::format("The start pressure of {:g} atm is out of range", p.PRES));
-    }
+    if (p.TEMP <= 0) unit.fail("Neither the reactor nor its inlet has a positive TEMP");
+    if (p.PRES <= 0) unit.fail("Neither the reactor nor its inlet has a positive PRES");
 }
 
 void writeHeading(run::RUNFILES& files, int unit) {
     for (records::TextFile* file : {&files.RIS, &files.SEL}) {
-        file->write<"(4/,1X,10('*'),'REACTOR',I2,' ',10('*'),/)">(unit);
+        file->write<"(5/,1X,10('*'),'REACTOR',I2,' ',10('*'),/)">(unit);
     }
 }
 
