@@ -130,7 +130,7 @@ TEST(Bdf, SolvesRobertsonsProblem) {
 
 TEST(Bdf, FollowsAStiffVanDerPolOscillator) {
     const TrappedFaults trapped;
-    for (const double tolerance : {1e-5, 1e-8}) {
+    for (const double tolerance : {1e-5, 1e-7, 1e-9}) {
         Bdf ode;
         ode.SetInitialConditions({2, 0}, 0, [](Vector& y, double, Vector& f) {
             f[1] = y[2];

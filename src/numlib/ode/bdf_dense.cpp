@@ -33,13 +33,10 @@ void OrvOdeBdfDenseDouble::SetInitialConditions(const OrvVectorDouble& y0, doubl
 double OrvOdeBdfDenseDouble::increment(int i, double smallestInTolerances) const {
     constexpr double tiny = 0x1p-63;
     const double y = yWork_.elements()[i];
-    const double tolerance = 1 / weights_.elements()[i];
-    const double smallest = std::max(smallestInTolerances * tolerance, tiny);
-    if (bounds_.upper.empty()) {
-        const double d = std::max(sqrtMachEpsDouble * std::abs(std::max(y, tolerance)), smallest);
-        return std::min(d, 0.001 * (std::abs(y) + 1));
-    }
-    const double d = std::max(sqrtMachEpsDouble * std::max(std::abs(y), std::abs(tolerance)), smallest);
+    const double tolerance = std::abs(1 / weights_.elements()[i]);
+    const double d = std::max({sqrtMachEpsDouble * std::max(std::abs(y), tolerance),
+                               smallestInTolerances * tolerance, tiny});
+    if (bounds_.upper.empty()) return std::min(d, 0.001 * (std::abs(y) + 1));
     return y + d > bounds_.upper[i] ? -d : d;
 }
 
