@@ -1,0 +1,43 @@
+// Free-molecular collisions among class members and particles. Their kernels have the shape
+// sqrt(1/m1 + 1/m2) (d1 + d2)^2.
+#pragma once
+
+#include "soot/fractional_moments.h"
+
+namespace soot {
+
+/// The shape between a class and all classes, with d = sqrt(m), averaged to second order.
+double BETA(const Moments& sootClass, const Moments& allClasses);
+
+/// The same between a class and the much heavier particles, with diameters in m; never negative.
+double BPS(const Moments& sootClass, const Moments& particles);
+
+/// The mean of m1^X m2^Y times the shape over pairs of particles, with d = m^(1/3).
+double EFFE(const FractionalMoments& means, int X, int Y);
+
+/// The collision rates at one state. Sources of particle moment J are per m3 and second.
+class Collisions {
+public:
+    Collisions(const SOOTMOM& tables, const FractionalMoments& means, double T, double RHO);
+
+    /// How often a member of a class is lost to another member or to a particle, 1/s.
+    double lossFrequency(int sootClass) const;
+
+    /// Nucleation: two class members make a particle.
+    double XN(int J) const;
+
+    /// Coagulation: two particles make one.
+    double XC(int J) const;
+
+    /// A class member joins a particle.
+    double condensation(int J) const;
+
+private:
+    const SOOTMOM& tables_;
+    const FractionalMoments& means_;
+    double members_;  ///< Of all classes, per m3.
+    /// What turns each kind of shape into a kernel in m3/s.
+    double nucleationFactor_, condensationFactor_, coagulationFactor_;
+};
+
+}  // namespace soot

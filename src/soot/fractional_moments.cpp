@@ -1,0 +1,63 @@
+// Logarithmic interpolation between moments.
+#include "soot/fractional_moments.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "soot/constants.h"
+
+namespace soot {
+
+namespace {
+
+ByOrder logarithmsOfMeans(const Moments& row, int NM) {
+    ByOrder logarithms{};
+    for (int order = 1; order <= NM; ++order) logarithms[order] = std::log(row.SMU[order]);
+    return logarithms;
+}
+
+}  // namespace
+
+double boundedExp(double x) {
+    constexpr double limit = 280;
+    return std::exp(std::clamp(x, -limit, limit));
+}
+
+CMU::CMU(int NM, double offset) : NM_(NM) {
+    for (int k = 0; k <= NM; ++k) {
+        // A negative order is an extrapolation, which a parabola does more safely.
+        const double order = k + offset;
+        const int N = order < 0 ? 2 : NM;
+        for (int node = 0; node <= N; ++node) weights_[k][node] = XLAG(N, node, order);
+    }
+}
+
+void CMU::update(const ByOrder& lnSMU) {
+    for (int k = 0; k <= NM_; ++k) {
+        double logarithm = 0;
+        for (int node = 0; node <= NM_; ++node) logarithm += weights_[k][node] * lnSMU[node];
+        means_[k] = boundedExp(logarithm);
+    }
+}
+
+FractionalMoments::FractionalMoments(int highestOrder)
+    : NM(highestOrder),
+      classesLessHalf(NM, -0.5),
+      classesPlusHalf(NM, 0.5),
+      lessHalf(NM, -0.5),
+      lessSixth(NM, -oneSixth),
+      plusSixth(NM, oneSixth),
+      plusThird(NM, oneThird),
+      plusTwoThirds(NM, twoThirds) {}
+
+void FractionalMoments::update(const SOOTMOM& tables) {
+    const ByOrder ofClasses = logarithmsOfMeans(tables.allClasses, NM);
+    for (CMU* means : {&classesLessHalf, &classesPlusHalf}) means->update(ofClasses);
+
+    const ByOrder ofParticles = logarithmsOfMeans(tables.particles, NM);
+    for (CMU* means : {&lessHalf, &lessSixth, &plusSixth, &plusThird, &plusTwoThirds}) {
+        means->update(ofParticles);
+    }
+}
+
+}  // namespace soot

@@ -1,0 +1,41 @@
+// The source terms of the sectional model.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "kinetics/reacstate.h"
+#include "soot/collisions.h"
+#include "soot/thermochemistry.h"
+
+namespace soot {
+
+/// What the classes add to an energy balance. The particles add nothing.
+struct EnergySums {
+    double SOOTQ1 = 0;  ///< Heat capacity, cal/(g K).
+    double SOOTQ2 = 0;  ///< Enthalpy that they gain by their reactions, cal/(l s).
+    double SOOTQ3 = 0;  ///< Members that they gain by their reactions, mol/(l s).
+};
+
+/// Evaluates a model, which must outlive it, without allocating.
+class SectionalSources {
+public:
+    explicit SectionalSources(const SOOTMODEL& model) : model_(model), means_(model.NM) {}
+
+    /// Sets `rates` to the time derivatives of the soot variables `y` times the density, and `WDOT`
+    /// to the soot's production of gas species, mol/(l s). What the gas reactions make of the start
+    /// species is left to feedClasses(). `H` and `S` of the gas must be current.
+    EnergySums SOOTEQ(const kinetics::REACSTATE& gas, Values y, std::span<double> rates,
+                      std::span<double> WDOT);
+
+private:
+    const SOOTMODEL& model_;
+    TemperatureTerms terms_;
+    SOOTMOM tables_;
+    FractionalMoments means_;
+};
+
+/// Adds the production `WDOT` of the start species to the `rates` of their classes.
+void feedClasses(const SOOTMODEL& model, Values WDOT, std::span<double> rates);
+
+}  // namespace soot

@@ -1,0 +1,87 @@
+// Rates of the surface reactions, and what they do to the gas and to the particles.
+#include "soot/surface.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "soot/constants.h"
+
+namespace soot {
+
+namespace {
+
+// What each event adds to a particle, g/mol.
+constexpr double massOfAddition = 25.024F;
+constexpr double massOfOxidation = -24.02F;
+constexpr double massOfReverseAbstraction = 1;
+
+/// Radical sites per m2, of which as many close as open.
+double radicalSites(const SOOTMODEL& model, const SurfaceSteps<double>& SGW, Values C) {
+    const bool onlyH = C[model.KSH2] + C[model.KSC2H2] + C[model.KSO2] < negligible;
+    const double opening = onlyH ? SGW.abstraction : SGW.abstraction * C[model.KSH];
+    const double closing =
+        onlyH ? SGW.recombination
+              : SGW.recombination * C[model.KSH] + SGW.reverseAbstraction * C[model.KSH2] +
+                    SGW.addition * C[model.KSC2H2] + SGW.oxidation * C[model.KSO2];
+    return closing == 0 ? 0 : model.SSITES * opening / closing;
+}
+
+SurfaceSteps<double> siteEvents(const SOOTMODEL& model, const SurfaceSteps<double>& SGW, Values C) {
+    const double radicals = model.SLAMBDA * radicalSites(model, SGW, C);
+    return {.abstraction = SGW.abstraction * C[model.KSH] * model.SLAMBDA * model.SSITES,
+            .reverseAbstraction = SGW.reverseAbstraction * C[model.KSH2] * radicals,
+            .recombination = SGW.recombination * C[model.KSH] * radicals,
+            .addition = SGW.addition * C[model.KSC2H2] * radicals,
+            .oxidation = SGW.oxidation * C[model.KSO2] * radicals};
+}
+
+/// Collisions of OH per m2 and second.
+double collisionsOfOH(double concentration, double T) {
+    constexpr double twiceMassOfOH = 5.648493306425945e-26;  // kg
+    return concentration * avogadro * std::sqrt(T * pi * boltzmann / twiceMassOfOH);
+}
+
+}  // namespace
+
+Surface::Surface(const SOOTMODEL& model, const SurfaceSteps<double>& SGW,
+                 const kinetics::REACSTATE& gas, const Moments& particles,
+                 const FractionalMoments& means)
+    : model_(model),
+      plusTwoThirds_(means.plusTwoThirds),
+      areaFactor_(pi * SCON3 * SCON3 * particles.amount()),
+      events_(siteEvents(model, SGW, gas.C)),
+      oxidationsByOH_(model.SGAMMA * collisionsOfOH(gas.C[model.KSOH], gas.T)) {}
+
+void Surface::addSpeciesSources(std::span<double> WDOT) const {
+    const double toMoles = areaFactor_ * plusTwoThirds_[0] / avogadro;
+    const double netAbstraction = events_.abstraction - events_.reverseAbstraction;
+    WDOT[model_.KSC2H2] -= toMoles * events_.addition;
+    WDOT[model_.KSH2] += toMoles * (netAbstraction + 0.5 * oxidationsByOH_);
+    WDOT[model_.KSO2] -= toMoles * events_.oxidation;
+    WDOT[model_.KSOH] -= toMoles * oxidationsByOH_;
+    WDOT[model_.KSCO] += toMoles * (2 * events_.oxidation + oxidationsByOH_);
+    WDOT[model_.KSH] += toMoles * (events_.addition - netAbstraction - events_.recombination);
+}
+
+double Surface::XS(int J) const {
+    const std::array<std::pair<double, double>, 5> steps{{
+        {events_.addition, massOfAddition},
+        {events_.oxidation, massOfOxidation},
+        {events_.abstraction, -hydrogenMass},
+        {events_.reverseAbstraction, massOfReverseAbstraction},
+        {oxidationsByOH_, -carbonMass},
+    }};
+    // For each step, the mean of m^(2/3) ((m + gain)^J - m^J).
+    double change = 0;
+    for (const auto& [events, gain] : steps) {
+        double power = 1;
+        for (int K = J - 1; K >= 0; --K) {
+            power *= gain;
+            change += events * IBIN(J, K) * plusTwoThirds_[K] * power;
+        }
+    }
+    return areaFactor_ * change;
+}
+
+}  // namespace soot
