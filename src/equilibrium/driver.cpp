@@ -1,6 +1,8 @@
 // The driver: capacity check, properties of the feed, and the hand-over to the solver.
 #include "equilibrium/driver.h"
 
+#include <fmt/core.h>
+
 #include "equilibrium/species_table.h"
 #include "records/floating_point.h"
 #include "run/console.h"
@@ -67,15 +69,13 @@ Feed describeFeed(const SpeciesTable& table, const Request& request) {
 
     const double P = PATMEQ * request.PFEED;
     const PureSpecies pure = table.CALDOMASS(request.TFEED, P);
-    const double H = dot(Y, pure.HMS);
-    const double V = dot(Y, pure.VMS);
     const double S = dot(Y, pure.SMS) + mixingEntropy(table, X, request.PFEED);
-    const double gamma = dot(Y, pure.CPMS) / dot(Y, pure.CVMS);
+    const double gamma = pure.CKCPBS2(Y) / pure.CKCVBS2(Y);
     const State state{.TSYS = request.TFEED,
                       .PSYS = P * pascalPerDyne,
-                      .VSYS = V * specificVolumeToSI,
-                      .HSYS = H * specificEnergyToSI,
-                      .USYS = (H - P * V) * specificEnergyToSI,
+                      .VSYS = specificVolumeToSI / pure.CKRHOX2(Y),
+                      .HSYS = pure.CKHBMS2(Y) * specificEnergyToSI,
+                      .USYS = pure.CKUBMS2(Y, P) * specificEnergyToSI,
                       .SSYS = S * specificEnergyToSI,
                       .WSYS = table.CKMMWY2(Y)};
     return {X, state, std::sqrt(gamma * state.PSYS * state.VSYS)};
@@ -83,7 +83,9 @@ Feed describeFeed(const SpeciesTable& table, const Request& request) {
 
 /// The feed's state with the estimates in place of a free temperature or pressure.
 Problem poseProblem(ProblemType type, const Request& request, const State& feed) {
-    Problem problem{type, feed, request.TESTIM > 0 ? request.TESTIM : request.TFEED};
+    // Far outside their range the polynomials turn over, and offer answers that mean nothing.
+    const double guess = request.TESTIM > 0 ? request.TESTIM : request.TFEED;
+    Problem problem{type, feed, std::clamp(guess, 200.0, 4000.0)};
     if (type == ProblemType::detonation) return problem;
     if (!request.mode.CONT) problem.given.TSYS = problem.TSTART;
     if (!request.mode.CONP && request.PESTIM > 0) {
@@ -121,18 +123,38 @@ Result EQRUN(const SpeciesTable& table, const Feed& feed, const Problem& problem
             .CJ = solution.DCJ};
 }
 
+/// Ends the run at a temperature where the polynomials mean nothing: near absolute zero, or where
+/// they leave the mixture no heat capacity.
+void checkTemperature(const SpeciesTable& table, const std::vector<double>& schemeY, double T,
+                      records::TextFile& LOUT) {
+    const double cv = table.CALDOMASS(T, PATMEQ).CKCVBS2(table.fromScheme(schemeY));
+    constexpr double lowest = 50;  // K
+    if (T >= lowest && std::isfinite(cv) && cv > 0) return;
+    const std::string message = fmt::format(" Error...the species data do not reach {:g} K...", T);
+    LOUT.list(message);
+    run::fail(message);
+}
+
+Result EQUIL(const SpeciesTable& table, const Request& request, ProblemType type,
+             records::TextFile& LOUT, Monitor monitor) {
+    checkCapacity(table, LOUT);
+
+    // Absurd conditions overflow; whatever is not finite is refused.
+    const records::MaskedFloatingPointFaults masked;
+    const bool onlyAtomsMatter = type == ProblemType::TP;
+    if (!onlyAtomsMatter) checkTemperature(table, request.YFEED, request.TFEED, LOUT);
+    const Feed feed = describeFeed(table, request);
+    Result result = EQRUN(table, feed, poseProblem(type, request, feed.state), LOUT, monitor);
+    checkTemperature(table, result.Y, result.T, LOUT);
+    return result;
+}
+
 }  // namespace
 
 Result EQDRIV(const kinetics::KINDATA& scheme, const Request& request, records::TextFile& LOUT,
               Monitor monitor) {
     const ProblemType type = EQSTRT(request, LOUT);
-    const SpeciesTable table(scheme);
-    checkCapacity(table, LOUT);
-
-    // Absurd conditions overflow; the solver refuses whatever is not finite.
-    const records::MaskedFloatingPointFaults masked;
-    const Feed feed = describeFeed(table, request);
-    return EQRUN(table, feed, poseProblem(type, request, feed.state), LOUT, monitor);
+    return EQUIL(SpeciesTable(scheme), request, type, LOUT, monitor);
 }
 
 }  // namespace equilibrium

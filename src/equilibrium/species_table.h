@@ -27,6 +27,15 @@ struct PureSpecies {
     std::vector<double> HMS;   ///< Enthalpy, erg/g.
     std::vector<double> SMS;   ///< Entropy at 1 atm, erg/(g K).
     std::vector<double> VMS;   ///< Volume, cm3/g.
+
+    // The ideal mixture of mass fractions Y: heat capacities, enthalpy, density and energy.
+    double CKCPBS2(std::span<const double> Y) const { return dot(Y, CPMS); }
+    double CKCVBS2(std::span<const double> Y) const { return dot(Y, CVMS); }
+    double CKHBMS2(std::span<const double> Y) const { return dot(Y, HMS); }
+    double CKRHOX2(std::span<const double> Y) const { return 1 / dot(Y, VMS); }
+    double CKUBMS2(std::span<const double> Y, double P) const {
+        return CKHBMS2(Y) - P / CKRHOX2(Y);
+    }
 };
 
 class SpeciesTable {

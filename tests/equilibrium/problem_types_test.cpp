@@ -5,6 +5,7 @@
 
 #include "feeds.h"
 #include "kinetics/thermodynamics.h"
+#include "records/fatal_error.h"
 
 namespace equilibrium {
 namespace {
@@ -76,6 +77,17 @@ TEST(ProblemTypes, HoldTheirTwoProperties) {
             }
         }
     }
+}
+
+TEST(ProblemTypes, NeverAnswerFromFarBeyondThePolynomials) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const kinetics::KINDATA scheme = loadScheme("gri30");
+    Request flame = makeRequest(scheme, "PH", 300, 1, "CH4:1 O2:2 N2:7.52");
+    for (const double guess : {1.0, 9000.0, 1e5}) {
+        flame.TESTIM = guess;
+        EXPECT_NEAR(solve(scheme, flame).T, 2225.5, 0.5) << guess;
+    }
+    EXPECT_THROW(solve(scheme, makeRequest(scheme, "TP", 2e4, 100, "N2:1")), records::FatalError);
 }
 
 TEST(Detonation, MatchesTheReference) {

@@ -19,8 +19,6 @@ public:
     Side add(Point point);
 
     bool closed() const { return known_ == Side::both; }
-    const Point& lower() const { return lower_; }
-    const Point& upper() const { return upper_; }
 
     /// Where the target lies between the two values: 0 at the lower, 1 at the upper.
     double upperWeight() const { return (target_ - lower_.value) / (upper_.value - lower_.value); }
