@@ -72,6 +72,7 @@ void KeywordReader::checkValues(const FLAMEOPTS& options) {
     check("TFIX", isTemperature(options.TFIX), "BE POSITIVE AND AT MOST 6000");
     check("TEMP", std::ranges::all_of(options.profile.TEMPT, isTemperature),
           "GIVE TEMPERATURES THAT ARE POSITIVE AND AT MOST 6000");
+    check("SPOS", options.SPOS < 1.0, "BE BELOW 1");
     if (!options.JJRGON) return;
     check("JJRG", options.JJRG >= 2, "BE AT LEAST 2");
     check("PCAD", options.PCAD >= 0.0 && options.PCAD < 1.0, "BE AT LEAST 0 AND BELOW 1");

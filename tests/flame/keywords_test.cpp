@@ -41,7 +41,8 @@ std::string with(std::string_view lines) {
 }
 
 struct Reading {
-    explicit Reading(std::string_view text) : reader(records::LineReader(text), names, third, echo) {}
+    explicit Reading(std::string_view text)
+        : reader(records::LineReader(text), names, third, echo) {}
 
     FLAMEOPTS& next() {
         reader.RDKEY(options);
@@ -109,6 +110,7 @@ TEST(Keywords, FaultsAreReportedInTheFileAndOnTheConsole) {
         {with("WMIX 0"), "\"WMIX\" MUST"},
         {with("XSTR 1"), "\"XEND\" MUST"},
         {with("TEMP 2 0"), "\"TEMP\" MUST"},
+        {with("SPOS 2"), "\"SPOS\" MUST"},
         {with("JJRG 1"), "\"JJRG\" MUST"},
         {with("JJRG 20\nPCAD 1"), "\"PCAD\" MUST"},
         {with("NPTS 301"), "2 TO 300 POINTS"},
@@ -123,7 +125,8 @@ TEST(Keywords, FaultsAreReportedInTheFileAndOnTheConsole) {
     };
     for (const auto& [text, message] : cases) {
         Reading reading(text);
-        EXPECT_THAT([&] { reading.next(); }, ThrowsMessage<records::FatalError>(HasSubstr(message)));
+        EXPECT_THAT([&] { reading.next(); },
+                    ThrowsMessage<records::FatalError>(HasSubstr(message)));
         EXPECT_THAT(reading.echo.contents(), HasSubstr(message));
     }
 }
