@@ -44,7 +44,9 @@ std::string compileSharedMechanism(const std::string& name) {
     writeFile("thermo.dat",
               shared(name == "dodecane" ? "dodecane_thermo.dat" : "gri30_thermo.dat"));
     writeFile("units.kin", shared("units.kin"));
-    writeFile(name + ".inp", withoutThermoBlock(shared(name + ".inp")));
+    // No reaction of the dodecane mechanism names its diluent.
+    const std::string inerts = name == "dodecane" ? "INERTS\n1 N2\n\n" : "";
+    writeFile(name + ".inp", inerts + withoutThermoBlock(shared(name + ".inp")));
     writeFile(name + ".wrk", fmt::format("{0}\n1000.\n0\nthermo.dat\nunits.kin\n{0}.inp\n", name));
     const auto run = runProgram("pravik", "-kn " + name + ".wrk");
     if (run.status != 0) throw std::runtime_error("pravik failed:\n" + run.console);
