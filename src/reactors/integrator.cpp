@@ -68,16 +68,35 @@ std::unique_ptr<Integrator> ODE_START(Model& model, double TIME0, StepHook hook)
 
 bool NLS_SOLVE(Model& model) {
     constexpr int maxEvaluations = 10000;
-    numlib::OrvNonLinearSystemDouble solver(toLibrary(model.state.Y),
-                                            [&model](OrvVectorDouble& y, OrvVectorDouble& f) {
-                                                SISDI(model, 0, y.elements(), f.elements());
-                                            });
+    constexpr double lowestMassFraction = -1e-8;
+
+    // The solver judges conditioning and convergence by plain norms, in which a temperature would
+    // drown the mass fractions. So it gets each variable, and its equation, in units of its size.
+    std::vector<double> y = model.state.Y;
+    std::vector<double> scales(y.size());
+    std::ranges::transform(y, scales.begin(), [](double value) { return std::max(value, 1.0); });
+    const auto scale = [&](std::span<double> values) {
+        std::ranges::transform(values, scales, values.begin(), std::divides());
+    };
+    const auto unscaleIntoY = [&](const OrvVectorDouble& x) {
+        std::ranges::transform(x.elements(), scales, y.begin(), std::multiplies());
+    };
+
+    scale(y);
+    numlib::OrvNonLinearSystemDouble solver(toLibrary(y), [&](OrvVectorDouble& x, OrvVectorDouble& f) {
+        unscaleIntoY(x);
+        SISDI(model, 0, y, f.elements());
+        scale(f.elements());
+    });
     if (!numlib::isConverged(solver(maxEvaluations))) return false;
 
     OrvVectorDouble solution;
     OrvVectorDouble residuals;
     solver.GetSolution(&solution, &residuals);
-    std::ranges::copy(solution.elements(), model.state.Y.begin());
+    // Beyond an explosion limit the equations also have a root with negative radicals.
+    if (solution.Min() < lowestMassFraction) return false;
+    unscaleIntoY(solution);
+    model.state.Y = y;
     return true;
 }
 

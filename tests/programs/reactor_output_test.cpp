@@ -125,6 +125,15 @@ TEST_P(ReactorOutput, TanksStartFromTheirOwnBlockOrElseFromTheInlet) {
     EXPECT_NEAR(result.streams.at(3).temperature, 300, 1e-3);
 }
 
+TEST_P(ReactorOutput, ARootWithNegativeRadicalsIsNoSteadyState) {
+    // The pseudo-time is too short for ignition, so the solver starts next to the unburnt root.
+    const SolverRun result = run(compileExampleScheme("hydrogen"),
+                                 {hydrogen, "TYPE 4 VOLU 1 TSTE 1.E-9 NPAS 2"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(occurrences(result.console, "Convergence NOT reached."), 2);
+    EXPECT_THAT(result.console, HasSubstr("Convergence FAILED!\n Try with greater TSTEP"));
+}
+
 TEST_P(ReactorOutput, AnOptionWithoutItsDataIsSwitchedOff) {
     const SolverRun result = run(compileExampleScheme("hydrogen"),
                                  {"TEMP 500 PRES 2 RATE 1 N2 1", "TYPE 3 VOLU 1 DROP 1 HEAT 1"});

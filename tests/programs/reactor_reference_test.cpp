@@ -106,6 +106,12 @@ TEST_P(ReactorReference, StirredTanks) {
     }
 }
 
+TEST_P(ReactorReference, ATankConvergesWhereItsChemistryIsFastest) {
+    const StreamResult result = outlet(compileSharedMechanism("gri30"),
+        {.inlet = "TEMP 1500 PRES 97.82 RATE 1 MOLE NH3 1 O2 1 AR 5", .reactor = "TYPE 5 VOLU 2.211", .tolerances = ""});
+    EXPECT_NEAR(result.temperature, 2888, 1);
+}
+
 INSTANTIATE_PER_INTEGRATOR(ReactorReference);
 
 }  // namespace
