@@ -34,8 +34,10 @@ double FAREY(double VISC, double G, double D) {
 Friction FADROP(const Unit& unit) {
     const double P = unit.parameters.PRES * pascalsPerAtm;
     const double specificVolume = gasConstantSI * unit.parameters.TEMP / (P * unit.inlet.PMMIN);
-    return {.FRIC = 0.079F * std::pow(reynoldsNumber(unit), -0.25),
-            .ZETA0 = P + unit.GFLUX * unit.GFLUX * specificVolume};
+    const double dynamicPressure = unit.GFLUX * unit.GFLUX * specificVolume;
+    if (dynamicPressure > P)
+        unit.fail("The flow is too fast for the tube: it is choked at the inlet");
+    return {.FRIC = 0.079F * std::pow(reynoldsNumber(unit), -0.25), .ZETA0 = P + dynamicPressure};
 }
 
 double TROVAP(double MF, double G, double T, double W) {

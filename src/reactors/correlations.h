@@ -13,7 +13,7 @@ struct Friction {
     double ZETA0 = 0;  ///< Momentum flux P + G^2 / density at the inlet, Pa.
 };
 
-/// For the tube of `unit`, in turbulent flow.
+/// For the tube of `unit`, in turbulent flow. Ends the run unless the flow is subsonic.
 Friction FADROP(const Unit& unit);
 
 /// The pressure, atm, of a subsonic flow with momentum flux MF (Pa), mass flux G (kg/(m2 s)),

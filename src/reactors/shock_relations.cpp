@@ -70,13 +70,13 @@ double momentumRatio(const ShockSide& side) {
     return side.RHO * square(side.velocity) / (side.P * pascalsPerAtm);
 }
 
-double rootOrStop(std::optional<double> root, std::string_view complaint, run::Run* log = nullptr) {
+constexpr std::string_view noSolution = "error evaluating shock tube initial conditions";
+
+double rootOrStop(std::optional<double> root, std::string_view complaint = noSolution) {
     if (root) return *root;
-    const std::string message = std::string(complaint) + " initial conditions";
-    if (log) log->failWithLog(message);
-    ZLKR_WARNING("");
-    ZLKR_WARNING(message);
-    run::fail("");
+    for (const std::string_view line : {std::string_view(), complaint, std::string_view()})
+        ZLKR_WARNING(line);
+    run::STOPPA(run::Outcome::failure);
 }
 
 /// The energy balance across an incident shock, divided by 1 - v to remove the root "no shock".
@@ -102,7 +102,8 @@ Shock incidentShockInto(const Unit& unit, const FrozenGas& gas) {
     const auto root = OREZ([&](double v) { return energyDefect(gas, shockOf(v)); },
                            {perfectGas, perfectGas / 10, volumeRatioTolerance, smallestVolumeRatio,
                             largestVolumeRatio});
-    return shockOf(rootOrStop(root, "error evaluating shock tube", &unit.run));
+    if (!root) unit.run.files.log().write<"(/,1X,A,/)">(noSolution);
+    return shockOf(rootOrStop(root));
 }
 
 Shock incidentShockBefore(const Unit& unit, const FrozenGas& gas) {
@@ -120,7 +121,7 @@ Shock incidentShockBefore(const Unit& unit, const FrozenGas& gas) {
     const double largest = largestVolumeRatio * (q < 4 ? 1 : (1 - std::sqrt(1 - 4 / q)) / 2);
     const auto root = OREZ([&](double v) { return energyDefect(gas, shockOf(v)); },
                            {largest, largest / 10, volumeRatioTolerance, largest / 10, largest});
-    return shockOf(rootOrStop(root, "Error evaluating theshock tube"));
+    return shockOf(rootOrStop(root, "Error evaluating theshock tube initial conditions"));
 }
 
 /// The temperature ratio across the reflected shock if the heat capacity were constant.
@@ -151,8 +152,7 @@ Shock reflect(const Shock& incident, const FrozenGas& gas) {
     };
 
     const double start = perfectGasReflection(incident, gas.gamma(incident.ahead.T));
-    const double theta = rootOrStop(OREZ(energyBalance, {start, start / 10, 1e-3F, 1}),
-                                    "error evaluating shock tube");
+    const double theta = rootOrStop(OREZ(energyBalance, {start, start / 10, 1e-3F, 1}));
     const double v = theta / pressureRatio(theta);
     return {.ahead = incident.ahead,
             .behind = gas.side(theta * moving.T, pressureRatio(theta) * moving.P, w * v / (1 - v)),

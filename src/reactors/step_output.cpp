@@ -30,12 +30,18 @@ void writeProfileRecords(run::Run& run, const ProfilePoint& point, const Selecti
 void StepOutput::PRINTO(double TIND, std::span<double> y) {
     if (TIND <= model_.TEND) model_.enforceLimits(TIND, y);
     if (switchedOff()) return;
+    // The last step overshoots the end, into states that the reactor never reaches. Clamping its
+    // temperature in place would bend the curve on which the outlet is interpolated.
+    const bool beyondEnd = TIND > model_.TEND;
+    if (beyondEnd) {
+        overshoot_.assign(y.begin(), y.end());
+        y = overshoot_;
+    }
     const bool writesFiles = unit_.prints() && !unit_.isSteadyTank();
     if (writesFiles && run_.options.wantsSensitivities()) advanceSensitivities(TIND, y);
 
     model_.refresh(TIND, y);
-    // The last step overshoots the end, into temperatures that the reactor never reaches.
-    if (TIND <= model_.TEND) enforceTemperatureLimit(TIND);
+    if (!beyondEnd) enforceTemperatureLimit(TIND);
 
     const ProfilePoint point = model_.point(TIND, y);
     FASELE(unit_, point.Y, yields_);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "reactors/model.h"
 #include "reactors/selectivity.h"
@@ -44,6 +45,7 @@ private:
     run::Run& run_ = unit_.run;
     Selectivities yields_;
     std::optional<Sensitivities> sensitivities_;
+    std::vector<double> overshoot_;
     int NSTEP_ = 0;
     ThresholdRecords IRTMSTATE_ = ThresholdRecords::noneWritten;
 };

@@ -162,6 +162,11 @@ TEST_P(ReactorLaws, AnAssignedProfileIsLinearAndDefaultsToTheInlet) {
     const double time = atm / argonR / 3399 * ((4 + 1500.0 / 3399) * std::log(3899.0 / 500) - 3);
     EXPECT_NEAR(reportedUnder("MOL. WEIGHT").back().at(0) / time, 1, 1e-5);
 
+    // Likewise next to the lowest temperature of the equations, and to a pressure of zero.
+    const StreamResult quenched = argonThrough(inlet, "TYPE 2 VOLU 1 TEMP 274 PRES 0.01");
+    EXPECT_NEAR(quenched.temperature, 274, 1e-4);
+    EXPECT_NEAR(quenched.pressure, 0.01, 1e-7);
+
     EXPECT_NEAR(argonThrough(inlet, "TYPE 2 VOLU 1 PRES 1").temperature, 500, 1e-9);
     EXPECT_NEAR(argonThrough(inlet, "TYPE 2 VOLU 1 TEMP 900").pressure, 4, 1e-9);
 }

@@ -127,8 +127,8 @@ TEST_P(ReactorOutput, TanksStartFromTheirOwnBlockOrElseFromTheInlet) {
 
 TEST_P(ReactorOutput, ARootWithNegativeRadicalsIsNoSteadyState) {
     // The pseudo-time is too short for ignition, so the solver starts next to the unburnt root.
-    const SolverRun result = run(compileExampleScheme("hydrogen"),
-                                 {hydrogen, "TYPE 4 VOLU 1 TSTE 1.E-9 NPAS 2"});
+    const SolverRun result =
+        run(compileExampleScheme("hydrogen"), {hydrogen, "TYPE 4 VOLU 1 TSTE 1.E-9 NPAS 2"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(occurrences(result.console, "Convergence NOT reached."), 2);
     EXPECT_THAT(result.console, HasSubstr("Convergence FAILED!\n Try with greater TSTEP"));
@@ -157,6 +157,7 @@ TEST_P(ReactorOutput, AFailureEndsTheRunWithAMessageAndNoOutlet) {
         {{"TEMP 900 N2 1", "TYPE 7 LENG 1"}, "has a positive PRES"},
         {{hydrogen, "TYPE 4"}, "The tank has no volume"},
         {{hydrogen, "TYPE 2 TEMP 1200"}, "needs a tube"},
+        {{hydrogen, "TYPE 3 DIAM 0.01 LENG 1 DROP 1"}, "choked at the inlet"},
         {{hydrogen, "TYPE 6 LENG -1"}, "time is negative"},
         {{hydrogen, "TYPE 5 VOLU 1", "", "OMOUT\n!\n TEMPX                     0.22000E+04\n"},
          "holds no species"},
