@@ -3,10 +3,34 @@
 JOBS ?= $(shell nproc)
 SOURCES = $(shell find apps src tests benchmarks -name '*.cpp' -o -name '*.h')
 
-.PHONY: all packages configure test format format-check clean
+.PHONY: all demo test sanitize bench lint format packages configure clean
 
 all: configure
-	cmake --build build -j $(JOBS)
+	@cmake --build build -j $(JOBS) --target pravik zelkor
+
+demo: all
+	@tools/run-example hydrogen-ignition
+
+test: configure
+	@cmake --build build -j $(JOBS)
+	@ctest --test-dir build -j $(JOBS) --output-on-failure
+
+sanitize: packages
+	@test -f build-sanitize/build.ninja || cmake -S . -B build-sanitize -G Ninja -DZELKOR_SANITIZE=ON
+	@cmake --build build-sanitize -j $(JOBS)
+	@ctest --test-dir build-sanitize -j $(JOBS) --output-on-failure
+
+bench: configure
+	@cmake --build build -j $(JOBS) --target benchmarks
+	@build/bin/benchmarks
+
+lint: configure
+	@clang-format --dry-run --Werror $(SOURCES)
+	@tools/check-layers
+	@find apps src -name '*.cpp' | xargs -P $(JOBS) -n 1 clang-tidy -p build --quiet
+
+format: packages
+	@clang-format -i $(SOURCES)
 
 packages:
 	@tools/install-packages
@@ -14,15 +38,5 @@ packages:
 configure: packages
 	@test -f build/build.ninja || cmake -S . -B build -G Ninja
 
-test: configure
-	cmake --build build -j $(JOBS)
-	ctest --test-dir build -j $(JOBS) --output-on-failure
-
-format: packages
-	@clang-format -i $(SOURCES)
-
-format-check: packages
-	@clang-format --dry-run --Werror $(SOURCES)
-
 clean:
-	rm -rf build
+	rm -rf build build-sanitize

@@ -1,6 +1,5 @@
 // One evaluation of GRI-Mech's production rates.
-#include <benchmark/benchmark.h>
-
+#include "harness.h"
 #include "kinetics/composition.h"
 #include "kinetics/rates.h"
 #include "kinetics/thermodynamics.h"
@@ -9,8 +8,9 @@
 
 namespace {
 
-void rates(benchmark::State& timer, double temperatureStep) {
-    if (!support::haveSharedData()) return timer.SkipWithError("the shared data folder is absent");
+void rates(benchmark::State& timer, double temperatureStep, double expCalls) {
+    if (!benchmarks::requireSharedData(timer)) return;
+    benchmarks::setTarget(timer, {.expCalls = expCalls});
     const support::ScratchFolder folder;
     const auto scheme = kinetics::LEGGI(support::compileSharedMechanism("gri30"));
     kinetics::REACSTATE state(scheme);
@@ -26,7 +26,7 @@ void rates(benchmark::State& timer, double temperatureStep) {
     }
 }
 
-BENCHMARK_CAPTURE(rates, new_temperature, 1e-6);
-BENCHMARK_CAPTURE(rates, same_temperature, 0.0);
+BENCHMARK_CAPTURE(rates, new_temperature, 1e-6, 800);
+BENCHMARK_CAPTURE(rates, same_temperature, 0.0, 450);
 
 }  // namespace

@@ -83,10 +83,10 @@ void bandSolve(benchmark::State& state) {
     }
 }
 
-BENCHMARK(denseFactorization)->Arg(57)->Arg(104)->Arg(400)->Unit(benchmark::kMicrosecond);
-BENCHMARK(denseSolve)->Arg(57)->Arg(104)->Unit(benchmark::kMicrosecond);
-BENCHMARK(bandFactorization<false>)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(bandFactorization<true>)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(bandSolve)->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(denseFactorization)->Arg(57)->Arg(104)->Arg(400);
+BENCHMARK(denseSolve)->Arg(57)->Arg(104);
+BENCHMARK(bandFactorization<false>)->Arg(200);
+BENCHMARK(bandFactorization<true>)->Arg(200);
+BENCHMARK(bandSolve)->Arg(30)->Arg(200);
 
 }  // namespace

@@ -1,9 +1,9 @@
-// The library's Gauss factorization beside LAPACK's, its solve, and the cost of a stiff step.
-#include <benchmark/benchmark.h>
-
+// The library's Gauss factorization beside LAPACK's, its solve, and the cost of a stiff
+// integration.
 #include <random>
 #include <vector>
 
+#include "harness.h"
 #include "lu/blas.h"
 #include "numlib/factored/gauss.h"
 #include "numlib/ode/bdf_dense.h"
@@ -20,7 +20,6 @@ OrvMatrixDouble randomMatrix(int n) {
     return A;
 }
 
-/// Should take at most 1.3 times as long as lapackFactorization.
 void gaussFactorization(benchmark::State& state) {
     const OrvMatrixDouble A = randomMatrix(state.range());
     numlib::OrvFactoredDoubleGauss gauss;
@@ -29,6 +28,8 @@ void gaussFactorization(benchmark::State& state) {
         gauss = A;
         Solve(&gauss, &b);
     }
+    benchmarks::setTarget(
+        state, {.reference = "lapackFactorization/" + std::to_string(A.numRows()), .ratio = 1.3});
 }
 
 void lapackFactorization(benchmark::State& state) {
@@ -53,7 +54,7 @@ void gaussSolve(benchmark::State& state) {
 }
 
 /// Every variable relaxes towards the mean of all, so the Jacobian is dense while the system costs
-/// next to nothing: the time per step is the integrator's own.
+/// next to nothing: the time is the integrator's own.
 void stiffIntegration(benchmark::State& state) {
     const int n = state.range();
     const auto relaxation = [n](OrvVectorDouble& y, double, OrvVectorDouble& f) {
@@ -63,22 +64,18 @@ void stiffIntegration(benchmark::State& state) {
     OrvVectorDouble ones(n);
     ones = 1.0;
     numlib::OrvOdeBdfDenseDouble ode;
-    double steps = 0;
     for (auto _ : state) {
         ode.SetInitialConditions(ones, 0, relaxation);
         ode.SetMinimumConstraints(OrvVectorDouble(n));
         ode.SetMaximumConstraints(ones);
         ode.SetTollRel(1e-8);
         benchmark::DoNotOptimize(ode(1));
-        steps += ode.GetNumSteps();
     }
-    using benchmark::Counter;
-    state.counters["per step"] = Counter(steps, Counter::kIsRate | Counter::kInvert);
 }
 
-BENCHMARK(gaussFactorization)->Arg(57)->Arg(104)->Arg(500)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(lapackFactorization)->Arg(57)->Arg(104)->Arg(500)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(gaussSolve)->Arg(57)->Arg(104)->Unit(benchmark::kMicrosecond);
-BENCHMARK(stiffIntegration)->Arg(57)->Arg(104)->Unit(benchmark::kMicrosecond);
+BENCHMARK(lapackFactorization)->Arg(57)->Arg(104)->Arg(500)->Arg(1500);
+BENCHMARK(gaussFactorization)->Arg(57)->Arg(104)->Arg(500)->Arg(1500);
+BENCHMARK(gaussSolve)->Arg(57)->Arg(104);
+BENCHMARK(stiffIntegration)->Arg(57)->Arg(104);
 
 }  // namespace

@@ -1,36 +1,29 @@
-// Whole runs of the pre-processor, all output included.
-#include <benchmark/benchmark.h>
-
+// Whole runs of the pre-processor, start-up and all output included.
 #include "generated_scheme.h"
-#include "preprocessor/pravik.h"
+#include "harness.h"
 #include "support/files.h"
 #include "support/programs.h"
 
+namespace benchmarks {
 namespace {
 
-void compileRepeatedly(benchmark::State& state, const std::vector<std::string>& arguments) {
-    for (auto _ : state) {
-        records::TextFile console;
-        if (preprocessor::PRAVIK_MAIN(arguments, console) != 0) {
-            state.SkipWithError(console.contents().c_str());
-        }
-    }
-}
-
-/// Target: 30 ms.
 void compileGriMech(benchmark::State& state) {
-    if (!support::haveSharedData()) return state.SkipWithError("the shared data folder is absent");
+    if (!requireSharedData(state)) return;
     const support::ScratchFolder folder;
     support::compileSharedMechanism("gri30");
-    compileRepeatedly(state, {"-kn", "gri30.wrk"});
+    timeProgram(state, "pravik", {"-kn", "gri30.wrk"});
+    setTarget(state, {.seconds = 30e-3});
 }
-BENCHMARK(compileGriMech)->Unit(benchmark::kMillisecond);
 
-/// 1400 species and 15000 reactions, with the search for repeats. Target: 2 s and 200 MB.
+/// 1400 species and 15000 reactions, with the search for repeats.
 void compileLargestScheme(benchmark::State& state) {
     const support::ScratchFolder folder;
-    compileRepeatedly(state, {"-k", benchmarks::writeGeneratedScheme("large", 1400, 15000)});
+    timeProgram(state, "pravik", {"-k", writeGeneratedScheme("large", 1400, 15000)});
+    setTarget(state, {.seconds = 2, .megabytes = 200});
 }
-BENCHMARK(compileLargestScheme)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(compileGriMech)->UseRealTime();
+BENCHMARK(compileLargestScheme)->UseRealTime();
 
 }  // namespace
+}  // namespace benchmarks

@@ -1,8 +1,7 @@
 // Fitting and evaluating the properties of the 53 species of GRI-Mech 3.0.
-#include <benchmark/benchmark.h>
-
 #include "gas/constants.h"
 #include "gas/properties.h"
+#include "harness.h"
 #include "support/gri30_gases.h"
 #include "transport/mixture_averaged.h"
 #include "transport/multicomponent.h"
@@ -22,7 +21,7 @@ struct Mixture {
 /// Times `evaluate` at ever new temperatures, with as many species present as the argument says.
 template <void (*evaluate)(Mixture&)>
 void properties(benchmark::State& state) {
-    if (!support::haveSharedData()) return state.SkipWithError("the shared data folder is absent");
+    if (!benchmarks::requireSharedData(state)) return;
     Mixture mixture;
     std::fill_n(mixture.X.begin(), state.range(), 1.0 / state.range());
     evaluate(mixture);
@@ -52,9 +51,9 @@ void multicomponent(Mixture& m) {
     MCMCDT(m.T, m.X, m.work, m.species, m.result);
 }
 
-BENCHMARK(properties<fit>)->Arg(54)->Unit(benchmark::kMillisecond);
-BENCHMARK(properties<thermodynamic>)->Arg(54)->Unit(benchmark::kMicrosecond);
-BENCHMARK(properties<mixtureAveraged>)->Arg(54)->Unit(benchmark::kMicrosecond);
-BENCHMARK(properties<multicomponent>)->Arg(18)->Arg(54)->Unit(benchmark::kMicrosecond);
+BENCHMARK(properties<fit>)->Arg(54);
+BENCHMARK(properties<thermodynamic>)->Arg(54);
+BENCHMARK(properties<mixtureAveraged>)->Arg(54);
+BENCHMARK(properties<multicomponent>)->Arg(18)->Arg(54);
 
 }  // namespace

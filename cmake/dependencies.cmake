@@ -4,6 +4,8 @@ find_package(fmt REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
+add_library(fmt_static STATIC ${CMAKE_CURRENT_LIST_DIR}/fmt_library.cpp)
+
 # BLAS and LAPACK come from the serial OpenBLAS, linked statically: a run then stays on one
 # thread whichever BLAS the system prefers, and starts without loading a large shared library.
 find_library(SERIAL_OPENBLAS libopenblas.a PATH_SUFFIXES openblas-serial REQUIRED)

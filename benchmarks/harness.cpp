@@ -1,0 +1,152 @@
+// The benchmarks' main program, with the table of results and targets.
+#include "harness.h"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+
+#include "support/files.h"
+
+namespace benchmarks {
+
+namespace {
+
+bool runsWell(std::vector<std::string> command) {
+    std::vector<char*> words;
+    for (auto& word : command) words.push_back(word.data());
+    words.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "console.log",
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    pid_t child = 0;
+    int status = posix_spawn(&child, words[0], &actions, nullptr, words.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (status == 0) waitpid(child, &status, 0);
+    return status == 0;
+}
+
+/// The yardstick: libm's exp over 1000 varied arguments, in seconds per call.
+double timeOfExp() {
+    std::vector<double> arguments(1000);
+    for (std::size_t i = 0; i < arguments.size(); ++i) arguments[i] = 30 * std::sin(i);
+    std::vector<double> times(2001);
+    for (double& time : times) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const double x : arguments) benchmark::DoNotOptimize(std::exp(x));
+        time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2] / static_cast<double>(arguments.size());
+}
+
+std::string durationText(double seconds) {
+    if (seconds >= 1) return fmt::format("{:.3g} s", seconds);
+    if (seconds >= 1e-3) return fmt::format("{:.3g} ms", seconds * 1e3);
+    return fmt::format("{:.3g} us", seconds * 1e6);
+}
+
+class TableReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override {
+        show(fmt::format("One scalar exp call takes {:.2f} ns.\n", 1e9 * expTime_));
+        showRow("case", "time", "exp calls", "peak", "target");
+        return true;
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+            if (run.error_occurred) {
+                showRow(name, "", "", "", "skipped: " + run.error_message);
+                continue;
+            }
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const double peak = counter(run, "peak");
+            times_[name] = seconds;
+            showRow(name, durationText(seconds), fmt::format("{:.3g}", seconds / expTime_),
+                    peak > 0 ? fmt::format("{:.1f} MB", peak) : "", verdict(run, seconds));
+        }
+    }
+
+private:
+    static double counter(const Run& run, const std::string& name) {
+        const auto found = run.counters.find(name);
+        return found == run.counters.end() ? 0 : found->second.value;
+    }
+
+    std::string verdict(const Run& run, double seconds) const {
+        std::string text;
+        const auto check = [&](const char* name, double value, const auto& describe) {
+            const double limit = counter(run, name);
+            if (limit == 0) return;
+            text += (text.empty() ? "" : ", ") + describe(limit) + (value > limit ? " MISSED" : "");
+        };
+        check("seconds", seconds, durationText);
+        check("expCalls", seconds / expTime_,
+              [](double n) { return fmt::format("{:.3g} exp", n); });
+        check("megabytes", counter(run, "peak"), [](double n) { return fmt::format("{} MB", n); });
+        if (const auto reference = times_.find(run.report_label); reference != times_.end()) {
+            const double ratio = seconds / reference->second;
+            check("ratio", ratio, [&](double limit) {
+                return fmt::format("{} x {} (is {:.2f})", limit, reference->first, ratio);
+            });
+        }
+        return text;
+    }
+
+    void showRow(std::string_view name, std::string_view time, std::string_view calls,
+                 std::string_view peak, std::string_view target) {
+        show(fmt::format("{:<44}{:>10}{:>11}{:>10}  {}", name, time, calls, peak, target));
+    }
+
+    void show(const std::string& line) { GetOutputStream() << line << std::endl; }
+
+    double expTime_ = timeOfExp();
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+void setTarget(benchmark::State& state, const Target& target) {
+    state.counters["seconds"] = target.seconds;
+    state.counters["expCalls"] = target.expCalls;
+    state.counters["megabytes"] = target.megabytes;
+    state.counters["ratio"] = target.ratio;
+    state.SetLabel(target.reference);
+}
+
+bool requireSharedData(benchmark::State& state) {
+    if (!support::haveSharedData()) state.SkipWithError("the shared data folder is absent");
+    return support::haveSharedData();
+}
+
+void timeProgram(benchmark::State& state, const std::string& program,
+                 const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{std::string(PROGRAM_DIR) + "/" + program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+
+    // A child of this process would start out with this process's own peak.
+    std::vector<std::string> measured{"/usr/bin/time", "-f", "%M", "-o", "peak.log"};
+    measured.insert(measured.end(), command.begin(), command.end());
+    if (!runsWell(measured)) return state.SkipWithError("the run failed");
+    state.counters["peak"] = std::stod(support::readFile("peak.log")) * 1024 / 1e6;
+
+    for ([[maybe_unused]] auto _ : state) runsWell(command);
+}
+
+}  // namespace benchmarks
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmarks::TableReporter table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+}
