@@ -19,10 +19,15 @@ double inhibitionFactor(const RatePlan& plan, std::span<const double> C) {
 }
 
 /// Fills the vector of factors that ReactionGroup describes.
-void collectFactors(const RatePlan& plan, const RateConstants& constants, REACSTATE& state) {
+void collectFactors(const RatePlan& plan, const RateConstants& constants, Deficits deficits,
+                    REACSTATE& state) {
     const std::span<double> C = state.C;
     const std::span<double> factors = state.work.factors;
-    for (std::size_t k = 0; k < C.size(); ++k) factors[k] = C[k] = C[k] > 0 ? C[k] : 0;
+    for (std::size_t k = 0; k < C.size(); ++k) {
+        const double present = C[k] > 0 ? C[k] : 0;
+        factors[k] = deficits == Deficits::repaid ? C[k] : present;
+        C[k] = present;
+    }
     factors[C.size()] = 1;
 
     const auto thirdBodies = factors.subspan(C.size() + 1);
@@ -30,8 +35,21 @@ void collectFactors(const RatePlan& plan, const RateConstants& constants, REACST
     plan.falloffs.toFactors(thirdBodies, constants, state.work);
 }
 
+/// The product of one side's factors. Two deficits give a negative product like one, or the
+/// reaction would deepen them.
+template <Deficits deficits>
+double massAction(const double* factors, const std::uint32_t* index, std::size_t width) {
+    double product = factors[index[0]];
+    double lowest = product;
+    for (std::size_t i = 1; i < width; ++i) {
+        product *= factors[index[i]];
+        lowest = std::min(lowest, factors[index[i]]);
+    }
+    return deficits == Deficits::repaid ? std::copysign(product, lowest) : product;
+}
+
 /// `knownWidth` lets the compiler unroll the common shapes; 0 stands for any width.
-template <std::size_t knownWidth>
+template <Deficits deficits, std::size_t knownWidth>
 void applyMassAction(const ReactionGroup& group, const RateConstants& constants, double FINIB,
                      const double* factors, double* RR) {
     const std::size_t width = knownWidth != 0 ? knownWidth : group.width;
@@ -39,15 +57,17 @@ void applyMassAction(const ReactionGroup& group, const RateConstants& constants,
     const double* KB = constants.KB.data() + group.firstConstant;
     const std::uint32_t* index = group.factors.data();
     for (const std::uint32_t reaction : group.reactions) {
-        double forward = *KF++ * FINIB;
-        double backward = *KB++;
-        for (std::size_t i = 0; i < width; ++i) {
-            forward *= factors[index[i]];
-            backward *= factors[index[width + i]];
-        }
-        RR[reaction] = forward - backward;
+        RR[reaction] = *KF++ * FINIB * massAction<deficits>(factors, index, width) -
+                       *KB++ * massAction<deficits>(factors, index + width, width);
         index += 2 * width;
     }
+}
+
+template <Deficits deficits>
+auto massActionKernel(std::size_t width) {
+    return width == 2   ? applyMassAction<deficits, 2>
+           : width == 3 ? applyMassAction<deficits, 3>
+                        : applyMassAction<deficits, 0>;
 }
 
 /// Each template runs once per abstracting species, at KH [abstractor] [donor].
@@ -60,7 +80,7 @@ void applyTemplates(const KINDATA& scheme, const RateConstants& constants,
     double* usedUp = totals + plan.templates.size();
     double* abstractors = state.work.abstractors.data();
     for (std::size_t a = 0; a < count; ++a) {
-        abstractors[a] = state.C[plan.abstractors[a]];
+        abstractors[a] = state.work.factors[plan.abstractors[a]];
         usedUp[a] = 0;
     }
     const double* KH = constants.KH.data();
@@ -123,16 +143,20 @@ void VELREZ(const KINDATA& scheme, REACSTATE& state, std::span<const double> mul
     VELREZ(scheme, state, state.constants, multipliers);
 }
 
+void VELREZ(const KINDATA& scheme, REACSTATE& state, Deficits deficits) {
+    VELREZ(scheme, state, state.constants, {}, deficits);
+}
+
 void VELREZ(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
-            std::span<const double> multipliers) {
+            std::span<const double> multipliers, Deficits deficits) {
     const RatePlan& plan = *scheme.plan;
     const double FINIB = inhibitionFactor(plan, state.C);
-    collectFactors(plan, constants, state);
+    collectFactors(plan, constants, deficits, state);
 
     for (const ReactionGroup& group : plan.groups) {
-        const auto apply = group.width == 2   ? applyMassAction<2>
-                           : group.width == 3 ? applyMassAction<3>
-                                              : applyMassAction<0>;
+        const auto apply = deficits == Deficits::repaid
+                               ? massActionKernel<Deficits::repaid>(group.width)
+                               : massActionKernel<Deficits::ignored>(group.width);
         apply(group, constants, FINIB, state.work.factors.data(), state.RR.data());
     }
     if (!multipliers.empty()) {

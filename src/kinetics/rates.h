@@ -12,15 +12,24 @@ namespace kinetics {
 /// It does not need CALC.
 void COSVEL(const KINDATA& scheme, REACSTATE& state);
 
+/// What the rates make of a negative concentration.
+enum class Deficits {
+    ignored,  ///< It counts as 0.
+    /// The reactions that consume the species run backwards, in proportion. The rates then have no
+    /// kink at 0, which the Newton iteration of an integrator without bounds cannot cope with.
+    repaid,
+};
+
 /// Net rate of every reaction and production rate of every species, mol/(l s).
 /// The rate constants in `state` must be current for its temperature (see COSVEL). Negative
 /// concentrations are set to 0. `multipliers`, if given, scale each reaction in both directions.
 void VELREZ(const KINDATA& scheme, REACSTATE& state, std::span<const double> multipliers = {});
+void VELREZ(const KINDATA& scheme, REACSTATE& state, Deficits deficits);
 
 /// The same two for a caller that keeps rate constants for several temperatures.
 void COSVEL(const KINDATA& scheme, REACSTATE& state, RateConstants& constants);
 void VELREZ(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
-            std::span<const double> multipliers);
+            std::span<const double> multipliers, Deficits deficits = Deficits::ignored);
 
 /// What one reaction adds to the production rate of one species, mol/(l s).
 struct Contribution {

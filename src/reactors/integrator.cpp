@@ -8,6 +8,7 @@
 
 #include "numlib/nonlinear/nonlinear_system.h"
 #include "numlib/ode/bdf_dense.h"
+#include "reactors/classic_integrator.h"
 
 namespace reactors {
 
@@ -63,6 +64,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Integrator> ODE_START(Model& model, double TIME0, StepHook hook) {
+    if (model.unit.run.options.IVODE != 3)
+        return startClassicIntegrator(model, TIME0, std::move(hook));
     return std::make_unique<LibraryIntegrator>(model, TIME0, std::move(hook));
 }
 
@@ -83,11 +86,12 @@ bool NLS_SOLVE(Model& model) {
     };
 
     scale(y);
-    numlib::OrvNonLinearSystemDouble solver(toLibrary(y), [&](OrvVectorDouble& x, OrvVectorDouble& f) {
-        unscaleIntoY(x);
-        SISDI(model, 0, y, f.elements());
-        scale(f.elements());
-    });
+    numlib::OrvNonLinearSystemDouble solver(toLibrary(y),
+                                            [&](OrvVectorDouble& x, OrvVectorDouble& f) {
+                                                unscaleIntoY(x);
+                                                SISDI(model, 0, y, f.elements());
+                                                scale(f.elements());
+                                            });
     if (!numlib::isConverged(solver(maxEvaluations))) return false;
 
     OrvVectorDouble solution;

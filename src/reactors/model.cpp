@@ -12,12 +12,13 @@ namespace reactors {
 using kinetics::gasConstant;
 using kinetics::gasConstantLitreAtm;
 
-void SISDI(Model& model, double t, std::span<double> y, std::span<double> f) {
+void SISDI(Model& model, double t, std::span<double> y, std::span<double> f,
+           kinetics::Deficits deficits) {
     run::Run& run = model.unit.run;
     model.refresh(t, y);
     kinetics::CALC(run.scheme, run.state);
     kinetics::COSVEL(run.scheme, run.state);
-    kinetics::VELREZ(run.scheme, run.state);
+    kinetics::VELREZ(run.scheme, run.state, deficits);
     model.balance(t, y, f);
 }
 

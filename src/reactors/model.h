@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kinetics/rates.h"
 #include "reactors/unit.h"
 
 namespace reactors {
@@ -112,7 +113,8 @@ protected:
 };
 
 /// The equation system of every reactor: the derivative `f` at (t, y).
-void SISDI(Model& model, double t, std::span<double> y, std::span<double> f);
+void SISDI(Model& model, double t, std::span<double> y, std::span<double> f,
+           kinetics::Deficits deficits = kinetics::Deficits::ignored);
 
 /// Clamps a temperature, in place, to the range that the equations accept, and returns it.
 double XLIM(double& T);

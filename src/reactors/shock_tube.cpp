@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kinetics/thermodynamics.h"
 #include "reactors/shock_relations.h"
 
 namespace reactors {
@@ -26,7 +27,7 @@ public:
     void balance(double /*t*/, Values y, std::span<double> f) const override {
         const double rho = gas_.RHO;
         const double P = gas_.P * pascalsPerAtm;
-        const double u = y[velocity_];
+        const double u = std::max(y[velocity_], 0.0);  // Gas that has come to rest stays there.
         const double heatCapacity = joulesPerKcal * cp();
         const double cpT = heatCapacity * gas_.T;
         const double heat = joulesPerKcal * heatRelease();  // W/m3
@@ -34,8 +35,7 @@ public:
         const auto [areaRatio, widening] = streamTube(y[distance_], u);
 
         const double densityRate =
-            ((rho - P / cpT) * rho * u * u * u * widening - P / cpT * expansion) /
-            (P * u * u / cpT + P - rho * u * u);
+            ((rho - P / cpT) * rho * u * u * u * widening - P / cpT * expansion) / sonicMargin(u);
 
         setChemicalSources(f, 1 / rho);
         f[scheme_.ITHIRD] = 0;
@@ -45,6 +45,13 @@ public:
         f[velocity_] = -u * (densityRate / rho + u * widening);
         f[labTime_] = shock_.reflected ? 1 : shock_.ahead.RHO / (areaRatio * rho);
         f[distance_] = u;
+    }
+
+    void enforceLimits(double t, std::span<double> y) override {
+        if (y[velocity_] == 0) return;
+        refresh(t, y);
+        kinetics::CALC(scheme_, gas_);
+        if (sonicMargin(y[velocity_]) <= 0) unit.fail("The flow behind the shock is choked");
     }
 
     void writeDetails(Values y, records::TextFile& RIS) const override {
@@ -58,6 +65,12 @@ private:
         double areaRatio = 1;  ///< A over the tube's cross-section.
         double widening = 0;   ///< d ln A / dx, 1/m.
     };
+
+    /// P (1 - Mach^2), in Pa: the equations are singular where it vanishes.
+    double sonicMargin(double u) const {
+        const double P = gas_.P * pascalsPerAtm;
+        return P * u * u / (joulesPerKcal * cp() * gas_.T) + P - gas_.RHO * u * u;
+    }
 
     StreamTube streamTube(double x, double u) const {
         if (!shock_.SHLM) return {};

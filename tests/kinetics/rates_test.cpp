@@ -109,6 +109,20 @@ TEST(MassAction, TakesOneFactorPerEntryButNoneForTheHydrogenOfALumpedReaction) {
     EXPECT_EQ(state.C[OH], 0);
 }
 
+TEST(MassAction, ADeficitCountsAsZeroOrIsRepaid) {
+    ToyScheme toy;
+    toy.add({H, H2O}, {H2, OH}, {2, 0, 0});
+    toy.add({H, H}, {H2}, {5, 0, 0});
+    const KINDATA scheme{toy};
+    REACSTATE state = evaluated(scheme, 1000, {{H, -0.1}, {H2O, 3}});
+    EXPECT_EQ(state.WDOT[H], 0);
+    state.C[H] = -0.1;
+    VELREZ(scheme, state, Deficits::repaid);
+    EXPECT_THAT(state.RR[0], near(-0.6));
+    EXPECT_THAT(state.RR[1], near(-0.05));
+    EXPECT_EQ(state.C[H], 0);
+}
+
 TEST(ReverseRate, UsesTheRealMoleChangeAndStaysFinite) {
     ToyScheme toy;
     toy.add({H2, O2}, {H2O}, {7, 0, 0}, true);

@@ -74,6 +74,15 @@ TEST_P(ReactorReference, IgnitionInAnAdiabaticPlugFlow) {
     }
 }
 
+TEST_P(ReactorReference, ShortLivedTracesStayWithinTheirTolerance) {
+    const std::string dat =
+        fmt::format("IVODE {}\n", GetParam()) + sharedCase("ignition-pressure.dat");
+    ASSERT_EQ(runSolver(compileSharedMechanism("gri30"), dat).status, 0);
+    for (const ProfileRecord& record : readProfile()) {
+        ASSERT_GT(std::ranges::min(record.massFractions), -1e-10) << "at " << record.time << " s";
+    }
+}
+
 TEST_P(ReactorReference, IsothermalPlugFlows) {
     for (const CsvRow& row : readCsv(dataFile("reference/isothermal.csv"))) {
         const std::string inlet = inletOf(row, "T_K", "P_atm");
@@ -108,7 +117,9 @@ TEST_P(ReactorReference, StirredTanks) {
 
 TEST_P(ReactorReference, ATankConvergesWhereItsChemistryIsFastest) {
     const StreamResult result = outlet(compileSharedMechanism("gri30"),
-        {.inlet = "TEMP 1500 PRES 97.82 RATE 1 MOLE NH3 1 O2 1 AR 5", .reactor = "TYPE 5 VOLU 2.211", .tolerances = ""});
+                                       {.inlet = "TEMP 1500 PRES 97.82 RATE 1 MOLE NH3 1 O2 1 AR 5",
+                                        .reactor = "TYPE 5 VOLU 2.211",
+                                        .tolerances = ""});
     EXPECT_NEAR(result.temperature, 2888, 1);
 }
 

@@ -14,7 +14,7 @@
 namespace support {
 
 /// The values of IVODE with which the reactors are tested.
-inline constexpr std::array integrators{3};
+inline constexpr std::array integrators{3, 1};
 
 inline constexpr std::string_view tightTolerances = "RTOL 1.E-8 TOLM 1.E-14 TOLR 1.E-14 TOLT 1.E-6";
 
