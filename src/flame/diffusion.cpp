@@ -15,7 +15,6 @@ namespace {
 using Values = std::span<const double>;
 
 /// result_k = sum over l of D(k, l) W_l (after_l - before_l).
-CLONED_PER_INSTRUCTION_SET
 void multicomponentSums(Values D, Values W, Values before, Values after, std::span<double> result) {
     const std::size_t KK = result.size();
     std::ranges::fill(result, 0.0);
@@ -86,6 +85,7 @@ void Diffusion::multicomponentCoefficients(int j, const Midpoint& mid) {
         transport::MCMCDT(mid.temperature, XAV_, mixture_.transport, mixture_.gas, DTHERM_[j]);
 }
 
+CLONED_PER_INSTRUCTION_SET
 void Diffusion::MDIFV(const Solution& state, int j, Values XMFM, Values XMFP) {
     const Midpoint mid = midpoint(state, j);
     const double perLength = mixture_.factors.DIFFAC / (state.X[j + 1] - state.X[j]);

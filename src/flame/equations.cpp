@@ -6,6 +6,7 @@
 
 #include "flame/starting_profiles.h"
 #include "gas/properties.h"
+#include "records/floating_point.h"
 
 namespace flame {
 namespace {
@@ -60,7 +61,8 @@ void Equations::moveTo(Values S) {
 }
 
 void Equations::evaluateTerms() {
-    for (int j = 0; j < state_.NPTS(); ++j) gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
+    for (int j = 0; j < state_.NPTS(); ++j)
+        gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
     for (int j = 0; j + 1 < state_.NPTS(); ++j) evaluateFluxes(j, Coefficients::updated);
     updateChemistry();
 }
@@ -108,6 +110,7 @@ void Equations::FUN(const std::optional<TimeStep>& step, std::span<double> F) co
     for (int j = 0; j < state_.NPTS(); ++j) residualsAt(j, step, F.subspan(j * NCOMP, NCOMP));
 }
 
+CLONED_PER_INSTRUCTION_SET
 void Equations::residualsAt(int j, const std::optional<TimeStep>& step, std::span<double> F) const {
     if (j == 0) {
         inflowRows(F);

@@ -9,7 +9,8 @@ namespace {
 
 /// Fills the columns of point `j`. They reach the residuals of that point and its neighbours.
 void differentiateAt(int j, Equations& equations, const std::optional<TimeStep>& step,
-                     Coefficients coefficients, std::span<const double> FBASE, lu::BandMatrix& ABAND) {
+                     Coefficients coefficients, std::span<const double> FBASE,
+                     lu::BandMatrix& ABAND) {
     const Solution& state = equations.state();
     const int NCOMP = state.NCOMP();
     const int first = std::max(j - 1, 0), last = std::min(j + 1, state.NPTS() - 1);
@@ -24,6 +25,7 @@ void differentiateAt(int j, Equations& equations, const std::optional<TimeStep>&
         equations.perturb(j, unknowns, coefficients);
         unknowns[n] = saved;
 
+        std::ranges::fill(ABAND.band(j * NCOMP + n), 0.0);
         const std::span column(&ABAND(first * NCOMP, j * NCOMP + n), base.size());
         for (int i = first; i <= last; ++i) {
             equations.residualsAt(i, step, column.subspan((i - first) * NCOMP, NCOMP));
@@ -43,14 +45,16 @@ void reserveForFinestGrid(std::size_t NCOMP, std::size_t reach, lu::BandMatrix& 
 
 }  // namespace
 
-void JACOB2(Equations& equations, const std::optional<TimeStep>& step, Coefficients coefficients, lu::BandMatrix& ABAND) {
+void JACOB2(Equations& equations, const std::optional<TimeStep>& step, Coefficients coefficients,
+            lu::BandMatrix& ABAND) {
     const Solution& state = equations.state();
     const int reach = 2 * state.NCOMP() - 1;
     reserveForFinestGrid(state.NCOMP(), reach, ABAND);
-    ABAND.reset(state.NCOMP() * state.NPTS(), reach, reach);
+    ABAND.reshape(state.NCOMP() * state.NPTS(), reach, reach);
     std::vector<double> FBASE(state.S.size());
     equations.FUN(step, FBASE);
-    for (int j = 0; j < state.NPTS(); ++j) differentiateAt(j, equations, step, coefficients, FBASE, ABAND);
+    for (int j = 0; j < state.NPTS(); ++j)
+        differentiateAt(j, equations, step, coefficients, FBASE, ABAND);
 }
 
 }  // namespace flame

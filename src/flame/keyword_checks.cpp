@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "flame/keywords.h"
 
@@ -16,6 +17,9 @@ constexpr double sumTolerance = 1e-6F;
 constexpr double mixingCentre = 0.35F;
 constexpr double mixingWidth = 0.5;
 
+// More would only look like a run that hangs.
+constexpr int mostTimeSteps = 100'000;
+
 /// Positive by enough to be divided by.
 bool isPositive(double value) {
     return value >= 1e-30;
@@ -23,6 +27,10 @@ bool isPositive(double value) {
 
 bool isTemperature(double value) {
     return isPositive(value) && value <= highestTemperature;
+}
+
+double sumOf(const Fractions& fractions) {
+    return std::accumulate(fractions.values.begin(), fractions.values.end(), 0.0);
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ void KeywordReader::finishSet(FLAMEOPTS& options) {
 }
 
 void KeywordReader::normalise(Fractions& fractions, std::string_view name, bool caution) {
-    const double sum = std::accumulate(fractions.values.begin(), fractions.values.end(), 0.0);
+    const double sum = sumOf(fractions);
     require(isPositive(sum), fmt::format(" ERROR...NO {} FRACTIONS GIVEN", name));
     if (!isPositive(sum)) return;
     for (double& fraction : fractions.values) fraction /= sum;
@@ -72,6 +80,13 @@ void KeywordReader::checkValues(const FLAMEOPTS& options) {
     check("TFIX", isTemperature(options.TFIX), "BE POSITIVE AND AT MOST 6000");
     check("TEMP", std::ranges::all_of(options.profile.TEMPT, isTemperature),
           "GIVE TEMPERATURES THAT ARE POSITIVE AND AT MOST 6000");
+    check("INTM", continuation_ || sumOf(options.intermediates) <= 1.0, "SUM TO AT MOST 1");
+    for (const auto& [keyword, steps] : {std::pair{"ISTP", std::abs(options.ISTP)},
+                                         {"TIME", options.NTIME1},
+                                         {"TIM2", options.NTIME2}}) {
+        check(keyword, steps <= mostTimeSteps,
+              fmt::format("ASK FOR AT MOST {} STEPS", mostTimeSteps));
+    }
     check("SPOS", options.SPOS < 1.0, "BE BELOW 1");
     if (!options.JJRGON) return;
     check("JJRG", options.JJRG >= 2, "BE AT LEAST 2");

@@ -27,22 +27,22 @@ struct Keyword {
 using O = FLAMEOPTS;
 
 constexpr Keyword<bool> switches[] = {
-    {"BURN", &O::ISBURNER, true}, {"FREE", &O::ISBURNER, false}, {"ENRG", &O::ENERGYON, true},
-    {"TGIV", &O::ENERGYON, false}, {"MOLE", &O::ISMOLE, true},   {"MASS", &O::ISMOLE, false},
-    {"MULT", &O::MULTON, true},   {"MIX ", &O::MULTON, false},   {"VCOR", &O::VCORON, true},
-    {"TRCE", &O::VCORON, false},  {"TDIF", &O::TDIFON, true},    {"NOFT", &O::NOFT, true},
-    {"USTG", &O::USTGON, true},   {"RSTR", &O::RSTRON, true},    {"CNTN", &O::CNTNON, true},
+    {"BURN", &O::ISBURNER, true},  {"FREE", &O::ISBURNER, false}, {"ENRG", &O::ENERGYON, true},
+    {"TGIV", &O::ENERGYON, false}, {"MOLE", &O::ISMOLE, true},    {"MASS", &O::ISMOLE, false},
+    {"MULT", &O::MULTON, true},    {"MIX ", &O::MULTON, false},   {"VCOR", &O::VCORON, true},
+    {"TRCE", &O::VCORON, false},   {"TDIF", &O::TDIFON, true},    {"NOFT", &O::NOFT, true},
+    {"USTG", &O::USTGON, true},    {"RSTR", &O::RSTRON, true},    {"CNTN", &O::CNTNON, true},
     {"HSEN", &O::HSENON, true}};
 
 constexpr Keyword<double> differences[] = {{"WDIF", &O::WNDFAC, 1.0}, {"CDIF", &O::WNDFAC, 0.0}};
 
-constexpr Keyword<double> reals[] = {
-    {"FLRT", &O::FLRT}, {"TFIX", &O::TFIX}, {"GFAC", &O::GFAC}, {"XSTR", &O::XSTR},
-    {"XEND", &O::XEND}, {"XCEN", &O::XCEN}, {"WMIX", &O::WMIX}, {"ATOL", &O::ATOL},
-    {"RTOL", &O::RTOL}, {"SFLR", &O::SFLR}, {"ATIM", &O::ATIM}, {"RTIM", &O::RTIM},
-    {"UFAC", &O::UFAC}, {"DFAC", &O::DFAC}, {"DTMN", &O::DTMN}, {"DTMX", &O::DTMX},
-    {"SPOS", &O::SPOS}, {"GRAD", &O::GRAD}, {"CURV", &O::CURV}, {"PCAD", &O::PCAD},
-    {"RGTC", &O::RGTC}};
+constexpr Keyword<double> reals[] = {{"FLRT", &O::FLRT}, {"TFIX", &O::TFIX}, {"GFAC", &O::GFAC},
+                                     {"XSTR", &O::XSTR}, {"XEND", &O::XEND}, {"XCEN", &O::XCEN},
+                                     {"WMIX", &O::WMIX}, {"ATOL", &O::ATOL}, {"RTOL", &O::RTOL},
+                                     {"SFLR", &O::SFLR}, {"ATIM", &O::ATIM}, {"RTIM", &O::RTIM},
+                                     {"UFAC", &O::UFAC}, {"DFAC", &O::DFAC}, {"DTMN", &O::DTMN},
+                                     {"DTMX", &O::DTMX}, {"SPOS", &O::SPOS}, {"GRAD", &O::GRAD},
+                                     {"CURV", &O::CURV}, {"PCAD", &O::PCAD}, {"RGTC", &O::RGTC}};
 
 constexpr Keyword<int> integers[] = {{"NJAC", &O::NJAC}, {"TJAC", &O::TJAC}, {"ISTP", &O::ISTP},
                                      {"IRET", &O::IRET}, {"PRNT", &O::PRNT}, {"NADP", &O::NADP},
@@ -54,8 +54,8 @@ struct Unimplemented {
 };
 
 constexpr Unimplemented unimplemented[] = {
-    {"SCAL", "SPECIES SCALING"},  {"SCLT", "TEMP SCALING"},     {"ESEN", "FLUX SENSITIVITY"},
-    {"MSEN", "FLOW SENSITIVITY"}, {"PSEN", "PRES SENSITIVITY"}, {"CSEN", "COND SENSITIVITY"},
+    {"SCAL", "SPECIES SCALING"},   {"SCLT", "TEMP SCALING"},     {"ESEN", "FLUX SENSITIVITY"},
+    {"MSEN", "FLOW SENSITIVITY"},  {"PSEN", "PRES SENSITIVITY"}, {"CSEN", "COND SENSITIVITY"},
     {"DSEN", "DIFFUS SENSITIVITY"}};
 
 template <class Entry, std::size_t size>
@@ -210,7 +210,8 @@ void KeywordReader::readTemperature(TemperatureProfile& profile) {
     std::array<double, 2> pair{};
     if (!readNumbers(pair)) return;
     if (profile.NTEMPP() == NMAX) {
-        rejectLine(fmt::format(" ERROR... THE PROBLEM IS ONLY DIMENSIONED FOR {} (X,T) PAIRS", NMAX));
+        rejectLine(
+            fmt::format(" ERROR... THE PROBLEM IS ONLY DIMENSIONED FOR {} (X,T) PAIRS", NMAX));
         return;
     }
     profile.TEMPX.push_back(pair[0]);
@@ -241,7 +242,12 @@ void KeywordReader::readPrintedSpecies(SENSLIST& list) {
 /// Like the three below, rejects the line unless it holds exactly what is wanted.
 bool KeywordReader::readNumbers(std::span<double> numbers) {
     std::ranges::fill(numbers, noNumber);
-    if (!records::CKXNUM(rest_, numbers, output_).failed() && acceptable(numbers)) return true;
+    if (records::CKXNUM(rest_, numbers, output_).failed()) {
+        // The file already has the parser's own message.
+        faults_ += fmt::format("\n{}{}", dataFault(), whichLine());
+        return false;
+    }
+    if (acceptable(numbers)) return true;
     rejectData();
     return false;
 }
@@ -275,11 +281,11 @@ void KeywordReader::require(bool condition, std::string_view message) {
 
 void KeywordReader::rejectLine(std::string_view message) {
     require(false, message);
-    faults_ += fmt::format(" (line {}: {})", lines_.lineNumber(), records::trimmedRight(line_));
+    faults_ += whichLine();
 }
 
-void KeywordReader::rejectData() {
-    rejectLine(" ERROR READING DATA FOR KEYWORD " + keyword_);
+std::string KeywordReader::whichLine() const {
+    return fmt::format(" (line {}: {})", lines_.lineNumber(), records::trimmedRight(line_));
 }
 
 }  // namespace flame

@@ -52,7 +52,9 @@ private:
     bool isFirstInSet() const { return !givenInSet_.contains(keyword_); }
     void require(bool condition, std::string_view message);
     void rejectLine(std::string_view message);
-    void rejectData();
+    void rejectData() { rejectLine(dataFault()); }
+    std::string dataFault() const { return " ERROR READING DATA FOR KEYWORD " + keyword_; }
+    std::string whichLine() const;
 
     records::LineReader lines_;
     std::span<const std::string> names_;

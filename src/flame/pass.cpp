@@ -12,7 +12,6 @@
 namespace flame {
 namespace {
 
-constexpr double highestMassFraction = 10.0;
 constexpr double smallestSignificantRange = 1e-8F;
 
 /// One digit sets both levels, up to 2; two digits set that of messages and that of solutions.
@@ -90,7 +89,7 @@ public:
             case bvp::Request::STORE: return storeTimeLevel();
             case bvp::Request::SHOW: return show();
             case bvp::Request::UPDATE: return adoptNewGrid();
-            case bvp::Request::SAVE:
+            case bvp::Request::SAVE: return output_.flush();  // A long solve can be watched.
             case bvp::Request::finished: return;
         }
     }
@@ -133,8 +132,10 @@ private:
 
     void adoptNewGrid() {
         Solution solution = onGrid(exchange_.BUFFER);
-        for (int j = 0; j < solution.NPTS() && !options_.ENERGYON; ++j) {
-            solution.T(j) = XTEMP(options_.profile, solution.X[j]);
+        if (!options_.ENERGYON) {
+            for (int j = 0; j < solution.NPTS(); ++j) {
+                solution.T(j) = XTEMP(options_.profile, solution.X[j]);
+            }
         }
         solution.setFlowRate(solution.M(0));
         exchange_.BUFFER = solution.S;

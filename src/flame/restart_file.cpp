@@ -22,12 +22,16 @@ void require(bool condition, std::string_view fault) {
 }
 
 bool allModerate(std::span<const double> values) {
-    return std::ranges::all_of(values, [](double v) { return std::isfinite(v) && std::abs(v) < 1e30; });
+    return std::ranges::all_of(values,
+                               [](double v) { return std::isfinite(v) && std::abs(v) < 1e30; });
 }
 
+/// Whether the solver could have left point `j` so.
 bool isPhysical(const Solution& solution, int j) {
+    const double T = solution.T(j), M = solution.M(j);
     const std::span<const double> Y = solution.Y(j);
-    return solution.T(j) >= lowestTemperature && solution.M(j) >= lowestFlowRate &&
+    return T >= lowestTemperature && T <= highestTemperature && M >= lowestFlowRate &&
+           M <= highestFlowRate && std::ranges::max(Y) <= highestMassFraction &&
            std::reduce(Y.begin(), Y.end()) > 0.0;
 }
 
@@ -48,7 +52,8 @@ void checkValues(const RESTART& restart) {
     const auto& [solution, PRES] = restart;
     const std::vector<double>& X = solution.X;
     require(allModerate(X) && allModerate(solution.S) && allModerate({&PRES, 1}), damaged);
-    require(std::ranges::adjacent_find(X, std::greater_equal()) == X.end(), "HAS AN UNORDERED GRID");
+    require(std::ranges::adjacent_find(X, std::greater_equal()) == X.end(),
+            "HAS AN UNORDERED GRID");
     require(PRES > 0.0, damaged);
     for (int j = 0; j < solution.NPTS(); ++j) require(isPhysical(solution, j), damaged);
 }

@@ -10,11 +10,12 @@ namespace flame {
 /// The most points that a grid, and the most pairs that a temperature profile, may have.
 inline constexpr int NMAX = 300;
 
-/// The solver's bounds on the temperature, K, and on the mass flow rate, g/(cm2 s).
+/// The solver's bounds on the temperature, K, on the mass flow rate, g/(cm2 s), and on a fraction.
 inline constexpr double lowestTemperature = 50.0;
 inline constexpr double highestTemperature = 6000.0;
 inline constexpr double lowestFlowRate = 1e-10;
 inline constexpr double highestFlowRate = 1e4;
+inline constexpr double highestMassFraction = 10.0;
 
 /// The order of the unknowns of one grid point, and of its equations.
 struct FLAMESLOTS {

@@ -165,6 +165,11 @@ double reciprocalOfInverseNorm(const BandMatrix& factors, std::span<double> z) {
 }  // namespace
 
 void BandMatrix::reset(int order, int subdiagonals, int superdiagonals) {
+    values.clear();
+    reshape(order, subdiagonals, superdiagonals);
+}
+
+void BandMatrix::reshape(int order, int subdiagonals, int superdiagonals) {
     n = order;
     ml = subdiagonals;
     mu = superdiagonals;
@@ -175,7 +180,7 @@ void BandMatrix::reset(int order, int subdiagonals, int superdiagonals) {
         values = std::vector<double>();
         values.reserve(2 * size);
     }
-    values.assign(size, 0.0);
+    values.resize(size);
 }
 
 int DGBFA(BandMatrix& a) {

@@ -26,6 +26,15 @@ struct BandMatrix {
     /// Becomes the zero matrix of the given shape, in the memory already held if that suffices.
     void reset(int order, int subdiagonals, int superdiagonals);
 
+    /// As `reset`, but leaves the elements to the caller. A large matrix is built faster when each
+    /// column is cleared just before it is filled.
+    void reshape(int order, int subdiagonals, int superdiagonals);
+
+    /// The part of column j that lies in the band, from row j - mu to row j + ml.
+    std::span<double> band(int j) {
+        return {&(*this)(j - mu, j), static_cast<std::size_t>(ml + mu + 1)};
+    }
+
     int leadingDimension() const { return 2 * ml + mu + 1; }
 
     /// Element (i, j), counted from 0, for j - mu <= i <= j + ml. Columns are contiguous.

@@ -72,7 +72,8 @@ TEST(Regridding, GathersPointsInTheFrontAndKeepsTheAnchor) {
     PRREGD(solution, options, third, output);
     ASSERT_EQ(solution.NPTS(), 13);
     EXPECT_EQ(solution.X[solution.JFIX.value()], 18 / 40.0);
-    EXPECT_GE(std::ranges::count_if(solution.X, [](double x) { return std::abs(x - 0.5) < 0.1; }), 8);
+    EXPECT_GE(std::ranges::count_if(solution.X, [](double x) { return std::abs(x - 0.5) < 0.1; }),
+              8);
     for (int j = 0; j < 13; ++j) EXPECT_NEAR(solution.Y(j)[0], 1.0 + solution.X[j], 1e-14);
     EXPECT_EQ(options.profile.NTEMPP(), 13);
     EXPECT_NEAR(REGRID(front(), 5, 0.0, 1.0).X[1], 0.25, 1e-14);
@@ -109,9 +110,14 @@ TEST(RestartFile, ReadsBackAndRefusesWhatCannotBeUsed) {
     restart.solution.X[7] = 0.0;
     restart.write();
     refused(2, "UNORDERED GRID");
-    restart.solution.T(3) = std::nan("");
-    restart.write();
-    refused(2, "IMPOSSIBLE VALUES");
+    for (const double absurd : {std::nan(""), -1.0, 1e20}) {
+        for (const int slot : {restart.solution.NT, restart.solution.NY, restart.solution.NM()}) {
+            restart.solution = front();
+            restart.solution.at(3)[slot] = absurd;
+            restart.write();
+            refused(2, "IMPOSSIBLE VALUES");
+        }
+    }
     RESTART{Solution(2, {0.0}), 1e6}.write();
     refused(2, "HAS 1 POINTS");
 }

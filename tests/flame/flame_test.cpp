@@ -2,13 +2,18 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <sstream>
 
+#include "flame/anchor.h"
 #include "flame/diffusion.h"
 #include "flame/driver.h"
+#include "flame/keywords.h"
+#include "flame/pass.h"
 #include "flame/restart_file.h"
 #include "flame/stop.h"
 #include "gas/properties.h"
 #include "records/input_file.h"
+#include "records/text.h"
 #include "support/files.h"
 #include "support/programs.h"
 
@@ -82,8 +87,9 @@ double outletTemperature(const Solution& flame) {
 // The differences conserve exactly only where the grid is uniform.
 TEST_F(Flame, CarriesAConstantFluxOfHydrogenAtoms) {
     for (const bool multicomponent : {false, true}) {
-        const Solution flame = solve("XEND 0.125\nNPTS 101\nGRAD 1\nCURV 1\nCNTN\nEND\nNOFT\nCDIF\nTDIF\n" +
-                                     std::string(multicomponent ? "MULT\n" : ""));
+        const Solution flame =
+            solve("XEND 0.125\nNPTS 101\nGRAD 1\nCURV 1\nCNTN\nEND\nNOFT\nCDIF\nTDIF\n" +
+                  std::string(multicomponent ? "MULT\n" : ""));
         Mixture mixture(run->scheme, run->state);
         FLAMEOPTS options;
         options.PRES = 1013250.0;
@@ -191,9 +197,8 @@ TEST_F(Flame, ReactionSensitivitiesAgreeWithReruns) {
     run->options.ISENS = 1;
     run->options.IRECOR = {species("OH")};
     run->files.SNY.emplace();
-    const Solution base = solveAgain("SENS OH\nHSEN\n");
+    const Solution base = solveAgain("SENS OH\n");
     EXPECT_THAT(run->files.soot.back().contents(), HasSubstr("  COORDINATA      OH  "));
-    EXPECT_THAT(readFile("hsen.ris"), HasSubstr("SPECIE H2O\n"));
 
     const int NR = scheme.NR();
     records::ByteReader file(run->files.SNY->contents(), "SNY");
@@ -218,6 +223,58 @@ TEST_F(Flame, ReactionSensitivitiesAgreeWithReruns) {
         ++checked;
     }
     EXPECT_GE(checked, 3);
+}
+
+/// x, then the sensitivities of T and M, in the last row of a species' table in "hsen.ris".
+std::array<double, 3> heatSensitivitiesAtOutlet(const std::string& name, int points) {
+    const std::string tables = readFile("hsen.ris");
+    std::istringstream table(tables.substr(tables.find("SPECIE " + name + "\n")));
+    std::string row;
+    for (int line = 0; line < 2 + points; ++line) std::getline(table, row);
+    std::array<double, 3> values{};
+    std::istringstream(row) >> values[0] >> values[1] >> values[2];
+    return values;
+}
+
+// The reruns shift the enthalpy of the energy equation alone, and keep the scheme's equilibria.
+TEST_F(Flame, HeatOfFormationSensitivitiesAgreeWithReruns) {
+    solve();
+    const Solution base = solveAgain("TRCE\nHSEN\n");
+    records::TextFile output;
+    FLAMEOPTS options;
+    KeywordReader(records::LineReader(readFile("premix.inp")), scheme.NAMES, scheme.ITHIRD, output)
+        .RDKEY(options);
+
+    constexpr double share = 1e-4;
+    for (const char* name : {"H2O", "H", "O2"}) {
+        Mixture mixture(run->scheme, run->state);
+        std::array<double, 2> A6{};
+        gas::CKRHEX(species(name) + 1, mixture.gas, A6);
+        A6 = {A6[0] + share * A6[0], A6[1] + share * A6[0]};
+        gas::CKRHEX(-(species(name) + 1), mixture.gas, A6);
+        Solution rerun = base;
+        rerun.JFIX = pointAtTemperature(base, options.TFIX);
+        Solver solver{bvp::BVSOLV({})};
+        ASSERT_EQ(solvePass(solver, mixture, options, Grid::fixed, rerun, output),
+                  bvp::REPORT::SUCCESS);
+
+        const auto [x, ofT, ofM] = heatSensitivitiesAtOutlet(name, base.NPTS());
+        const double changeOfT = std::log(outletTemperature(rerun) / outletTemperature(base));
+        EXPECT_NEAR(changeOfT / share / ofT, 1.0, 0.002) << name;
+        EXPECT_NEAR(std::log(rerun.M(0) / base.M(0)) / share / ofM, 1.0, 0.002) << name;
+    }
+}
+
+TEST_F(Flame, SavesTheGasRecordsAndThenTheTransportRecords) {
+    const Mixture mixture(run->scheme, run->state);
+    records::ByteFile file;
+    PRSAVE(mixture, file);
+    records::ByteReader saved(file.contents(), "saved");
+    for (int record = 0; record < 3; ++record) saved.record();
+    EXPECT_EQ(saved.record().text(16), records::padded(scheme.NAMES.front(), 16));
+    EXPECT_THAT(saved.record().integers(2), testing::ElementsAre(scheme.NS(), scheme.NS() - 1));
+    saved.record();
+    EXPECT_EQ(saved.remaining(), 0);
 }
 
 }  // namespace

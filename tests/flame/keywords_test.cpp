@@ -96,7 +96,6 @@ TEST(Keywords, FaultsAreReportedInTheFileAndOnTheConsole) {
         {with(" BURN"), "ILLEGAL KEYWORD"},
         {with("BURN"), "\"ENRG\" OR \"TGIV\" MUST BE PROVIDED"},
         {with("GRAD"), "DATA FOR KEYWORD GRAD"},
-        {with("TIME 5"), "DATA FOR KEYWORD TIME"},
         {with("TEMP ,300"), "DATA FOR KEYWORD TEMP"},
         {with("NJAC 1E12"), "DATA FOR KEYWORD NJAC"},
         {with("PRES 1E300"), "DATA FOR KEYWORD PRES"},
@@ -111,6 +110,8 @@ TEST(Keywords, FaultsAreReportedInTheFileAndOnTheConsole) {
         {with("XSTR 1"), "\"XEND\" MUST"},
         {with("TEMP 2 0"), "\"TEMP\" MUST"},
         {with("SPOS 2"), "\"SPOS\" MUST"},
+        {with("INTM CH2 1E29"), "\"INTM\" MUST"},
+        {with("ISTP -1E9"), "\"ISTP\" MUST"},
         {with("JJRG 1"), "\"JJRG\" MUST"},
         {with("JJRG 20\nPCAD 1"), "\"PCAD\" MUST"},
         {with("NPTS 301"), "2 TO 300 POINTS"},
@@ -129,6 +130,14 @@ TEST(Keywords, FaultsAreReportedInTheFileAndOnTheConsole) {
                     ThrowsMessage<records::FatalError>(HasSubstr(message)));
         EXPECT_THAT(reading.echo.contents(), HasSubstr(message));
     }
+}
+
+TEST(Keywords, TheFileNamesANumberFaultInTheWordsOfTheParserAlone) {
+    Reading reading(with("TIME 5"));
+    EXPECT_THAT([&] { reading.next(); },
+                ThrowsMessage<records::FatalError>(HasSubstr("KEYWORD TIME (line 14: TIME 5)")));
+    EXPECT_THAT(reading.echo.contents(),
+                AllOf(HasSubstr("Error in CKXNUM"), Not(HasSubstr("ERROR READING DATA"))));
 }
 
 TEST(FirstGuess, MixesReactantsIntermediatesAndProducts) {
