@@ -73,6 +73,10 @@ double massFlow(const Stream& stream) {
 
 /// The two-equation model's variables are per volume of gas, the sectional model's per mass.
 std::vector<double> mixSoot(const Run& run, std::span<const Stream> inlets) {
+    if (run.soot.WUNIT == 0.0) {  // The mass moments then do not determine the soot variables.
+        run::ZLKR_WARNING("MIXER ERROR ...");
+        run::fail("Soot Coefficient matrix singular");
+    }
     if (run.soot.ISOOT != run::SootModel::twoEquation) {
         return weightedMean(inlets, &Stream::soot, massFlow);
     }

@@ -17,6 +17,7 @@ public:
         TEND = unit.parameters.LENG;
         appendTime();
         if (!isothermal) appendTemperature(unit.inlet.T);
+        appendSoot();
     }
 
     void balance(double /*t*/, Values /*y*/, std::span<double> f) const override {

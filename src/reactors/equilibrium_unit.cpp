@@ -74,6 +74,7 @@ void reportResult(Unit& unit, const Result& result) {
     run.files.RIS.list("      -------------------------------");
     writeEquilibriumPoint(unit, point, yields);
     writeProfileRecords(run, point, yields);
+    SOOTIC(unit)->PSOOT(point, yields.percentConverted());  // Soot passes through unchanged.
     writePhases(run, result, point.PMM);
 }
 

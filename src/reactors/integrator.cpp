@@ -37,6 +37,10 @@ public:
         if (unit_.tolerancesGiven) {
             ode_.SetTollRel(unit_.parameters.RTOL);
             ode_.SetTollAbs(toLibrary(state.ATOL));
+        } else {
+            OrvVectorDouble ATOL = ode_.GetTollAbs();  // The library's own would not suit the soot.
+            std::ranges::copy(model.soot->partOf(model.state.ATOL), model.soot->partOf(ATOL.elements()).begin());
+            ode_.SetTollAbs(ATOL);
         }
     }
 
@@ -61,6 +65,59 @@ private:
     numlib::OrvOdeBdfDenseDouble ode_;
 };
 
+/// A tank's equations as the nonlinear solver sees them. It judges conditioning and convergence by
+/// plain norms, in which a temperature or a number of particles would drown the mass fractions. So
+/// it gets each variable, and its equation, in units of its size.
+class SteadyEquations {
+public:
+    explicit SteadyEquations(Model& model)
+        : model_(model),
+          y_(model.state.Y),
+          f_(y_.size()),
+          units_(y_.size() - model.soot->heldInSteadySolve()) {
+        // Soot answers to traces of radicals, so beside it those need units of their own too.
+        const bool solvesForSoot = std::ssize(units_) > model.soot->NEQ0();
+        for (std::size_t i = 0; i < units_.size(); ++i) {
+            units_[i] = std::max(y_[i], solvesForSoot ? model.state.ATOL[i] : 1);
+        }
+    }
+
+    OrvVectorDouble start() const {
+        OrvVectorDouble x(static_cast<int>(units_.size()));
+        express(y_, x);
+        return x;
+    }
+
+    const std::vector<double>& stateOf(const OrvVectorDouble& x) {
+        std::ranges::transform(x.elements(), units_, y_.begin(), std::multiplies());
+        return y_;
+    }
+
+    void evaluate(const OrvVectorDouble& x, OrvVectorDouble& residuals) {
+        stateOf(x);
+        SISDI(model_, 0, y_, f_);
+        express(f_, residuals);
+    }
+
+private:
+    void express(Values values, OrvVectorDouble& inUnits) const {
+        std::ranges::transform(values, units_, inUnits.elements().begin(), std::divides());
+    }
+
+    Model& model_;
+    std::vector<double> y_;
+    std::vector<double> f_;
+    std::vector<double> units_;  ///< One per unknown; any further variables are held fixed.
+};
+
+bool hasNegativeAmounts(const Model& model, Values y) {
+    constexpr double lowestMassFraction = -1e-8;
+    for (int i = 0; i < model.state.NEQ(); ++i) {
+        if (y[i] < (i < model.soot->NEQ0() ? lowestMassFraction : -model.state.ATOL[i])) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Integrator> ODE_START(Model& model, double TIME0, StepHook hook) {
@@ -71,35 +128,18 @@ std::unique_ptr<Integrator> ODE_START(Model& model, double TIME0, StepHook hook)
 
 bool NLS_SOLVE(Model& model) {
     constexpr int maxEvaluations = 10000;
-    constexpr double lowestMassFraction = -1e-8;
-
-    // The solver judges conditioning and convergence by plain norms, in which a temperature would
-    // drown the mass fractions. So it gets each variable, and its equation, in units of its size.
-    std::vector<double> y = model.state.Y;
-    std::vector<double> scales(y.size());
-    std::ranges::transform(y, scales.begin(), [](double value) { return std::max(value, 1.0); });
-    const auto scale = [&](std::span<double> values) {
-        std::ranges::transform(values, scales, values.begin(), std::divides());
-    };
-    const auto unscaleIntoY = [&](const OrvVectorDouble& x) {
-        std::ranges::transform(x.elements(), scales, y.begin(), std::multiplies());
-    };
-
-    scale(y);
-    numlib::OrvNonLinearSystemDouble solver(toLibrary(y),
-                                            [&](OrvVectorDouble& x, OrvVectorDouble& f) {
-                                                unscaleIntoY(x);
-                                                SISDI(model, 0, y, f.elements());
-                                                scale(f.elements());
-                                            });
+    SteadyEquations equations(model);
+    numlib::OrvNonLinearSystemDouble solver(
+        equations.start(),
+        [&equations](OrvVectorDouble& x, OrvVectorDouble& f) { equations.evaluate(x, f); });
     if (!numlib::isConverged(solver(maxEvaluations))) return false;
 
     OrvVectorDouble solution;
     OrvVectorDouble residuals;
     solver.GetSolution(&solution, &residuals);
     // Beyond an explosion limit the equations also have a root with negative radicals.
-    if (solution.Min() < lowestMassFraction) return false;
-    unscaleIntoY(solution);
+    const std::vector<double>& y = equations.stateOf(solution);
+    if (hasNegativeAmounts(model, y)) return false;
     model.state.Y = y;
     return true;
 }

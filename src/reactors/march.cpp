@@ -49,6 +49,7 @@ void deliverOutlet(const Model& model) {
     run::Run& run = unit.run;
     run::Stream& outlet = run.stream(unit.parameters.OUTP);
     outlet.massFractions.assign(model.state.Y.begin(), model.state.Y.begin() + run.scheme.NSP());
+    outlet.soot = model.soot->variables();
     outlet.temperature = run.state.T;
     outlet.pressure = run.state.P;
     outlet.massFlow = unit.feed.massFlow;

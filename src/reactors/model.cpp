@@ -19,6 +19,7 @@ void SISDI(Model& model, double t, std::span<double> y, std::span<double> f,
     kinetics::CALC(run.scheme, run.state);
     kinetics::COSVEL(run.scheme, run.state);
     kinetics::VELREZ(run.scheme, run.state, deficits);
+    model.soot->SOOTEQ();
     model.balance(t, y, f);
 }
 
@@ -36,6 +37,7 @@ int StateVector::append(std::string label, double value, double tolerance, doubl
 
 Model::Model(Unit& reactorUnit)
     : unit(reactorUnit),
+      soot(SOOTIC(unit)),
       scheme_(unit.run.scheme),
       gas_(unit.run.state),
       massFractions_(unit.inlet.YIN) {
@@ -47,7 +49,9 @@ Model::Model(Unit& reactorUnit)
 
 void Model::refresh(double t, std::span<double> y) {
     std::copy_n(y.begin(), massFractions_.size(), massFractions_.begin());
+    soot->refresh(y);
     PMM_ = kinetics::PMM_FROM_OM(scheme_, massFractions_);
+    PMM_ /= 1 + PMM_ * soot->gaseousMoles();
     setConditions(t, y);
     kinetics::FROM_OM_TO_X(scheme_, massFractions_, gas_.X, PMM_);
     kinetics::FROM_X_TO_C(scheme_, gas_.X, gas_.C, gas_.CTOT);
@@ -76,6 +80,15 @@ double Model::reportedTime(double /*t*/, Values y) const {
 
 double Model::reportedPosition(double t, Values /*y*/) const {
     return t * unit.GFLUX;
+}
+
+void Model::startSootFrom(const run::StartState& block) {
+    if (block.soot.empty()) return;
+    const std::span<double> variables = soot->partOf(state.Y);
+    if (block.soot.size() != variables.size()) {
+        unit.fail("NCOMP and NMOM of the OMOUT block are not those of the SOOT file");
+    }
+    std::ranges::copy(block.soot, variables.begin());
 }
 
 void Model::appendTime() {
@@ -107,10 +120,11 @@ void Model::setAtDensity(double T, double RHO) {
 void Model::setChemicalSources(std::span<double> f, double factor) const {
     for (std::size_t k = 0; k < scheme_.WT.size(); ++k)
         f[k] = gas_.WDOT[k] * scheme_.WT[k] * factor;
+    soot->addSources(f, factor);
 }
 
 double Model::cp() const {
-    return kinetics::CPMIX(scheme_, massFractions_, gas_.CP);
+    return kinetics::CPMIX(scheme_, massFractions_, gas_.CP) + soot->energy().SOOTCP;
 }
 
 double Model::cv() const {
@@ -118,11 +132,11 @@ double Model::cv() const {
 }
 
 double Model::moleProduction() const {
-    return kinetics::DHREAZ(scheme_, gas_.WDOT, gas_.H, 0, -1);
+    return kinetics::DHREAZ(scheme_, gas_.WDOT, gas_.H, 0, -1) + soot->energy().SOOTDN;
 }
 
 double Model::heatRelease() const {
-    return -kinetics::DHREAZ(scheme_, gas_.WDOT, gas_.H);
+    return -kinetics::DHREAZ(scheme_, gas_.WDOT, gas_.H) - soot->energy().SOOTHR;
 }
 
 double Model::heatReleaseAtConstantVolume() const {

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "kinetics/rates.h"
+#include "reactors/soot/carried_soot.h"
 #include "reactors/unit.h"
 
 namespace reactors {
@@ -39,8 +41,8 @@ struct ProfilePoint {
     Values Y, X, C;     ///< Mass fractions, mole fractions, and concentrations in mol/l.
 };
 
-/// A reactor type appends its variables and sets `TEND` in its constructor, and overrides
-/// setConditions() and balance(). Throughout, `t` is the independent variable and `y` a state.
+/// A reactor type appends its variables, then the soot's, and sets `TEND` in its constructor, and
+/// overrides setConditions() and balance(). Throughout, `t` is the independent variable and `y` a state.
 class Model {
 public:
     virtual ~Model() = default;
@@ -67,8 +69,12 @@ public:
     /// Ends the run if the model cannot go on from this state, which the integration has accepted.
     virtual void enforceLimits(double /*t*/, std::span<double> /*y*/) {}
 
+    /// Takes the soot variables of an OMOUT block that has some.
+    void startSootFrom(const run::StartState& block);
+
     Unit& unit;
     StateVector state;
+    const std::unique_ptr<CarriedSoot> soot;
     double TEND = 0;  ///< Where the independent variable ends; it starts at 0.
 
 protected:
@@ -84,6 +90,7 @@ protected:
 
     void appendTime();
     void appendTemperature(double T);
+    void appendSoot() { soot->appendTo(state); }
 
     /// The temperature variable, clamped in `y`; the inlet's temperature when there is none.
     double temperatureOf(std::span<double> y) const;
@@ -91,7 +98,8 @@ protected:
     void setAtPressure(double T, double P);
     void setAtDensity(double T, double RHO);
 
-    /// Sets the species derivatives to their chemical source, in kg/(m3 s), times `factor`.
+    /// Sets the species derivatives to their chemical source, in kg/(m3 s), times `factor`, and
+    /// those of the soot variables likewise.
     void setChemicalSources(std::span<double> f, double factor) const;
 
     /// Heat capacities of the mixture, cal/(g K).

@@ -40,6 +40,7 @@ public:
         if (outlet.PRES > 0) DPDX_ = (outlet.PRES - unit.inlet.P) / TEND;
         appendTemperature(unit.inlet.T);
         pressure_ = state.append("PRESSURE", unit.inlet.P, unit.parameters.TOLM);
+        appendSoot();
     }
 
     void balance(double t, Values y, std::span<double> f) const override {
@@ -72,6 +73,7 @@ public:
             FRIC_ = FRIC;
             momentum_ = state.append("ZETA", ZETA0, unit.parameters.TOLM, unbounded);
         }
+        appendSoot();
     }
 
     void balance(double t, Values y, std::span<double> f) const override {

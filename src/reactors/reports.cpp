@@ -86,10 +86,6 @@ void writeSelectivities(run::Run& run, const ProfilePoint& point, const Selectiv
     SEL.list();
 }
 
-void writeOmoutRow(TextFile& NEW, std::string_view name, double value) {
-    NEW.write<"(1X,A,10X,E12.5)">(paddedName(name), value);
-}
-
 }  // namespace
 
 void writeUnderlined(TextFile& file, std::string_view title) {
@@ -151,6 +147,10 @@ void writeEquilibriumPoint(Unit& unit, const ProfilePoint& point, const Selectiv
     if (unit.parameters.COSV == 1) recordFluxes(unit, point.TIMEP);
 }
 
+void writeOmoutRow(TextFile& NEW, std::string_view name, double value) {
+    NEW.write<"(1X,A,10X,E12.5)">(paddedName(name), value);
+}
+
 void writeOmoutBlock(const Model& model) {
     const Unit& unit = model.unit;
     if (!unit.prints()) return;
@@ -166,6 +166,7 @@ void writeOmoutBlock(const Model& model) {
     }
     writeOmoutRow(NEW, "TEMPX", run.state.T);
     if (!unit.isSteadyTank()) writeOmoutRow(NEW, "ROMXX", run.state.RHO);
+    model.soot->writeOmoutRows(NEW);
 }
 
 void recordFluxes(Unit& unit, double FLUXTIME) {

@@ -30,6 +30,7 @@ void writeEquilibriumPoint(Unit& unit, const ProfilePoint& point, const Selectiv
 
 /// The model's current state, in the form that the OMOUT section of a DAT file accepts.
 void writeOmoutBlock(const Model& model);
+void writeOmoutRow(records::TextFile& NEW, std::string_view name, double value);
 
 /// Analyses the reaction fluxes of the reacting state for the .RIS file, and with SENS 2 for the
 /// .FLU file, where they are stamped `FLUXTIME`.

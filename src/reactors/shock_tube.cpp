@@ -22,6 +22,7 @@ public:
         velocity_ = state.append("VELOCITY", shock_.reflected ? 0 : shock_.behind.velocity, p.TOLT);
         labTime_ = state.append("LAB. TIME", 0, p.TOLM, unbounded);
         distance_ = state.append("DISTANCE", 0, p.TOLM, unbounded);
+        appendSoot();
     }
 
     void balance(double /*t*/, Values y, std::span<double> f) const override {

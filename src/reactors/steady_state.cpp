@@ -36,6 +36,7 @@ void reportSolution(Model& tank, const IntegratorCounts& counts) {
     FASELE(unit, point.Y, yields);
     ZLKROUT(tank, point, yields, counts);
     writeProfileRecords(unit.run, point, yields);
+    tank.soot->PSOOT(point, yields.percentConverted());
     if (unit.run.options.wantsSensitivities()) {
         Sensitivities(tank).CSTRSENS(tank.state.temperature ? point.T : point.TIMEP);
     }

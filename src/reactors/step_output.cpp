@@ -48,6 +48,7 @@ void StepOutput::PRINTO(double TIND, std::span<double> y) {
     run::ZLKR_MESSAGE(++NSTEP_, point.TIMEP, point.T, yields_.percentConverted());
     if (!writesFiles) return;
 
+    model_.soot->PSOOT(point, yields_.percentConverted());
     if (run_.flags.IPRINTED) writeRecords(point);
     run_.flags.IPRINTED = true;
     if (run_.options.ISENS == 2) recordFluxes(unit_, point.TIMEP);

@@ -36,12 +36,14 @@ protected:
         for (std::size_t k = 0; k < massFractions_.size(); ++k) {
             f[k] += (unit.inlet.YIN[k] - massFractions_[k]) * exchange;
         }
+        soot->addExchange(f, exchange);
     }
 
     /// Heat from the wall and from bringing the feed to the tank's temperature, cal/(l s).
     double heatInflow() const {
         const double heatedFeed = kinetics::CPMIX(scheme_, unit.inlet.YIN, gas_.H);
-        return (unit.inlet.HIN - heatedFeed) / TAUV_ + wall_.heatInflow(gas_.T);
+        const double sootHeating = soot->feedEnthalpy(gas_.T) - soot->feedEnthalpy(unit.inlet.T);
+        return (unit.inlet.HIN - heatedFeed - sootHeating) / TAUV_ + wall_.heatInflow(gas_.T);
     }
 
     double TAUV_ = 0;  ///< Volume over feed flow, m3 s/kg.
@@ -57,6 +59,8 @@ public:
         : Tank(reactorUnit, isothermal ? "ISOTHERMAL C.S.T.R." : "ADIABATIC C.S.T.R.") {
         TEND = unit.parameters.TSTE * TAUV_;
         if (!isothermal) appendTemperature(start_.temperature);
+        appendSoot();
+        startSootFrom(start_);
     }
 
     void balance(double /*t*/, Values /*y*/, std::span<double> f) const override {
@@ -85,6 +89,8 @@ public:
         appendTime();
         appendTemperature(start_.temperature);
         density_ = state.append("DENSITY", startDensity(), p.TOLM);
+        appendSoot();
+        startSootFrom(start_);
     }
 
     void balance(double /*t*/, Values /*y*/, std::span<double> f) const override {

@@ -57,6 +57,7 @@ enum class SootModel { none = 0, twoEquation = 1, sectional = 2 };
 
 struct SOOTOPT {
     SootModel ISOOT = SootModel::none;
+    std::optional<double> WUNIT;  ///< The sectional model's growth unit, g/mol, once it is set up.
 };
 
 /// What an equilibrium holds fixed.

@@ -10,9 +10,15 @@ namespace soot {
 
 namespace {
 
+/// Those of any distribution are convex in the order. An integrator's errors can break that, and
+/// the interpolation would turn a moment that is too small into a fractional one that is huge.
 ByOrder logarithmsOfMeans(const Moments& row, int NM) {
     ByOrder logarithms{};
     for (int order = 1; order <= NM; ++order) logarithms[order] = std::log(row.SMU[order]);
+    for (int order = 2; order <= NM; ++order) {
+        const double least = 2 * logarithms[order - 1] - logarithms[order - 2];
+        logarithms[order] = std::max(logarithms[order], least);
+    }
     return logarithms;
 }
 
@@ -57,6 +63,10 @@ void FractionalMoments::update(const SOOTMOM& tables) {
     const ByOrder ofParticles = logarithmsOfMeans(tables.particles, NM);
     for (CMU* means : {&lessHalf, &lessSixth, &plusSixth, &plusThird, &plusTwoThirds}) {
         means->update(ofParticles);
+    }
+    for (int J = 1; J <= NM; ++J) {
+        const double taken = tables.particles.amount() * boundedExp(ofParticles[J]);
+        realised[J] = taken > 0 ? std::clamp(tables.particles.SMOM[J], 0.0, taken) / taken : 0;
     }
 }
 

@@ -48,6 +48,8 @@ struct FractionalMoments {
     int NM;
     CMU classesLessHalf, classesPlusHalf;
     CMU lessHalf, lessSixth, plusSixth, plusThird, plusTwoThirds;  ///< Of the particles.
+    /// Each moment of the particles over the value taken for it; 1 for any true distribution.
+    ByOrder realised{};
 };
 
 }  // namespace soot

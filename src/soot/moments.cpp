@@ -15,7 +15,8 @@ void normalise(Moments& row, double typicalMass, int NM) {
     }
 }
 
-/// The mean mass of the first members of the classes that the gas feeds, or else of all classes.
+}  // namespace
+
 double startingMass(const SOOTMODEL& model) {
     double sum = 0;
     if (model.start.empty()) {
@@ -25,8 +26,6 @@ double startingMass(const SOOTMODEL& model) {
     for (const StartSpecies& start : model.start) sum += model.classes[start.ISTARTN].WCLASS;
     return sum / static_cast<double>(model.start.size());
 }
-
-}  // namespace
 
 ByOrder powersOf(double x, int NM) {
     ByOrder powers{1};

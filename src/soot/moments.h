@@ -49,6 +49,9 @@ struct SOOTMOM {
     Moments particles;
 };
 
+/// The mean mass of the first members of the classes that the gas feeds, or else of all classes.
+double startingMass(const SOOTMODEL& model);
+
 /// The mass moments of one class, from its moments of n among the soot variables `y`.
 ByOrder XMOM(const SOOTMODEL& model, Values y, int sootClass);
 

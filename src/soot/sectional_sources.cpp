@@ -146,7 +146,7 @@ EnergySums SectionalSources::SOOTEQ(const kinetics::REACSTATE& gas, Values y,
 
     EnergySums sums{.SOOTQ1 = heatCapacityOfClasses(model_, terms_, y)};
     ClassReactions{model_, terms_, gas, y, rates, WDOT, sums}.run();
-    feedClasses(model_, WDOT, rates);
+    feedClasses(model_, WDOT, 1, rates);
 
     const Collisions collisions(tables_, means_, gas.T, gas.RHO);
     removeCollidingMembers(model_, collisions, gas.RHO, y, rates);
@@ -160,10 +160,10 @@ EnergySums SectionalSources::SOOTEQ(const kinetics::REACSTATE& gas, Values y,
     return sums;
 }
 
-void feedClasses(const SOOTMODEL& model, Values WDOT, std::span<double> rates) {
+void feedClasses(const SOOTMODEL& model, Values WDOT, double factor, std::span<double> rates) {
     for (const auto& [species, sootClass] : model.start) {
         for (int order = 0; order <= model.NM; ++order) {
-            rates[model.classVariable(sootClass, order)] += WDOT[species];
+            rates[model.classVariable(sootClass, order)] += WDOT[species] * factor;
         }
     }
 }

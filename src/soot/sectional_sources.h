@@ -35,7 +35,7 @@ private:
     FractionalMoments means_;
 };
 
-/// Adds the production `WDOT` of the start species to the `rates` of their classes.
-void feedClasses(const SOOTMODEL& model, Values WDOT, std::span<double> rates);
+/// Adds the production `WDOT` of the start species, times `factor`, to their classes' `rates`.
+void feedClasses(const SOOTMODEL& model, Values WDOT, double factor, std::span<double> rates);
 
 }  // namespace soot

@@ -1,6 +1,7 @@
 // Rates of the surface reactions, and what they do to the gas and to the particles.
 #include "soot/surface.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -42,19 +43,27 @@ double collisionsOfOH(double concentration, double T) {
     return concentration * avogadro * std::sqrt(T * pi * boltzmann / twiceMassOfOH);
 }
 
+/// The particles that have a surface, per m3. Oxidation shrinks particles without removing any, so
+/// the surface fades out as their mean mass falls from four carbon atoms to two.
+double reactingParticles(const Moments& particles) {
+    if (particles.amount() <= 0) return 0;
+    const double carbonPairs = particles.SMASS() / (2 * carbonMass);
+    return std::clamp(carbonPairs - particles.amount(), 0.0, particles.amount());
+}
+
 }  // namespace
 
 Surface::Surface(const SOOTMODEL& model, const SurfaceSteps<double>& SGW,
                  const kinetics::REACSTATE& gas, const Moments& particles,
                  const FractionalMoments& means)
     : model_(model),
-      plusTwoThirds_(means.plusTwoThirds),
-      areaFactor_(pi * SCON3 * SCON3 * particles.amount()),
+      means_(means),
+      areaFactor_(pi * SCON3 * SCON3 * reactingParticles(particles)),
       events_(siteEvents(model, SGW, gas.C)),
       oxidationsByOH_(model.SGAMMA * collisionsOfOH(gas.C[model.KSOH], gas.T)) {}
 
 void Surface::addSpeciesSources(std::span<double> WDOT) const {
-    const double toMoles = areaFactor_ * plusTwoThirds_[0] / avogadro;
+    const double toMoles = areaFactor_ * means_.plusTwoThirds[0] / avogadro;
     const double netAbstraction = events_.abstraction - events_.reverseAbstraction;
     WDOT[model_.KSC2H2] -= toMoles * events_.addition;
     WDOT[model_.KSH2] += toMoles * (netAbstraction + 0.5 * oxidationsByOH_);
@@ -78,10 +87,11 @@ double Surface::XS(int J) const {
         double power = 1;
         for (int K = J - 1; K >= 0; --K) {
             power *= gain;
-            change += events * IBIN(J, K) * plusTwoThirds_[K] * power;
+            change += events * IBIN(J, K) * means_.plusTwoThirds[K] * power;
         }
     }
-    return areaFactor_ * change;
+    // A moment that is already too small for the others must not be drained below 0.
+    return areaFactor_ * change * (change < 0 ? means_.realised[J] : 1);
 }
 
 }  // namespace soot

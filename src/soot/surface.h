@@ -24,7 +24,7 @@ public:
 
 private:
     const SOOTMODEL& model_;
-    const CMU& plusTwoThirds_;
+    const FractionalMoments& means_;
     double areaFactor_;            ///< Times the mean of m^(2/3): the particles' surface, m2/m3.
     SurfaceSteps<double> events_;  ///< Per m2 and second,
     double oxidationsByOH_;        ///< and likewise.

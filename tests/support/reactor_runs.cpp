@@ -28,7 +28,7 @@ std::string compileExampleScheme(const std::string& name) {
     for (const char* extension : {".wrk", ".thermo", ".kin"}) {
         writeFile(name + extension, readFile(sourceFile("examples/schemes/" + name + extension)));
     }
-    const auto run = runProgram("pravik", (name == "hydrogen" ? "-kn " : "") + name + ".wrk");
+    const auto run = runProgram("pravik", (name == "pyrolysis" ? "" : "-kn ") + name + ".wrk");
     if (run.status != 0) throw std::runtime_error("pravik failed:\n" + run.console);
     return name + ".BIN";
 }

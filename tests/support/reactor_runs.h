@@ -18,7 +18,7 @@ inline constexpr std::array integrators{3, 1};
 
 inline constexpr std::string_view tightTolerances = "RTOL 1.E-8 TOLM 1.E-14 TOLR 1.E-14 TOLT 1.E-6";
 
-/// Compiles "hydrogen" or "pyrolysis" of examples/schemes; returns the name of the .BIN file.
+/// Compiles a scheme of examples/schemes, such as "hydrogen"; returns the name of the .BIN file.
 std::string compileExampleScheme(const std::string& name);
 
 /// One reactor from stream 1 to stream 2, in the words of a DAT file.

@@ -40,6 +40,7 @@ public:
         : unit_(unit), cylinder_(unit.parameters), model_(unit, cylinder_), stepOutput_(model_) {
         if (const run::StartState* start = unit.takeStartState()) {
             std::ranges::copy(start->massFractions, model_.state.Y.begin());
+            model_.startSootFrom(*start);
         }
     }
 

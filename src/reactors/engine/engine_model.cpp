@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "equilibrium/driver.h"
 #include "kinetics/thermodynamics.h"
@@ -42,11 +43,16 @@ EngineModel::EngineModel(Unit& reactorUnit, const Cylinder& cylinder)
     : Model(reactorUnit), cylinder_(cylinder), burnedSpecies_(scheme_) {
     appendTime();
     appendTemperature(unit.parameters.TEMP);
+    appendSoot();  // Of the unburned gas; a flame's variables come after it.
     oneZoneState_ = state;
 }
 
 void EngineModel::fill() {
-    state = oneZoneState_;
+    StateVector residue = std::exchange(state, oneZoneState_);
+    const std::span<double> charged = soot->partOf(state.Y);
+    std::ranges::transform(charged, soot->partOf(residue.Y), charged.begin(), [this](double fresh, double left) {
+        return std::lerp(fresh, left, unit.parameters.ENDG);
+    });
     std::ranges::copy(unit.inlet.YIN, state.Y.begin());
     chargeMass_ = cylinder_.volume(0) * unit.inlet.RHOIN;
     flame_.reset();
