@@ -68,4 +68,7 @@ struct ProductShape {
 /// C += A B', where A is rows by depth, B is columns by depth, and neither overlaps C.
 void addProduct(MatrixView c, ConstMatrixView a, ConstMatrixView b, ProductShape shape);
 
+/// C -= A B, where A is rows by depth, B is depth by columns, and neither overlaps C.
+void subtractProduct(MatrixView c, ConstMatrixView a, ConstMatrixView b, ProductShape shape);
+
 }  // namespace lu

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "numlib/core/constants.h"
 #include "numlib/core/errors.h"
 #include "records/input_file.h"
 #include "records/numbers.h"
@@ -54,7 +55,7 @@ T ContainerReader::read() {
     if (encoding_ == Encoding::text) {
         const auto number = parse<T>(nextWord());
         if (!number) failToRead();
-        return static_cast<T>(*number);
+        return narrowTo<T>(*number);
     }
     T value{};
     if (content_.size() - position_ < sizeof value) failToRead();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
+
+#include "numlib/core/constants.h"
 
 namespace numlib {
 namespace {
@@ -63,8 +66,10 @@ DenseMatrix<T>::DenseMatrix(int rows, int columns) {
 }
 
 template <std::floating_point T>
-DenseMatrix<T>::DenseMatrix(int rows, int columns, std::initializer_list<T> values) {
-    assign(rows, columns, values);
+DenseMatrix<T>::DenseMatrix(int rows, int columns, std::initializer_list<double> values) {
+    std::vector<T> narrowed(values.size());
+    std::ranges::transform(values, narrowed.begin(), narrowTo<T>);
+    assign(rows, columns, narrowed);
 }
 
 template <std::floating_point T>

@@ -24,7 +24,7 @@ public:
     /// All zeros.
     DenseMatrix(int rows, int columns);
     /// From rows x columns values, row by row.
-    DenseMatrix(int rows, int columns, std::initializer_list<T> values);
+    DenseMatrix(int rows, int columns, std::initializer_list<double> values);
     DenseMatrix(int rows, int columns, const T* values);
     /// The upper-left block of `A`.
     DenseMatrix(int rows, int columns, const DenseMatrix& A);

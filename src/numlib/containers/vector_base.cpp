@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numlib/containers/int_vector.h"
+#include "numlib/core/constants.h"
 
 namespace numlib {
 namespace {
@@ -45,8 +46,10 @@ VectorBase<T>::VectorBase(int n) : VectorBase(uninitialized, n) {
 }
 
 template <class T>
-VectorBase<T>::VectorBase(std::initializer_list<T> values)
-    : VectorBase(static_cast<int>(values.size()), values.begin()) {}
+VectorBase<T>::VectorBase(std::initializer_list<Scalar> values)
+    : VectorBase(uninitialized, static_cast<int>(values.size())) {
+    std::ranges::transform(values, GetHandle(), narrowTo<T>);
+}
 
 template <class T>
 VectorBase<T>::VectorBase(int n, const T* values) : VectorBase(uninitialized, n) {

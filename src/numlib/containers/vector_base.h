@@ -31,7 +31,7 @@ public:
     VectorBase(Uninitialized, int n) : storage_(Traits::classText, n) {}
     /// n zeros.
     explicit VectorBase(int n);
-    VectorBase(std::initializer_list<T> values);
+    VectorBase(std::initializer_list<Scalar> values);
     VectorBase(int n, const T* values);
     explicit VectorBase(const std::string& fileName);
     VectorBase(Binary, const std::string& fileName);

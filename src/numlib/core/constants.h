@@ -34,15 +34,15 @@ constexpr double OrvClampToDouble(double x) {
     return x;
 }
 
-/// `x` limited to the range of T. Sums are accumulated in double and pass through here, so that
-/// a single-precision result saturates instead of overflowing.
-template <std::floating_point T>
+/// `x` limited to the range of a float T. Sums are accumulated in double and pass through here, so
+/// that a single-precision result saturates instead of overflowing.
+template <class T>
 constexpr double clampTo(double x) {
     return std::same_as<T, float> ? OrvClampToFloat(x) : OrvClampToDouble(x);
 }
 
 /// `x` as an element of type T, saturating.
-template <std::floating_point T>
+template <class T>
 constexpr T narrowTo(double x) {
     return static_cast<T>(clampTo<T>(x));
 }

@@ -1,9 +1,9 @@
-// Register-tiled kernels. Loops of fixed length are unrolled so that a tile stays in registers.
+// Triangular solves by tiles. Loops of fixed length are unrolled so that a tile stays in registers.
 #include "numlib/factored/block_kernels.h"
 
 #include <array>
 
-#include "lu/blas.h"
+#include "lu/kernels.h"
 #include "records/floating_point.h"
 
 namespace numlib {
@@ -11,63 +11,6 @@ namespace {
 
 using Input = Block<const double>;
 using TileRow = std::array<double, tileSize>;
-
-/// subtractProduct for the tile of c that starts at (top, left).
-template <int Rows, int Columns>
-void subtractTile(Input a, Input b, Block<double> c, int top, int left) {
-    double sums[Rows][Columns] = {};
-    for (int k = 0; k < a.columns; ++k) {
-#pragma GCC unroll 8
-        for (int i = 0; i < Rows; ++i) {
-#pragma omp simd
-            for (int j = 0; j < Columns; ++j) sums[i][j] += a(top + i, k) * b(k, left + j);
-        }
-    }
-#pragma GCC unroll 8
-    for (int i = 0; i < Rows; ++i) {
-#pragma omp simd
-        for (int j = 0; j < Columns; ++j) c(top + i, left + j) -= sums[i][j];
-    }
-}
-
-/// subtractProduct for as many strips of tiles as fit from column `left` on; returns their end.
-template <int Rows, int Columns>
-int subtractStrips(Input a, Input b, Block<double> c, int left) {
-    for (; left + Columns <= c.columns; left += Columns) {
-        for (int top = 0; top < c.rows; top += Rows) {
-            subtractTile<Rows, Columns>(a, b, c, top, left);
-        }
-    }
-    return left;
-}
-
-bool hasWideRegisters() {
-#ifdef __x86_64__
-    return __builtin_cpu_supports("avx512f");
-#else
-    return false;
-#endif
-}
-
-CLONED_PER_INSTRUCTION_SET void subtractByTiles(Input a, Input b, Block<double> c) {
-    if (hasWideRegisters()) {
-        const int done = subtractStrips<tileSize, 2 * tileSize>(a, b, c, 0);
-        subtractStrips<tileSize, tileSize>(a, b, c, done);
-    } else {
-        subtractStrips<tileSize / 2, tileSize>(a, b, c, 0);
-    }
-}
-
-/// Read by columns, the blocks are the transposes, so the BLAS is asked for c^T -= b^T a^T.
-void subtractByBlas(Input a, Input b, Block<double> c) {
-    const double minusOne = -1;
-    const double one = 1;
-    const auto [lda, ldb, ldc] = std::array{static_cast<int>(a.stride), static_cast<int>(b.stride),
-                                            static_cast<int>(c.stride)};
-    const records::MaskedFloatingPointFaults masked;
-    dgemm_("N", "N", &c.columns, &c.rows, &a.columns, &minusOne, b.first, &ldb, a.first, &lda, &one,
-           c.first, &ldc);
-}
 
 /// solveUnitLower for a triangle of one tile.
 CLONED_PER_INSTRUCTION_SET void solveUnitLowerTile(Input lower, Block<double> b) {
@@ -110,8 +53,9 @@ TileRow stripResidual(Input a, const double* x, const double* b) {
 }  // namespace
 
 void subtractProduct(Input a, Input b, Block<double> c) {
-    constexpr int smallestBlasDepth = 256;
-    a.columns < smallestBlasDepth ? subtractByTiles(a, b, c) : subtractByBlas(a, b, c);
+    // Read by columns, the blocks are the transposes, and c^T -= b^T a^T.
+    lu::subtractProduct({c.first, c.stride}, {b.first, b.stride}, {a.first, a.stride},
+                        {.rows = c.columns, .columns = c.rows, .depth = a.columns});
 }
 
 void solveUnitLower(Input lower, Block<double> b) {

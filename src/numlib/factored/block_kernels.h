@@ -1,5 +1,5 @@
-// Register-tiled kernels behind the Gauss elimination and its substitutions. They beat the BLAS
-// at the sizes of kinetic schemes because every extent is a whole number of tiles.
+// The triangular solves of the Gauss factorization, on blocks of whole tiles. At the sizes of
+// kinetic schemes they beat the BLAS.
 #pragma once
 
 #include "numlib/factored/block.h"
@@ -13,7 +13,7 @@ constexpr int firstHalf(int extent) {
     return extent / (2 * tileSize) * tileSize;
 }
 
-/// c -= a b. The rows and columns of c are multiples of tileSize.
+/// c -= a b
 void subtractProduct(Block<const double> a, Block<const double> b, Block<double> c);
 
 /// b = L^-1 b for the unit lower triangle L of `lower`. The extents are multiples of tileSize.

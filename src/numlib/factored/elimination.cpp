@@ -112,22 +112,24 @@ CLONED_PER_INSTRUCTION_SET void eliminatePanel(Elimination<double> work, int lef
     }
 }
 
-/// The same for any multiple of tileSize, halved recursively so that nearly all the work is
-/// matrix products.
-void eliminateByHalves(Elimination<double> work, int left, int width) {
+/// The same for any multiple of tileSize, with nearly all the work in matrix products. Columns
+/// that fit the cache are taken a panel at a time, which keeps the products' rows long; more are
+/// halved, which makes the products deep.
+void eliminateByBlocks(Elimination<double> work, int left, int width) {
+    constexpr int widestInCache = 256;
     if (width == tileSize) return eliminatePanel(work, left);
     const Block<double> a = work.a;
-    const int head = firstHalf(width);
+    const int head = width <= widestInCache ? tileSize : firstHalf(width);
     const int tail = width - head;
     const int middle = left + head;
     const int below = a.rows - middle;
     const Block<double> upperRight = a.part(left, middle, head, tail);
 
-    eliminateByHalves(work, left, head);
+    eliminateByBlocks(work, left, head);
     solveUnitLower(a.part(left, left, head, head), upperRight);
     subtractProduct(a.part(middle, left, below, head), upperRight,
                     a.part(middle, middle, below, tail));
-    eliminateByHalves(work, middle, tail);
+    eliminateByBlocks(work, middle, tail);
 }
 
 /// a(i, j) less the first `count` terms of the product of row i and column j.
@@ -164,7 +166,7 @@ void gaussElimination(Elimination<T> work) {
         if constexpr (std::is_same_v<T, double>) {
             const long rest = n - k - 1;
             if (rest % tileSize == 0 && updated * tileSize > rest * rest) {
-                return eliminateByHalves(work, k + 1, static_cast<int>(rest));
+                return eliminateByBlocks(work, k + 1, static_cast<int>(rest));
             }
         }
     }

@@ -41,10 +41,10 @@ Factored<T>::Factored(int rows, int columns) : Factored(uninitialized, rows, col
 }
 
 template <std::floating_point T>
-Factored<T>::Factored(int rows, int columns, std::initializer_list<T> values)
+Factored<T>::Factored(int rows, int columns, std::initializer_list<double> values)
     : Factored(uninitialized, rows, columns) {
     requireDimensions(values.size() == matrix_.elements().size(), "Initialize");
-    std::ranges::copy(values, matrix_.elements().begin());
+    std::ranges::transform(values, matrix_.elements().begin(), narrowTo<T>);
 }
 
 template <std::floating_point T>

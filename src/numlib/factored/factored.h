@@ -33,7 +33,7 @@ public:
     Factored() : Factored(uninitialized, 0, 0) {}
     Factored(Uninitialized, int rows, int columns);
     Factored(int rows, int columns);
-    Factored(int rows, int columns, std::initializer_list<T> values);
+    Factored(int rows, int columns, std::initializer_list<double> values);
     Factored(int rows, int columns, const T* values);
     explicit Factored(const Matrix& A) : Factored() { *this = A; }
     Factored(int rows, int columns, const Matrix& A);
@@ -68,7 +68,8 @@ public:
     Factored& operator=(const Matrix& A);
     /// Takes the storage of `A`, which is left empty.
     void takeOver(Matrix* A);
-    /// Drops the factors. The elements are unset unless the dimensions stay and the matrix is there.
+    /// Drops the factors. The elements are unset unless the dimensions stay and the matrix is
+    /// there.
     void reshape(int rows, int columns);
     /// All zeros. A consumed matrix can then be refilled, but only for solves that consume it.
     void ClearMatrix();
