@@ -1,3 +1,4 @@
+// Single values as text in fields of given width.
 #include "records/fields.h"
 
 #include <algorithm>

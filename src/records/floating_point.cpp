@@ -1,3 +1,4 @@
+// Control over floating-point faults.
 #include "records/floating_point.h"
 
 namespace records {

@@ -12,8 +12,6 @@
 #define CLONED_PER_INSTRUCTION_SET
 #endif
 
-#define CLONED_WITH_CALLEES CLONED_PER_INSTRUCTION_SET
-
 namespace records {
 
 /// While it lives, invalid operations, divisions by zero and overflows give NaN or infinity

@@ -1,4 +1,4 @@
-// Record formats such as "(I4,2X,1P,3(E12.5,1X),/)", parsed once, normally at compile time.
+// Record formats such as "(I4,2X,1P,3(E12.5,1X),/)", parsed at compile time.
 //
 //   Iw        integer               A, Aw     text, whole or in w columns (cut, or right-aligned)
 //   Fw.d      fixed point           nX        n blanks
@@ -15,9 +15,7 @@
 #include <cstddef>
 #include <span>
 #include <stdexcept>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace records {
 
@@ -179,24 +177,5 @@ inline constexpr auto format = [] {
     detail::FormatParser(text.view(), descriptors).parse();
     return descriptors;
 }();
-
-/// A format whose text is only known at run time. Build it once and use it for many records.
-class RuntimeFormat {
-public:
-    explicit RuntimeFormat(std::string_view text)
-        : text_(text.begin(), text.end()), descriptors_(text.size()) {
-        const std::string_view kept(text_.data(), text_.size());
-        descriptors_.resize(detail::FormatParser(kept, descriptors_).parse());
-    }
-    RuntimeFormat(RuntimeFormat&&) = default;
-    RuntimeFormat& operator=(RuntimeFormat&&) = default;
-
-    operator Format() const { return descriptors_; }
-
-private:
-    std::vector<char>
-        text_;  // The literals point into it; unlike a string's, it stays put on a move.
-    std::vector<Descriptor> descriptors_;
-};
 
 }  // namespace records

@@ -1,3 +1,4 @@
+// Free-format input: items separated by blanks or commas.
 #include "records/free_format.h"
 
 #include "records/numbers.h"

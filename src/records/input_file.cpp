@@ -1,3 +1,4 @@
+// Input files, read whole and then taken line by line or value by value.
 #include "records/input_file.h"
 
 #include <fcntl.h>

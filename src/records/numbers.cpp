@@ -1,3 +1,4 @@
+// Numbers in input text.
 #include "records/numbers.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Buffered text and byte files, written through the system calls.
 #include "records/output_file.h"
 
 #include <fcntl.h>
@@ -6,8 +7,10 @@
 
 #include <bit>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -41,6 +44,7 @@ OutputFile::OutputFile() {
 }
 
 OutputFile::OutputFile(std::string path, OpenMode mode) : path_(std::move(path)), mode_(mode) {
+    if (mode == OpenMode::whenComplete) followLink();
     if (mode != OpenMode::onFirstWrite) open();
     liveFiles().push_back(this);
 }
@@ -82,11 +86,25 @@ void OutputFile::attachToConsole() {
     interactive_ = isatty(STDOUT_FILENO) == 1;
 }
 
+/// Renaming onto a link would replace the link, and leave the file behind it as it was.
+void OutputFile::followLink() {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path_, error)) return;
+    const auto target = std::filesystem::canonical(path_, error);
+    if (std::filesystem::is_regular_file(target, error)) {
+        path_ = target;
+    } else {
+        mode_ = OpenMode::replace;
+    }
+}
+
 std::string OutputFile::pathWritten() const {
     return mode_ == OpenMode::whenComplete ? path_ + ".partial" : path_;
 }
 
 void OutputFile::open() {
+    // A write past the user's limit on file sizes is to fail, not to kill the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     const int position = mode_ == OpenMode::append ? O_APPEND : O_TRUNC;
     descriptor_ = ::open(pathWritten().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | position, 0666);
     if (descriptor_ == notOpen) fail("create");

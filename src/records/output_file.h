@@ -59,6 +59,7 @@ private:
     static constexpr std::size_t flushSize_ = 1 << 16;
 
     void swap(OutputFile& other) noexcept;
+    void followLink();
     void open();
     std::string pathWritten() const;
     [[noreturn]] void fail(std::string_view action);

@@ -1,3 +1,4 @@
+// One output record in the making, either by a format or list-directed.
 #include "records/record.h"
 
 #include "records/fields.h"

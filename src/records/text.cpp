@@ -1,3 +1,4 @@
+// Blank-padded text: trimming, padding, case, words and comments.
 #include "records/text.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,13 @@
 
 namespace records {
 namespace {
+
+/// A format from a table. Its literals point into `text`.
+std::vector<Descriptor> parsed(std::string_view text) {
+    std::vector<Descriptor> descriptors(text.size());
+    descriptors.resize(detail::FormatParser(text, descriptors).parse());
+    return descriptors;
+}
 
 TEST(Format, WritesRealFields) {
     const struct {
@@ -44,7 +52,7 @@ TEST(Format, WritesRealFields) {
         {"(E9.2)", NAN, "      NaN"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(formatted(RuntimeFormat(c.format), c.value), c.text) << c.format << c.value;
+        EXPECT_EQ(formatted(parsed(c.format), c.value), c.text) << c.format << c.value;
     }
 }
 
@@ -52,7 +60,7 @@ TEST(Format, RoundsLikeAnExactConversion) {
     std::mt19937_64 random(1);
     std::uniform_real_distribution<double> exponent(-99, 99);
     for (int decimals = 1; decimals <= 16; ++decimals) {
-        const RuntimeFormat layout("(1PE30." + std::to_string(decimals) + ")");
+        const auto layout = parsed("(1PE30." + std::to_string(decimals) + ")");
         for (int i = 0; i < 4000; ++i) {
             // Ties, powers of ten and their neighbours, and arbitrary values.
             const double power = std::pow(10.0, std::trunc(exponent(random)));
@@ -78,7 +86,7 @@ TEST(Format, FollowsRepeatsGroupsAndReversion) {
               "n 1; 2;\n 3; 4;\n 5;\n"
               " 1 2 and\n"
               " open 1 2 3\n 4 5\n");
-    EXPECT_THROW(RuntimeFormat("(I2,'open)"), std::logic_error);
+    EXPECT_THROW(parsed("(I2,'open)"), std::logic_error);
 }
 
 TEST(ListRecord, SeparatesNumbersAndKeepsTheirValue) {
@@ -115,6 +123,23 @@ TEST(OutputFile, AFailedWriteIsFatal) {
     EXPECT_THROW(full.close(), FatalError);
 }
 
+TEST(OutputFile, ALimitOnItsSizeIsFatalLikeAFullDisk) {
+    const support::ScratchFolder folder;
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit fourBytes{4, before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &fourBytes);
+    EXPECT_THROW(
+        {
+            TextFile file("large", OpenMode::whenComplete);
+            file.line("more than four bytes");
+            file.close();
+        },
+        FatalError);
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
 TEST(OutputFile, ModesDecideWhenTheFileAppears) {
     const support::ScratchFolder folder;
     TextFile("kept").line("old");
@@ -124,7 +149,8 @@ TEST(OutputFile, ModesDecideWhenTheFileAppears) {
     EXPECT_EQ(readFile("kept"), "old\nmore\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 
-    TextFile replacement("kept", OpenMode::whenComplete);
+    std::filesystem::create_symlink("kept", "link");
+    TextFile replacement("link", OpenMode::whenComplete);
     replacement.line("new");
     replacement.close();
     EXPECT_EQ(readFile("kept"), "new\n");
