@@ -1,3 +1,4 @@
+// Conversions and sums over species vectors.
 #include "kinetics/composition.h"
 
 namespace kinetics {

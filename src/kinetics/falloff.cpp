@@ -1,3 +1,4 @@
+// The pressure dependence of all fall-off reactions of a scheme, evaluated together.
 #include "kinetics/falloff.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Production rates in the flame's cgs units, with a cache per grid point.
 #include "kinetics/flame_rates.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Local flux analysis, its report and its file.
 #include "kinetics/flux_analysis.h"
 
 #include <algorithm>
@@ -31,11 +32,13 @@ bool isSignificant(double term, double earlierSum) {
     return std::abs(term) >= std::max(smallestTerm, smallestShare * std::abs(earlierSum));
 }
 
-/// Decreasing values; of equal ones, the later comes first.
+/// Decreasing values, by selection; of equal ones, the last that is left is taken.
 void sortRows(std::vector<FluxColumn::Row>& rows) {
-    std::reverse(rows.begin(), rows.end());
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.FLUXV > b.FLUXV; });
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
+        const auto largest = std::ranges::max_element(rows.rbegin(), std::reverse_iterator(row), {},
+                                                      &FluxColumn::Row::FLUXV);
+        std::iter_swap(row, largest);
+    }
 }
 
 FluxColumn speciesBalance(std::span<const Contribution> contributions, int species,
@@ -106,7 +109,11 @@ FluxAnalysis RECORD(const KINDATA& scheme, const REACSTATE& state, std::span<con
     std::vector<Contribution> contributions;
     listContributions(scheme, state, contributions);
     for (const int k : recorded) {
-        analysis.species.push_back({k, state.WDOT[k], speciesBalance(contributions, k, detail)});
+        FluxColumn terms = speciesBalance(contributions, k, detail);
+        const bool repeated =
+            std::ranges::count(analysis.species, k, &FluxAnalysis::Species::index) > 0;
+        if (repeated) terms.rows.clear();
+        analysis.species.push_back({k, state.WDOT[k], std::move(terms)});
     }
     balanceRadicals(scheme, state, detail, analysis);
     analysis.abstractors = activeAbstractors(scheme, state);
@@ -125,9 +132,9 @@ void printFluxReport(const KINDATA& scheme, const FluxAnalysis& analysis, record
                                      WDOT);
         printRows(scheme, terms, file);
     }
-    file.write<"(/,1X,'INITIATION RATE: ',E11.4,/)">(analysis.initiation.WPROD);
+    file.write<"(/,1X,'INITIATION RATE: ',E11.4,/)">(analysis.RADINI());
     printRows(scheme, analysis.initiation, file);
-    file.write<"(/,1X,'TERMINATION RATE: ',E11.4,/)">(analysis.termination.WCONS);
+    file.write<"(/,1X,'TERMINATION RATE: ',E11.4,/)">(analysis.RADTER());
     printRows(scheme, analysis.termination, file);
 
     file.write<"(/,5X,'SPECIES',14X,'VKR*[R]',/)">();

@@ -41,9 +41,13 @@ struct FluxAnalysis {
     FluxColumn initiation;   ///< Reactions that create radicals.
     FluxColumn termination;  ///< Reactions that destroy radicals.
     std::vector<Abstractor> abstractors;
+
+    double RADINI() const { return initiation.WPROD; }   ///< Initiation rate, mol/(l s).
+    double RADTER() const { return termination.WCONS; }  ///< Termination rate, negative.
 };
 
 /// Analyses the state for the `recorded` species, after a VELREZ without multipliers.
+/// A species that is listed again gets its sums again, but no rows.
 FluxAnalysis RECORD(const KINDATA& scheme, const REACSTATE& state, std::span<const int> recorded,
                     FluxDetail detail);
 

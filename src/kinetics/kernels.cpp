@@ -1,3 +1,4 @@
+// The vectorised building blocks of the rate evaluation.
 #include "kinetics/kernels.h"
 
 #include <algorithm>

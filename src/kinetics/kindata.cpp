@@ -1,3 +1,4 @@
+// Loads the kinetic scheme for the solver.
 #include "kinetics/kindata.h"
 
 #include <algorithm>

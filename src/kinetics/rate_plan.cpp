@@ -1,3 +1,4 @@
+// Rearranges the scheme for speed.
 #include "kinetics/rate_plan.h"
 
 #include <algorithm>
@@ -143,7 +144,8 @@ Row inhibitionWeights(const KINDATA& scheme) {
     if (scheme.IRAD1() == scheme.NS()) return weights;
     for (int k = 0; k < scheme.ITHIRD; ++k) {
         const auto& atoms = scheme.species[k].EL;
-        const int excess = atoms[scheme_file::carbon] - atoms[scheme_file::hydrogen] / 2;
+        const long long carbon = atoms[scheme_file::carbon];
+        const long long excess = carbon - atoms[scheme_file::hydrogen] / 2;
         if (excess >= 0) weights.push_back({k, excess <= 2 ? unsaturated : carbonRich});
     }
     return weights;

@@ -1,3 +1,4 @@
+// Rate constants, reaction rates and production rates.
 #include "kinetics/rates.h"
 
 #include <algorithm>

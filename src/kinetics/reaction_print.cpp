@@ -1,3 +1,4 @@
+// A diagnostic print of single reactions.
 #include "kinetics/reaction_print.h"
 
 #include <cmath>

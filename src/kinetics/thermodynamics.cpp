@@ -1,3 +1,4 @@
+// Species heat capacities, enthalpies and entropies, and equilibrium constants.
 #include "kinetics/thermodynamics.h"
 
 #include <algorithm>

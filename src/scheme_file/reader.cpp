@@ -118,10 +118,8 @@ bool isSpecies(const CompiledScheme& scheme, int index) {
     return index >= 0 && index < scheme.NS();
 }
 
-void checkSpecies(const Reader& file, const CompiledScheme& scheme) {
-    for (int index = 0; index < scheme.NS(); ++index) {
-        const Species& species = scheme.species[index];
-        file.require(species.WT > 0 || index == scheme.ITHIRD, "molar mass of " + species.name);
+void checkAbstractors(const Reader& file, const CompiledScheme& scheme) {
+    for (const Species& species : scheme.species) {
         file.require(isSpecies(scheme, species.IRH) || (species.IRH == noIndex && !species.IABSF),
                      "abstracting species");
     }
@@ -181,7 +179,7 @@ CompiledScheme readSchemeFile(const std::string& path) {
     CompiledScheme scheme;
     layout::wholeFile(file, scheme);
 
-    checkSpecies(file, scheme);
+    checkAbstractors(file, scheme);
     checkFalloffs(file, scheme);
     locateEntries(file, scheme);
     checkOrdinals(file, scheme, &Reaction::IFALL, std::ssize(scheme.falloffs));

@@ -6,6 +6,7 @@
 
 #include "kinetics/flame_rates.h"
 #include "kinetics/thermodynamics.h"
+#include "records/fatal_error.h"
 #include "toy_scheme.h"
 
 namespace kinetics {
@@ -194,6 +195,15 @@ TEST(SolidCarbon, ChangesPlacesWithTheLastSpeciesWithoutChangingTheChemistry) {
     const KINDATA moved(withoutRadicals);
     EXPECT_EQ(moved.NAMES[moved.ITHIRD], "THIRD");
     EXPECT_EQ(moved.IRAD1(), moved.NS());
+}
+
+TEST(Loading, RefusesASchemeThatCannotBeEvaluated) {
+    ToyScheme massless;
+    massless.species[OH].WT = 0;
+    EXPECT_THROW(KINDATA{massless}, records::FatalError);
+    ToyScheme oppositeLimits;
+    oppositeLimits.addFalloff(FalloffType::lindemann, -1, 1);
+    EXPECT_THROW(KINDATA{oppositeLimits}, records::FatalError);
 }
 
 TEST(FlameRates, TheCacheNeverChangesAResult) {

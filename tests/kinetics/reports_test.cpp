@@ -51,6 +51,18 @@ TEST(FluxAnalysis, DropsSortsAndPrintsTheTermsByTheirShare) {
     EXPECT_EQ(silent.contents(), "");
 }
 
+TEST(FluxAnalysis, OrdersEqualTermsBySelectionAndListsASpeciesOnce) {
+    ToyScheme toy;
+    for (const double rate : {3, 3, 9, 9}) toy.add({CH4}, {CH3, H}, {rate, 0, 0});
+    const KINDATA scheme(toy);
+    const auto analysis = RECORD(scheme, evaluated(scheme, 1000, {{CH4, 1}}),
+                                 std::vector<int>{H, H}, FluxDetail::significant);
+    EXPECT_THAT(analysis.species[0].terms.rows,
+                ElementsAre(fromReaction(3), fromReaction(2), fromReaction(0), fromReaction(1)));
+    EXPECT_TRUE(analysis.species[1].terms.rows.empty());
+    EXPECT_EQ(analysis.species[1].terms.WPROD, 24);
+}
+
 TEST(FluxAnalysis, TheFileHoldsEveryTermHoweverMany) {
     ToyScheme toy;
     for (int j = 0; j < 400; ++j) toy.add({CH4}, {CH3, H}, {1.0 * j, 0, 0}).REACTXT = "CH4>CH3+H";

@@ -142,8 +142,7 @@ TEST_F(SchemeFile, DamageThatWouldMisleadTheSolverIsRefused) {
         [](auto& s) { s.reactions[1].IABS = 1; },
         [](auto& s) { s.falloffs[0].efficiencyCount = 2; },
         [](auto& s) { s.falloffs[0].type = static_cast<FalloffType>(6); },
-        [](auto& s) { s.species[2].IRH = noIndex; },
-        [](auto& s) { s.species[0].WT = 0; }};
+        [](auto& s) { s.species[2].IRH = noIndex; }};
     for (const auto& damage : damages) {
         CompiledScheme scheme = smallScheme();
         damage(scheme);
