@@ -3,6 +3,9 @@
 
 #include <fmt/core.h>
 
+#include <cstdio>
+#include <new>
+
 #include "preprocessor/compile/compilation.h"
 #include "preprocessor/doubles/doubles_list.h"
 #include "preprocessor/input/kinetic_file.h"
@@ -94,20 +97,33 @@ void report(const SchemeError& error, Console& console) {
     console.line("\nFATAL ERROR: NO FURTHER COMPUTATIONS");
 }
 
+/// False after a failure, which the console has been told about.
+bool runAndReport(std::span<const std::string> arguments, Console& console) {
+    try {
+        compile(parseCommandLine(arguments), console);
+        return true;
+    } catch (const SchemeError& error) {
+        report(error, console);
+    } catch (const records::FatalError& error) {
+        console.line(error.what());
+    } catch (const std::bad_alloc&) {
+        report(SchemeError("OUT OF MEMORY"), console);
+    }
+    return false;
+}
+
 }  // namespace
 
 int PRAVIK_MAIN(std::span<const std::string> arguments, records::TextFile& out) {
     Console console(out);
     try {
-        compile(parseCommandLine(arguments), console);
+        const bool succeeded = runAndReport(arguments, console);
         out.flush();
-        return 0;
-    } catch (const SchemeError& error) {
-        report(error, console);
-    } catch (const records::FatalError& error) {
-        console.line(error.what());
+        return succeeded ? 0 : 1;
+    } catch (const records::FatalError& consoleFailure) {
+        std::fprintf(stderr, "%s\n", consoleFailure.what());
+        return 1;
     }
-    return 1;
 }
 
 }  // namespace preprocessor

@@ -156,6 +156,11 @@ TEST_F(Pravik, InterchangeThermodynamicFileInAllItsForms) {
     }
 }
 
+TEST_F(Pravik, AnElementFieldOfZerosNamesNoElement) {
+    thermo_ = "THERMO\n300 1000 5000\n" + interchangeCards("H2", "H   200  00   0E  0.");
+    EXPECT_EQ(compile("-k", {"INERTS\n1 H2\n\n"}).species[0].EL, (scheme_file::Composition{0, 2}));
+}
+
 TEST_F(Pravik, ASpeciesWithABadOrMissingCardIsFatal) {
     const std::string first = interchangeCards("FIRST", "H   1");
     const std::string second = interchangeCards("SECOND", "H   2");

@@ -1,6 +1,7 @@
 // The expansion of templates, the order of the species, the reports and the exports.
 #include <fmt/core.h>
 
+#include <map>
 #include <regex>
 
 #include "preprocessor/compile/species_order.h"
@@ -83,6 +84,29 @@ TEST_F(Templates, AnExplicitReactionOverwritesTheGeneratedOneOnce) {
                                      " ! NUMBER OF H ABSTRACTED:   4.0\n"
                                      " ! TYPE OF H ABSTRACTED:     2\n"
                                      "H+CH4=>H2+CH3 0.1083E+08 2.0  12525.57\n ! "));
+}
+
+TEST_F(Templates, EveryFileComesOutTheSameAgainAndAFullDiskIsFatalForIt) {
+    extraOutput_ = true;
+    support::writeFile("t.TRA", "H2              1 38.0\n");
+    compileWith("");
+    std::map<std::string, std::string> outputs;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        outputs[entry.path().filename()] = readFile(entry.path());
+    }
+    for (const char* input : {"t.wrk", "thermo", "k1", "t.TRA"}) outputs.erase(input);
+    ASSERT_EQ(outputs.size(), 18);
+
+    for (const auto& [name, contents] : outputs) {
+        std::filesystem::remove(name);
+        std::filesystem::create_symlink("/dev/full", name);
+        const auto outcome = runWith({"-n", "t.wrk"});
+        EXPECT_EQ(outcome.status, 1) << name;
+        EXPECT_THAT(outcome.console, HasSubstr("Cannot write file " + name));
+        std::filesystem::remove(name);
+    }
+    compileWith("");
+    for (const auto& [name, contents] : outputs) EXPECT_EQ(readFile(name), contents) << name;
 }
 
 TEST(SpeciesOrder, EqualKeysComeOutAsTheHeapSortLeavesThem) {

@@ -151,7 +151,7 @@ private:
         } else if (word == "REV") {
             setOnce(reverseRate_, arrheniusOf(values), word);
         } else if (!reaction_.falloff) {
-            refuseReaction(fmt::format("NO THIRD BODY FOR {}", word));
+            refuseReaction(fmt::format("UNKNOWN KEYWORD, OR NO THIRD BODY FOR {}", word));
         } else {
             readThirdBodyItem(word, values);
         }

@@ -91,9 +91,10 @@ private:
         return *value;
     }
 
-    /// Empty unless the field has both a symbol and a count.
+    /// Empty unless the field has both a symbol and a count. Databases fill unused fields with
+    /// zeros, the symbol's columns included.
     std::string_view symbolIn(const ElementField& field) const {
-        if (isBlank(columns(first_, field.count, field.last))) return {};
+        if (records::parseRealField(columns(first_, field.count, field.last)) == 0.0) return {};
         return records::trimmed(columns(first_, field.symbol, field.count - 1));
     }
 

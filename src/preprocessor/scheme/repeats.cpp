@@ -21,9 +21,15 @@ std::u16string SPECKEY(std::span<const Entry> side) {
     return key;
 }
 
-std::u16string sidesKey(std::span<const Entry> left, std::span<const Entry> right) {
-    return SPECKEY(left) + u'\0' + SPECKEY(right);
-}
+struct SideKeys {
+    explicit SideKeys(const REACVEC& reaction)
+        : LKEY(SPECKEY(reaction.reactants())), RKEY(SPECKEY(reaction.products())) {}
+
+    std::u16string asWritten() const { return LKEY + u'\0' + RKEY; }
+    std::u16string exchanged() const { return RKEY + u'\0' + LKEY; }
+
+    std::u16string LKEY, RKEY;
+};
 
 /// Everything that sets a reaction's rate, with the numbers to eight significant digits.
 std::string PKEY(const REACVEC& reaction) {
@@ -110,19 +116,20 @@ void RepeatSearch::add(Scheme& scheme, REACVEC reaction) {
 void RepeatSearch::catchUpWith(const std::vector<REACVEC>& stored) {
     for (; indexedRows_ < stored.size(); ++indexedRows_) {
         const REACVEC& reaction = stored[indexedRows_];
-        const auto key = sidesKey(reaction.reactants(), reaction.products());
+        const auto key = SideKeys(reaction).asWritten();
         FirstRows& rows = rowsBySides_.try_emplace(key, FirstRows{indexedRows_, {}}).first->second;
         if (reaction.reversible && !rows.reversible) rows.reversible = indexedRows_;
     }
 }
 
 std::optional<std::size_t> RepeatSearch::firstMatch(const REACVEC& reaction) const {
+    const SideKeys keys(reaction);
     std::optional<std::size_t> match;
-    const auto opposite = rowsBySides_.find(sidesKey(reaction.products(), reaction.reactants()));
+    const auto opposite = rowsBySides_.find(keys.exchanged());
     if (opposite != rowsBySides_.end()) {
         match = reaction.reversible ? opposite->second.any : opposite->second.reversible;
     }
-    const auto same = rowsBySides_.find(sidesKey(reaction.reactants(), reaction.products()));
+    const auto same = rowsBySides_.find(keys.asWritten());
     if (same != rowsBySides_.end() && (!match || same->second.any < *match)) {
         match = same->second.any;
     }
