@@ -1,14 +1,12 @@
 // Equilibria at a fixed temperature and pressure, judged by the laws that define them.
 #include <gtest/gtest.h>
 
-#include <cfenv>
-
 #include "equilibrium/elempot/safeguarded_solver.h"
 #include "equilibrium/elempot/solver.h"
 #include "equilibrium/species_table.h"
 #include "feeds.h"
 #include "kinetics/thermodynamics.h"
-#include "records/floating_point.h"
+#include "support/trapped_faults.h"
 
 namespace equilibrium {
 namespace {
@@ -113,8 +111,7 @@ TEST_P(Sweep, EveryStateSolvesWithFaultsTrapped) {
         feeds = {"C12H26:1 O2:18.5 CO2:50", "C12H26:1 O2:6", "C12H26:1", "CH4:1 O2:2.000001"};
     if (scheme.ICSOLID) feeds.insert(feeds.end(), {"CSOLID:1 H2O:1", "CSOLID:1 O2:1", "CSOLID:1"});
 
-    const records::MaskedFloatingPointFaults restoredAtTheEnd;
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    const support::TrappedFaults trapped;
     for (const std::string& feed : feeds) {
         for (const double T : {250, 300, 400, 600, 700, 900, 1200, 1500, 2000, 2500, 3000, 4000}) {
             for (const double P : {1e-4, 0.01, 0.1, 1.0, 10.0, 200.0}) {

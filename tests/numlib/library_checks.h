@@ -10,8 +10,11 @@
 #include "numlib/core/errors.h"
 #include "numlib/core/platform.h"
 #include "support/files.h"
+#include "support/trapped_faults.h"
 
 namespace numlib {
+
+using support::TrappedFaults;
 
 /// The text of the fatal error that `action` ends with, or "no error".
 inline std::string fatalText(const std::function<void()>& action) {
@@ -31,12 +34,6 @@ inline std::string printedBy(const std::function<void()>& action) {
     closePrintFile();
     return support::readFile("OrvFile.txt");
 }
-
-/// Traps floating-point faults, as the solver program does, for as long as it lives.
-struct TrappedFaults {
-    TrappedFaults() { OrvSetFloatingPointControl(2); }
-    ~TrappedFaults() { OrvSetFloatingPointControl(0); }
-};
 
 struct FatalCase {
     std::function<void()> action;

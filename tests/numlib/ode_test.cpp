@@ -97,6 +97,40 @@ TYPED_TEST(BothMethods, NeverStepsPastTCritic) {
     }
 }
 
+/// y = (sin t, cos t)
+void startOscillator(Bdf& ode, double tolAbs) {
+    ode.SetInitialConditions({0, 1}, 0, [](Vector& y, double, Vector& f) {
+        f[1] = y[2];
+        f[2] = -y[1];
+    });
+    ode.SetTollRel(1e-9);
+    ode.SetTollAbs(tolAbs);
+}
+
+TEST(Ode, KeepsTolerancesThatCancelAtANegativeValue) {
+    Bdf ode;
+    startOscillator(ode, 1e-9);
+    EXPECT_NEAR(ode(50)[1], std::sin(50), 1e-6);
+    EXPECT_THAT(valuesOf(ode.GetTollRel()), testing::Each(1e-9));
+}
+
+TEST(Ode, AStepThatStopsGrowingDropsTheOrderForAWhile) {
+    Bdf ode;
+    startOscillator(ode, 1e-8);
+    double now = 0;
+    ode.SetStepCallback([&](Vector&, double t) { now = t; });
+    const auto reportAfter = [&](unsigned steps) {
+        while (ode.GetNumSteps() < steps) ode(std::nextafter(now, orvBig));
+        return printedBy([&] { ode.Print(); });
+    };
+    const auto atOrderOne = HasSubstr("Order used in the last step 1");
+    EXPECT_THAT(reportAfter(500), testing::Not(atOrderOne));
+    EXPECT_THAT(reportAfter(700), atOrderOne);
+    EXPECT_THAT(reportAfter(2500), atOrderOne);
+    EXPECT_THAT(reportAfter(2900), testing::Not(atOrderOne));
+    EXPECT_NEAR(ode(now)[1], std::sin(now), 1e-4);
+}
+
 TEST(MethodTables, HoldTheClassicCoefficients) {
     using testing::DoubleEq;
     const auto third = [](const MethodTables& tables) {

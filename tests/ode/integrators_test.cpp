@@ -3,6 +3,7 @@
 
 #include "ode/problems.h"
 #include "records/floating_point.h"
+#include "support/trapped_faults.h"
 
 namespace ode::test {
 namespace {
@@ -11,9 +12,7 @@ using testing::ContainsRegex;
 
 template <typename Kind>
 class Integrators : public testing::Test {
-    // As in the solver, where an invalid operation, a division by zero or an overflow is fatal.
-    void SetUp() override { feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
-    void TearDown() override { fedisableexcept(FE_ALL_EXCEPT); }
+    support::TrappedFaults trapped_;
 };
 
 using Kinds = testing::Types<DVINT, LSINT>;

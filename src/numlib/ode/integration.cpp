@@ -164,8 +164,15 @@ void OrvOdeDouble::ErrorWeightOrvVector(std::span<const double> y) {
 
 /// Sets the weights of the coming step; false if rounding the solution would exceed them.
 bool OrvOdeDouble::accuracyIsAttainable() {
-    ErrorWeightOrvVector(nordsieck_[0]);
-    return ErrorControl(nordsieck_[0]) * orvMachEpsDouble <= 1;
+    const std::span<const double> y = nordsieck_[0];
+    const auto attainable = [&] { return ErrorControl(y) * orvMachEpsDouble <= 1; };
+    ErrorWeightOrvVector(y);
+    if (attainable()) return true;
+
+    // The two tolerances of a negative component can cancel, which is no request for accuracy.
+    std::ranges::transform(y, yWork_.GetHandle(), [](double x) { return std::abs(x); });
+    ErrorWeightOrvVector(yWork_.elements());
+    return attainable();
 }
 
 void OrvOdeDouble::Interpolation() {
