@@ -17,9 +17,9 @@ void SISDI(Model& model, double t, std::span<double> y, std::span<double> f,
     run::Run& run = model.unit.run;
     model.refresh(t, y);
     kinetics::CALC(run.scheme, run.state);
+    model.soot->SOOTEQ();  // First, for VELREZ sets negative concentrations to 0.
     kinetics::COSVEL(run.scheme, run.state);
     kinetics::VELREZ(run.scheme, run.state, deficits);
-    model.soot->SOOTEQ();
     model.balance(t, y, f);
 }
 

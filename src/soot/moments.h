@@ -1,6 +1,7 @@
 // The moments of the mass distributions that the soot variables stand for.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -33,7 +34,8 @@ ByOrder powersOf(double x, int NM);
 
 /// A distribution of masses m, in g/mol.
 struct Moments {
-    double amount() const { return SMOM[0]; }
+    /// Never negative: below 0, a loss by collisions would feed on itself.
+    double amount() const { return std::max(SMOM[0], 0.0); }
     double SMASS() const { return SMOM[1]; }
     double SMEAN() const { return SMU[1]; }
     double SVAR() const { return SMU[2] - SMU[1] * SMU[1]; }

@@ -10,11 +10,17 @@ namespace soot {
 
 namespace {
 
+/// A rate is negative as soon as one factor is, so that it repays an integrator's overshoot below 0
+/// without a kink.
+double rateOf(double a, double b) {
+    return a < 0 && b < 0 ? -a * b : a * b;
+}
+
 double concentrationProduct(const std::vector<Term>& terms, Values C) {
     double product = 1;
     for (const auto& [coefficient, species] : terms) {
         if (coefficient == 1) {
-            product *= C[species];
+            product = rateOf(product, C[species]);
         } else if (coefficient != 0) {
             product *= C[species] > 0 ? std::pow(C[species], coefficient) : 0;
         }
@@ -49,12 +55,12 @@ struct ClassReactions {
             const double forward = constants[l].KF * concentrationProduct(reactants, gas.C);
             const double backward = constants[l].KB * concentrationProduct(products, gas.C);
             if (to) {
-                const double net = forward * moment(from, 0) - backward * moment(to, 0);
+                const double net = rateOf(forward, moment(from, 0)) - rateOf(backward, moment(to, 0));
                 produce(reactants, -net);
                 produce(products, net);
             } else {
-                produceBySize(reactants, reaction.SRAB.left, *from, -forward);
-                produceBySize(products, reaction.SRAB.right, *from, forward);
+                produceBySize(reactants, reaction.SRAB.left, *from, forward, -1);
+                produceBySize(products, reaction.SRAB.right, *from, forward, 1);
             }
             SRFWD += forward;
             SRREV += backward;
@@ -62,7 +68,7 @@ struct ClassReactions {
 
         ByOrder SRMOM{};
         for (int order = 0; order <= model.NM; ++order) {
-            SRMOM[order] = SRFWD * moment(from, order) - SRREV * moment(to, order);
+            SRMOM[order] = rateOf(SRFWD, moment(from, order)) - rateOf(SRREV, moment(to, order));
         }
         return SRMOM;
     }
@@ -72,12 +78,12 @@ struct ClassReactions {
     }
 
     void produceBySize(const std::vector<Term>& side, std::span<const SizeDependence> amounts,
-                       int sootClass, double frequency) const {
+                       int sootClass, double frequency, double sign) const {
         for (std::size_t t = 0; t < side.size(); ++t) {
             if (side[t].coefficient == 0) continue;
             const auto [a, b] = amounts[t];
             WDOT[side[t].species] +=
-                frequency * (a * moment(sootClass, 0) + b * moment(sootClass, 1));
+                sign * (a * rateOf(frequency, moment(sootClass, 0)) + b * rateOf(frequency, moment(sootClass, 1)));
         }
     }
 

@@ -19,12 +19,13 @@ constexpr double massOfReverseAbstraction = 1;
 
 /// Radical sites per m2, of which as many close as open.
 double radicalSites(const SOOTMODEL& model, const SurfaceSteps<double>& SGW, Values C) {
-    const bool onlyH = C[model.KSH2] + C[model.KSC2H2] + C[model.KSO2] < negligible;
-    const double opening = onlyH ? SGW.abstraction : SGW.abstraction * C[model.KSH];
+    const auto present = [C](int species) { return std::max(C[species], 0.0); };
+    const bool onlyH = present(model.KSH2) + present(model.KSC2H2) + present(model.KSO2) < negligible;
+    const double opening = onlyH ? SGW.abstraction : SGW.abstraction * present(model.KSH);
     const double closing =
         onlyH ? SGW.recombination
-              : SGW.recombination * C[model.KSH] + SGW.reverseAbstraction * C[model.KSH2] +
-                    SGW.addition * C[model.KSC2H2] + SGW.oxidation * C[model.KSO2];
+              : SGW.recombination * present(model.KSH) + SGW.reverseAbstraction * present(model.KSH2) +
+                    SGW.addition * present(model.KSC2H2) + SGW.oxidation * present(model.KSO2);
     return closing == 0 ? 0 : model.SSITES * opening / closing;
 }
 
@@ -46,7 +47,6 @@ double collisionsOfOH(double concentration, double T) {
 /// The particles that have a surface, per m3. Oxidation shrinks particles without removing any, so
 /// the surface fades out as their mean mass falls from four carbon atoms to two.
 double reactingParticles(const Moments& particles) {
-    if (particles.amount() <= 0) return 0;
     const double carbonPairs = particles.SMASS() / (2 * carbonMass);
     return std::clamp(carbonPairs - particles.amount(), 0.0, particles.amount());
 }

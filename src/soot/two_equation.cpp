@@ -30,9 +30,10 @@ constexpr std::array<double, 7> activationTemperatures{21000, 12000, 19680, 0, 2
 constexpr double particlesPerAcetylene = 1.205e25;  // Per kmol.
 constexpr double particlesPerBenzene = 6 * 6.022e26 / 100;
 
-/// An integrator may overshoot an amount to slightly below 0.
-double power(double amount, double exponent) {
-    return amount > 0 ? std::pow(amount, exponent) : 0;
+/// Below a `trace` the power is a straight line to 0, and beyond that it stays 0. The infinite slope
+/// of a root would enter the integrator's first Jacobian and hold the soot at 0 for good.
+double power(double amount, double trace, double exponent) {
+    return std::pow(std::max(amount, trace), exponent) * std::clamp(amount, 0.0, trace) / trace;
 }
 
 }  // namespace
@@ -63,13 +64,13 @@ CarbonAndNumber SOOTEQ(const TwoEquationModel& model, const kinetics::REACSTATE&
     const auto [Y1, Y2] = soot;
     const double rootT = std::sqrt(gas.T);
     const double acetylene = gas.C[model.ISC2H2];
-    const double surface = power(Y1, twoThirds) * power(Y2, oneThird);
-    const double rootOfSurface = power(Y1, oneThird) * power(Y2, oneSixth);
+    const double surface = power(Y1, traceOfSoot.carbon, twoThirds) * power(Y2, traceOfSoot.number, oneThird);
+    const double rootOfSurface = power(Y1, traceOfSoot.carbon, oneThird) * power(Y2, traceOfSoot.number, oneSixth);
 
     const double RA = k(nucleation) * acetylene - k(reverseNucleation) * Y1;
     const double RB = (k(growth) * acetylene - k(reverseGrowth) * Y1) * rootOfSurface;
     const double RD = 0.0133 * k(oxidation) * rootT * gas.C[model.ISO2] * surface;
-    const double RE = k(coagulation) * rootT * power(Y1, oneSixth) * power(Y2, 11.0F / 6);
+    const double RE = k(coagulation) * rootT * power(Y1, traceOfSoot.carbon, oneSixth) * power(Y2, traceOfSoot.number, 11.0F / 6);
     const double RF = k(benzeneNucleation) * gas.C[model.ISBENZ];
 
     WDOT[model.ISC2H2] = -(RA + RB);

@@ -25,6 +25,9 @@ struct CarbonAndNumber {
     double number = 0;  ///< Particles per m3.
 };
 
+/// Too little to matter; an integrator must resolve smaller amounts of carbon than this.
+inline constexpr CarbonAndNumber traceOfSoot{.carbon = 1e-12, .number = 1e10};
+
 /// Reads the two records of factors. If they are incomplete, every factor that is missing, zero
 /// or negative is 1. Ends the run if the scheme lacks one of the model's species.
 TwoEquationModel readTwoEquationModel(std::string_view text, const kinetics::KINDATA& scheme);

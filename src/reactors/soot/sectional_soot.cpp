@@ -13,13 +13,15 @@ namespace reactors {
 
 namespace {
 
+/// Classes count in kmol/kg and particles one by one, so TOLR cannot serve both as it stands. These
+/// units make it about the same number of molecules and of newly formed particles.
 std::vector<SootVariable> layoutOf(const soot::SOOTMODEL& model, double TOLR) {
+    constexpr double classUnit = 1e-4;     // kmol/kg
+    constexpr double particleUnit = 1e23;  // Per m3.
     std::vector<SootVariable> layout;
     for (int j = 1; j <= model.variableCount(); ++j) {
-        layout.push_back({records::formatted<"('NV',I3)">(j), TOLR});
+        layout.push_back({records::formatted<"('NV',I3)">(j), TOLR * classUnit});
     }
-    // An error of TOLR in a class makes billions of particles, so these need a larger unit.
-    constexpr double particleUnit = 1e23;  // Newly formed ones per m3.
     const soot::ByOrder masses = soot::powersOf(2 * soot::startingMass(model), model.NM);
     for (int J = 0; J <= model.NM; ++J) {
         layout[model.particleVariable(J)].tolerance = TOLR * particleUnit * masses[J];

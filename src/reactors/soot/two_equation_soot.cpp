@@ -1,4 +1,6 @@
 // The two-equation model in a reactor, and its report. It has no part in the energy balance.
+#include <algorithm>
+
 #include "kinetics/constants.h"
 #include "reactors/model.h"
 #include "reactors/soot/soot_models.h"
@@ -12,10 +14,14 @@ double ratio(double numerator, double denominator) {
     return denominator == 0 ? 0 : numerator / denominator;
 }
 
+std::vector<SootVariable> layoutOf(double TOLM) {
+    return {{"LIND1", std::min(TOLM, soot::traceOfSoot.carbon / 100)}, {"LIND2", TOLM}};
+}
+
 class TwoEquationSoot : public CarriedSoot {
 public:
     TwoEquationSoot(const Unit& unit, std::string_view text)
-        : CarriedSoot(unit, {{"LIND1", unit.parameters.TOLM}, {"LIND2", unit.parameters.TOLM}}),
+        : CarriedSoot(unit, layoutOf(unit.parameters.TOLM)),
           unit_(unit),
           model_(soot::readTwoEquationModel(text, unit.run.scheme)) {}
 
