@@ -17,6 +17,10 @@ constexpr double smallestExponent = -700;
 
 }  // namespace
 
+void ExponentialTerms::reserve(std::size_t count) {
+    for (auto* column : {&A_, &a_, &b_, &ceiling_}) column->reserve(paddedSize(count));
+}
+
 void ExponentialTerms::add(double A, double a, double b) {
     const std::size_t i = count_++;
     for (auto* column : {&A_, &a_, &b_, &ceiling_}) column->resize(paddedSize(count_));

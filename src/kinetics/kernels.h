@@ -21,6 +21,7 @@ constexpr std::size_t paddedSize(std::size_t count) {
 /// Terms A exp(a u - b / T). With u = ln T they are rate constants.
 class ExponentialTerms {
 public:
+    void reserve(std::size_t count);
     void add(double A, double a, double b);
     void add(const scheme_file::Arrhenius& rate);
 

@@ -32,6 +32,7 @@ bool fallsOff(const KINDATA& scheme, const Reaction& reaction) {
 
 std::vector<MassAction> ordinaryReactions(const KINDATA& scheme) {
     std::vector<MassAction> ordinary;
+    ordinary.reserve(scheme.NR());
     for (int j = 0; j < scheme.NR(); ++j) {
         const Reaction& reaction = scheme.reactions[j];
         if (reaction.IABS != noIndex) continue;
@@ -98,21 +99,23 @@ void assignFactors(const KINDATA& scheme, std::vector<MassAction>& ordinary) {
     }
 }
 
-void addToGroup(const KINDATA& scheme, MassAction law, ReactionGroup& group, RatePlan& plan) {
-    const int one = scheme.NS();
+void addToGroup(const KINDATA& scheme, const MassAction& law, ReactionGroup& group,
+                RatePlan& plan) {
+    const auto addSide = [&, one = scheme.NS()](const std::vector<int>& side) {
+        group.factors.insert(group.factors.end(), side.begin(), side.end());
+        group.factors.insert(group.factors.end(), group.width - side.size(), one);
+    };
     group.reactions.push_back(law.reaction);
-    for (auto* side : {&law.forward, &law.backward}) {
-        side->resize(group.width, one);
-        group.factors.insert(group.factors.end(), side->begin(), side->end());
-    }
-
-    const Reaction& reaction = scheme.reactions[law.reaction];
-    Row coefficients;
-    if (reaction.IREV) {
-        for (const auto& [NU, KNU] : scheme.entriesOf(reaction)) coefficients.push_back({KNU, NU});
-    }
+    addSide(law.forward);
     plan.forward.add(law.constant);
-    plan.backward.add(reaction.IREV ? law.constant : Arrhenius{});
+    if (!group.reversible) return;
+
+    addSide(law.backward);
+    plan.backward.add(law.constant);
+    Row coefficients;
+    for (const auto& [NU, KNU] : scheme.entriesOf(scheme.reactions[law.reaction])) {
+        coefficients.push_back({KNU, NU});
+    }
     plan.stoichiometry.addRow(std::move(coefficients));
 }
 
@@ -121,15 +124,17 @@ void planOrdinaryReactions(const KINDATA& scheme, RatePlan& plan) {
     planThirdBodies(scheme, ordinary, plan);
     assignFactors(scheme, ordinary);
 
-    std::map<std::size_t, std::vector<MassAction>> byWidth;
-    for (MassAction& law : ordinary) {
+    std::map<std::pair<bool, std::size_t>, std::vector<const MassAction*>> byShape;
+    for (const MassAction& law : ordinary) {
         const auto width = std::max({law.forward.size(), law.backward.size(), std::size_t{2}});
-        byWidth[width].push_back(std::move(law));
+        byShape[{!scheme.reactions[law.reaction].IREV, width}].push_back(&law);
     }
+    plan.forward.reserve(ordinary.size());
+    plan.backward.reserve(ordinary.size());
     std::size_t placed = 0;
-    for (auto& [width, laws] : byWidth) {
-        ReactionGroup group{width, placed, {}, {}};
-        for (MassAction& law : laws) addToGroup(scheme, std::move(law), group, plan);
+    for (const auto& [shape, laws] : byShape) {
+        ReactionGroup group{!shape.first, shape.second, placed, {}, {}};
+        for (const MassAction* law : laws) addToGroup(scheme, *law, group, plan);
         placed += laws.size();
         plan.groups.push_back(std::move(group));
     }

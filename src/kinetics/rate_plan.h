@@ -13,11 +13,14 @@ namespace kinetics {
 
 /// Ordinary reactions of one shape. Each runs at
 ///
-///     KF * (product of `width` factors) - KB * (product of `width` factors).
+///     KF * (product of `width` factors) - KB * (product of `width` factors),
+///
+/// the second term only if reversible.
 ///
 /// A factor is an element of one vector that holds the concentrations, then the number 1 (to pad
 /// a short side), then the fall-off factors, then the other third-body concentrations.
 struct ReactionGroup {
+    bool reversible = false;
     std::size_t width = 0;
     std::size_t firstConstant = 0;  ///< Position of the first reaction in `KF` and `KB`.
     std::vector<std::uint32_t> reactions;
@@ -34,9 +37,9 @@ struct RatePlan {
 
     ThermoFits thermo;
 
-    std::vector<ReactionGroup> groups;
+    std::vector<ReactionGroup> groups;  ///< The reversible ones first.
     ExponentialTerms forward;
-    ExponentialTerms backward;  ///< The forward terms again, or 0 where irreversible.
+    ExponentialTerms backward;  ///< The forward terms again, as far as they are reversible.
     SparseRows stoichiometry;   ///< Per term of `backward`, the coefficient of each species.
 
     std::size_t factorCount = 0;

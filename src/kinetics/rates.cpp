@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kinetics/constants.h"
 #include "kinetics/rate_plan.h"
@@ -50,25 +51,35 @@ double massAction(const double* factors, const std::uint32_t* index, std::size_t
 }
 
 /// `knownWidth` lets the compiler unroll the common shapes; 0 stands for any width.
-template <Deficits deficits, std::size_t knownWidth>
+template <Deficits deficits, bool reversible, std::size_t knownWidth>
 void applyMassAction(const ReactionGroup& group, const RateConstants& constants, double FINIB,
-                     const double* factors, double* RR) {
+                     REACSTATE& state) {
     const std::size_t width = knownWidth != 0 ? knownWidth : group.width;
-    const double* KF = constants.KF.data() + group.firstConstant;
-    const double* KB = constants.KB.data() + group.firstConstant;
+    const double* factors = state.work.factors.data();
     const std::uint32_t* index = group.factors.data();
+    const auto nextSide = [&] {
+        return massAction<deficits>(factors, std::exchange(index, index + width), width);
+    };
+    std::size_t term = group.firstConstant;
     for (const std::uint32_t reaction : group.reactions) {
-        RR[reaction] = *KF++ * FINIB * massAction<deficits>(factors, index, width) -
-                       *KB++ * massAction<deficits>(factors, index + width, width);
-        index += 2 * width;
+        double rate = constants.KF[term] * FINIB * nextSide();
+        if constexpr (reversible) rate -= constants.KB[term] * nextSide();
+        state.RR[reaction] = rate;
+        ++term;
     }
 }
 
+template <Deficits deficits, bool reversible>
+auto kernelOfWidth(std::size_t width) {
+    return width == 2   ? applyMassAction<deficits, reversible, 2>
+           : width == 3 ? applyMassAction<deficits, reversible, 3>
+                        : applyMassAction<deficits, reversible, 0>;
+}
+
 template <Deficits deficits>
-auto massActionKernel(std::size_t width) {
-    return width == 2   ? applyMassAction<deficits, 2>
-           : width == 3 ? applyMassAction<deficits, 3>
-                        : applyMassAction<deficits, 0>;
+auto kernelFor(const ReactionGroup& group) {
+    return group.reversible ? kernelOfWidth<deficits, true>(group.width)
+                            : kernelOfWidth<deficits, false>(group.width);
 }
 
 /// Each template runs once per abstracting species, at KH [abstractor] [donor].
@@ -155,10 +166,9 @@ void VELREZ(const KINDATA& scheme, REACSTATE& state, const RateConstants& consta
     collectFactors(plan, constants, deficits, state);
 
     for (const ReactionGroup& group : plan.groups) {
-        const auto apply = deficits == Deficits::repaid
-                               ? massActionKernel<Deficits::repaid>(group.width)
-                               : massActionKernel<Deficits::ignored>(group.width);
-        apply(group, constants, FINIB, state.work.factors.data(), state.RR.data());
+        const auto apply = deficits == Deficits::repaid ? kernelFor<Deficits::repaid>(group)
+                                                        : kernelFor<Deficits::ignored>(group);
+        apply(group, constants, FINIB, state);
     }
     if (!multipliers.empty()) {
         for (int j = 0; j < scheme.NR(); ++j) state.RR[j] *= multipliers[j];

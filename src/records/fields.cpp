@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace records {
 
@@ -76,29 +77,31 @@ Decimal fromScientific(std::string_view text) {
     return decimal;
 }
 
-/// Rounds by one multiplication. That is several times faster than an exact conversion, and
-/// gives the same digits unless the product lies within its own error of a tie: then it declines.
+constexpr int mostQuickDigits = 11;
+
+/// The whole number nearest to a product of at most `mostQuickDigits` digits. Rounding like this is
+/// several times faster than an exact conversion, and gives the same digits unless the product lies
+/// within its own error of a tie: then there is no answer.
+std::optional<std::uint64_t> nearestUnlessTied(double product) {
+    const auto below = static_cast<std::int64_t>(product);
+    const double fraction = product - static_cast<double>(below);
+    if (std::abs(fraction - 0.5) < 1e-4) return std::nullopt;
+    return below + (fraction > 0.5);
+}
+
 bool roundQuickly(double magnitude, int count, Decimal& decimal) {
-    if (count > 11 || magnitude < 1e-280 || magnitude > 1e280) return false;
+    if (count > mostQuickDigits || magnitude < 1e-280 || magnitude > 1e280) return false;
     const int binaryExponent =
         static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
     int exponent = ((binaryExponent * 78913) >> 18) + 1;  // 78913 / 2^18 is log10(2)
-    if (magnitude >= powerOfTen(exponent)) ++exponent;
+    exponent += magnitude >= powerOfTen(exponent);
 
-    const double scaled = magnitude * powerOfTen(count - exponent);
-    auto whole = static_cast<std::int64_t>(scaled);
-    const double fraction = scaled - static_cast<double>(whole);
-    if (std::abs(fraction - 0.5) < 1e-4) return false;
-    whole += fraction > 0.5;
-    if (static_cast<double>(whole) >= powerOfTen(count)) {
-        whole /= 10;
-        ++exponent;
-    }
-    for (int i = count - 1; i >= 0; --i, whole /= 10) {
-        decimal.digits[i] = static_cast<char>('0' + whole % 10);
-    }
+    const auto digits = nearestUnlessTied(magnitude * powerOfTen(count - exponent));
+    if (!digits) return false;
+    char* first = decimal.digits.data();
+    const auto written = std::to_chars(first, first + decimal.digits.size(), *digits).ptr - first;
     decimal.count = count;
-    decimal.exponent = exponent;
+    decimal.exponent = exponent + (written > count);  // 99.96 may have become 100.0
     return true;
 }
 
@@ -141,21 +144,33 @@ void appendSigned(std::string& out, bool negative, std::string_view text, int wi
     if (negative) start[-1] = '-';
 }
 
-void appendFixed(std::string& out, double value, int width, int decimals) {
-    NumberText text;
-    text.pushNumber(std::abs(value), std::chars_format::fixed, decimals);
-    if (decimals == 0) text.push('.');
-    const bool negative =
-        value < 0 && text.view().find_first_not_of("0.") != std::string_view::npos;
-    appendSigned(out, negative, text.view(), width);
-}
-
 /// The digits with the point after the first `whole` of them.
 void pushMantissa(NumberText& text, std::string_view digits, int whole) {
     if (whole == 0) text.push('0');
     text.push(digits.substr(0, whole));
     text.push('.');
     text.push(digits.substr(whole));
+}
+
+void pushFixed(NumberText& text, double magnitude, int decimals) {
+    const bool quick = magnitude >= 1 && magnitude < powerOfTen(mostQuickDigits - decimals);
+    if (const auto whole =
+            quick ? nearestUnlessTied(magnitude * powerOfTen(decimals)) : std::nullopt) {
+        NumberText digits;
+        digits.pushNumber(*whole);
+        pushMantissa(text, digits.view(), digits.size() - decimals);
+        return;
+    }
+    text.pushNumber(magnitude, std::chars_format::fixed, decimals);
+    if (decimals == 0) text.push('.');
+}
+
+void appendFixed(std::string& out, double value, int width, int decimals) {
+    NumberText text;
+    pushFixed(text, std::abs(value), decimals);
+    const bool negative =
+        value < 0 && text.view().find_first_not_of("0.") != std::string_view::npos;
+    appendSigned(out, negative, text.view(), width);
 }
 
 int digitCount(int exponent) {

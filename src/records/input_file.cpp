@@ -2,9 +2,9 @@
 #include "records/input_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -15,13 +15,18 @@ namespace records {
 std::optional<std::string> readFile(const std::string& path) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return std::nullopt;
-    std::string bytes;
-    std::array<char, 1 << 16> block;
+    // The size is only a guess: a pipe has none.
+    struct stat status {};
+    const bool sized = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    std::string bytes(sized ? status.st_size + 1 : 4096, '\0');
+    std::size_t filled = 0;
     ssize_t count = 0;
     do {
-        count = ::read(descriptor, block.data(), block.size());
-        if (count > 0) bytes.append(block.data(), count);
+        if (filled == bytes.size()) bytes.resize(2 * filled);
+        count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+        if (count > 0) filled += count;
     } while (count > 0 || (count < 0 && errno == EINTR));
+    bytes.resize(filled);
     ::close(descriptor);
     if (count < 0) return std::nullopt;
     return bytes;

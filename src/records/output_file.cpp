@@ -108,6 +108,11 @@ void OutputFile::open() {
     const int position = mode_ == OpenMode::append ? O_APPEND : O_TRUNC;
     descriptor_ = ::open(pathWritten().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | position, 0666);
     if (descriptor_ == notOpen) fail("create");
+    // ext4 forces a truncated file to disk when it is next closed, which can take longer than a
+    // whole run. So let that happen now, while it is empty.
+    const int probe = ::open(pathWritten().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe >= 0) ::close(probe);
+    buffer_.reserve(2 * flushSize_);
 }
 
 void OutputFile::fail(std::string_view action) {

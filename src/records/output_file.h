@@ -56,7 +56,7 @@ protected:
 
 private:
     static constexpr int notOpen = -1;
-    static constexpr std::size_t flushSize_ = 1 << 16;
+    static constexpr std::size_t flushSize_ = 1 << 15;
 
     void swap(OutputFile& other) noexcept;
     void followLink();

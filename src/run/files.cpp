@@ -2,8 +2,9 @@
 #include "run/files.h"
 
 #include <fmt/core.h>
+#include <sys/stat.h>
 
-#include <filesystem>
+#include <map>
 #include <vector>
 
 #include "run/console.h"
@@ -34,15 +35,22 @@ std::vector<std::string> possibleOutputs(const RUNFILES& files) {
     return names;
 }
 
+/// What tells a file from all others, by whatever name it is reached.
+std::optional<std::pair<dev_t, ino_t>> identity(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return std::pair{status.st_dev, status.st_ino};
+}
+
 void protectInputs(const CommandLine& command, const RUNFILES& files) {
+    std::map<std::pair<dev_t, ino_t>, std::string> inputs;
+    for (const auto& input : {command.kineticFile, command.datFile, command.SOOTFILE}) {
+        if (const auto file = identity(input)) inputs[*file] = input;
+    }
     for (const auto& output : possibleOutputs(files)) {
-        std::error_code missing;
-        if (!std::filesystem::exists(output, missing)) continue;
-        for (const auto& input : {command.kineticFile, command.datFile, command.SOOTFILE}) {
-            if (std::filesystem::equivalent(input, output, missing)) {
-                fail(fmt::format(" >> The output file {} would overwrite the input file {}", output,
-                                 input));
-            }
+        if (const auto file = identity(output); file && inputs.contains(*file)) {
+            fail(fmt::format(" >> The output file {} would overwrite the input file {}", output,
+                             inputs[*file]));
         }
     }
 }

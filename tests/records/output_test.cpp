@@ -61,6 +61,7 @@ TEST(Format, RoundsLikeAnExactConversion) {
     std::uniform_real_distribution<double> exponent(-99, 99);
     for (int decimals = 1; decimals <= 16; ++decimals) {
         const auto layout = parsed("(1PE30." + std::to_string(decimals) + ")");
+        const auto fixedLayout = parsed("(F30." + std::to_string(decimals) + ")");
         for (int i = 0; i < 4000; ++i) {
             // Ties, powers of ten and their neighbours, and arbitrary values.
             const double power = std::pow(10.0, std::trunc(exponent(random)));
@@ -69,6 +70,9 @@ TEST(Format, RoundsLikeAnExactConversion) {
             char expected[40];
             std::snprintf(expected, sizeof expected, "%30.*E", decimals, values[i % 4]);
             ASSERT_EQ(formatted(layout, values[i % 4]), expected);
+            const double moderate = values[i % 4] < 1e9 ? values[i % 4] : std::log(values[i % 4]);
+            std::snprintf(expected, sizeof expected, "%30.*f", decimals, moderate);
+            ASSERT_EQ(formatted(fixedLayout, moderate), expected);
         }
     }
 }
