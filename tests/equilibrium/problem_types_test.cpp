@@ -107,6 +107,13 @@ TEST(Detonation, MatchesTheReference) {
     }
 }
 
+// Carbon forms on compression, and the search creeps up to the feed's volume in ever shorter steps.
+TEST(Detonation, AStepCutToNothingIsNoConvergence) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const kinetics::KINDATA scheme = loadScheme("gri30+C");
+    EXPECT_THROW(solve(scheme, makeRequest(scheme, "CJ", 1800, 1, "CO:1")), records::FatalError);
+}
+
 TEST(Detonation, ConservesMomentumAndEnergyWithSoot) {
     SKIP_WITHOUT_SHARED_DATA();
     const kinetics::KINDATA scheme = loadScheme("gri30+C");

@@ -53,8 +53,14 @@ Trial SJRCJX(Mixture& mixture, const State& unburned, const State& guess) {
             (a * a / products.VSYS + products.PSYS) - (u * u / unburned.VSYS + unburned.PSYS)};
 }
 
+struct Guess {
+    State products;
+    bool settled = false;  ///< Newton's step to it was negligible even before any limit cut it.
+};
+
 /// The next guess: Newton's step from two more trials, 2 % away, within limits.
-State newtonStep(Mixture& mixture, const State& unburned, const Trial& at) {
+Guess newtonStep(Mixture& mixture, const State& unburned, const Trial& at) {
+    constexpr double tolerance = 1.0e-4F;
     constexpr double difference = 0.02F;
     constexpr double largestChange = 0.2F;
     const State& now = at.products;
@@ -84,13 +90,7 @@ State newtonStep(Mixture& mixture, const State& unburned, const Trial& at) {
     guess.TSYS = now.TSYS + now.TSYS * limited(inT * difference, largestChange);
     guess.VSYS = now.VSYS + limited(dV, dV < room ? largestChange * now.VSYS : std::abs(room) / 2);
     guess.PSYS = now.PSYS + limitedPressureStep(dP, wider.products.PSYS);
-    return guess;
-}
-
-bool isSettled(const State& before, const State& after) {
-    constexpr double tolerance = 1.0e-4F;
-    return std::abs(after.TSYS - before.TSYS) < tolerance * after.TSYS &&
-           std::abs(after.VSYS - before.VSYS) < tolerance * after.VSYS;
+    return {guess, std::max(std::abs(inT), std::abs(inV)) * difference < tolerance};
 }
 
 }  // namespace
@@ -114,16 +114,12 @@ Solution SJRCJ(Mixture& mixture, const State& unburned, double TSTART) {
         monitor.summary(" Beginning lengthy detonation calculation.");
         mixture.work.monitor.MONLEV = Monitor::Level::silent;
     }
-    State guess{.TSYS = TSTART, .PSYS = unburned.PSYS * TSTART / 300, .VSYS = unburned.VSYS / 1.8F};
-    State previous;
+    Guess guess{{.TSYS = TSTART, .PSYS = unburned.PSYS * TSTART / 300, .VSYS = unburned.VSYS / 1.8F}};
     for (int count = 1; count <= trialLimit; ++count) {
-        const Trial trial = SJRCJX(mixture, unburned, guess);
+        const Trial trial = SJRCJX(mixture, unburned, guess.products);
         monitor.detonationTrial(count, trial.products, trial.enthalpyMismatch,
                                 trial.impulseMismatch);
-        if (isSettled(previous, guess)) {
-            return {Status::ok, trial.products, trial.soundSpeed, trial.frontSpeed};
-        }
-        previous = trial.products;
+        if (guess.settled) return {Status::ok, trial.products, trial.soundSpeed, trial.frontSpeed};
         guess = newtonStep(mixture, unburned, trial);
     }
     throw Failure{Status::iterationLimit};
