@@ -33,11 +33,19 @@ double volumeAt(double degrees) {
     return pi * 0.08 * 0.08 / 4 * (0.1 / 11 + 0.25 - piston);
 }
 
+/// The heat, W, that "HEAT 0.05 TEST 500" gives to both zones.
+double wallHeat(const Step& step) {
+    const double area = pi * 0.08 * 0.08 / 4 + 4 * volumeAt(step.angle) / 0.08;
+    const double flameRadius = std::cbrt(3 * step.burnedVolume / (2 * pi));
+    const double unburnedShare = std::pow(0.024 / std::max(flameRadius, 0.024), 2);
+    return 4186 * 0.05 * area * (500 - std::lerp(step.burnedT, step.T, unburnedShare));
+}
+
 class Engine : public IntegratorTest {
 protected:
     static ReactorCase engine(const std::string& inlet, const std::string& more) {
         return {"PRES 1 RATE 1 MOLE " + inlet,
-                "TYPE 10 DIAM 0.08 LENG 0.1 RODL 0.2 CRAT 12 RPMI 1500 " + more};
+                "TYPE 10 DIAM 0.08 LENG 0.1 RODL 0.2 CRAT 12 RPMI 1500\n" + more};
     }
 
     static std::vector<Step> steps() {
@@ -118,10 +126,7 @@ TEST_P(Engine, AutoIgnitionClosesItsBalancesWithAndWithoutHeatLoss) {
     const StreamResult cooled =
         outlet(bin, engine("TEMP 450" + lean, "TETA 30 HEAT 0.05 TEST 500"));
     EXPECT_LT(cooled.temperature, adiabatic.temperature - 20);
-    expectBalances(steps(), {}, [](const Step& step) {
-        const double area = pi * 0.08 * 0.08 / 4 + 4 * volumeAt(step.angle) / 0.08;
-        return 4186 * 0.05 * area * (500 - step.T);
-    });
+    expectBalances(steps(), {}, wallHeat);
 }
 
 TEST_P(Engine, ASparkIgnitedCycleClosesItsBalances) {
@@ -131,6 +136,7 @@ TEST_P(Engine, ASparkIgnitedCycleClosesItsBalances) {
     };
     const std::vector<Case> cases{{"TEMP 300", "VFIA 170", false},
                                   {"TEMP 300", "VFIA 1 SPDI 0.002", false},
+                                  {"TEMP 300", "VFIA 170 HEAT 0.05 TEST 500", false},
                                   {"TEMP 430", "VFIA 170", true}};
     for (const auto& [temperature, burning, knocks] : cases) {
         SCOPED_TRACE(temperature + " " + burning);
@@ -145,7 +151,25 @@ TEST_P(Engine, ASparkIgnitedCycleClosesItsBalances) {
         run(bin, {atSpark + lean, "TYPE 12 CONH CONP"});
         const ProfileRecord burned = readProfile().at(0);
         EXPECT_NEAR(path[0].burnedT, burned.temperature, 0.5);
-        expectBalances(path, burned.massFractions);
+        expectBalances(path, burned.massFractions, burning.ends_with("500") ? wallHeat : nullptr);
+    }
+}
+
+TEST_P(Engine, DefaultTolerancesGiveTheConvergedCycle) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const std::string gri30 = compileSharedMechanism("gri30");
+    const std::string methane = "TEMP 330 CH4 1 O2 2 N2 7.52";
+    const std::vector<ReactorCase> cases{
+        engine(methane, "CRAT 10 SPAR -20 VFIA 170"),  // The burned zone grows from nothing.
+        engine(methane, "CRAT 10 SPAR -20 VFIA 0.3 SPDI 0.00001"),
+        engine("TEMP 366 C3H8 0.74 O2 5 N2 18.8", "RPMI 640 TETA 60")};  // Traces of radicals.
+    for (ReactorCase cycle : cases) {
+        SCOPED_TRACE(cycle.reactor);
+        const StreamResult converged = outlet(gri30, cycle);
+        cycle.tolerances = "";
+        const StreamResult usual = outlet(gri30, cycle);
+        EXPECT_NEAR(usual.temperature / converged.temperature, 1, 1e-3);
+        EXPECT_NEAR(usual.pressure / converged.pressure, 1, 1e-3);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "records/input_file.h"
@@ -34,10 +35,15 @@ std::string compileExampleScheme(const std::string& name) {
 }
 
 std::string ReactorCase::dat(int IVODE) const {
-    return fmt::format(
+    std::string text = fmt::format(
         "IVODE {} DTMAX 3900\n{}\nSTREA 1\n{}\nSEQUE REACT 1\n"
         "EQUIP REACT 1 INPU 1 OUTP 2\n{}\n{}\n{}",
         IVODE, options, inlet, tolerances, reactor, omout);
+    std::istringstream lines(text.substr(0, text.size() - omout.size()));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 80) throw std::length_error("The solver reads 80 columns of: " + line);
+    }
+    return text;
 }
 
 StreamResult IntegratorTest::outlet(const std::string& scheme, const ReactorCase& reactor) const {

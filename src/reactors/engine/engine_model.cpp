@@ -19,6 +19,15 @@ using kinetics::gasConstantLitreAtm;
 constexpr double leastBurned = 1e-30;
 constexpr double leastUnburned = 1e-12;
 
+/// The share of newly burned gas that mixes into a burned zone holding this fraction of the charge.
+/// A zone that grows from nothing is renewed infinitely fast. An integrator that took its Jacobian
+/// there would stop correcting the zone's temperature, so mixing sets in at a mass too small to
+/// count.
+double mixedShare(double burnedFraction) {
+    constexpr double onset = 1e-7;
+    return burnedFraction / (burnedFraction + onset);
+}
+
 /// The first law for one zone at the pressure P: m cp dT/dt = V dP/dt + Q.
 struct ZoneEnergy {
     double volume = 0;        ///< m3
@@ -41,6 +50,12 @@ struct ZoneEnergy {
 
 EngineModel::EngineModel(Unit& reactorUnit, const Cylinder& cylinder)
     : Model(reactorUnit), cylinder_(cylinder), burnedSpecies_(scheme_) {
+    // A cold charge ignites from traces, and a flame grows from a kernel of micrograms: both lie
+    // below the usual default for molecules and below the library integrator's own tolerance.
+    unit.tolerancesGiven = true;
+    if (unit.run.units.RP.at(unit.number).TOLM <= 0) {
+        std::ranges::fill(state.ATOL, std::min(unit.parameters.TOLM, unit.parameters.TOLR));
+    }
     appendTime();
     appendTemperature(unit.parameters.TEMP);
     appendSoot();  // Of the unburned gas; a flame's variables come after it.
@@ -50,9 +65,9 @@ EngineModel::EngineModel(Unit& reactorUnit, const Cylinder& cylinder)
 void EngineModel::fill() {
     StateVector residue = std::exchange(state, oneZoneState_);
     const std::span<double> charged = soot->partOf(state.Y);
-    std::ranges::transform(charged, soot->partOf(residue.Y), charged.begin(), [this](double fresh, double left) {
-        return std::lerp(fresh, left, unit.parameters.ENDG);
-    });
+    std::ranges::transform(
+        charged, soot->partOf(residue.Y), charged.begin(),
+        [this](double fresh, double left) { return std::lerp(fresh, left, unit.parameters.ENDG); });
     std::ranges::copy(unit.inlet.YIN, state.Y.begin());
     chargeMass_ = cylinder_.volume(0) * unit.inlet.RHOIN;
     flame_.reset();
@@ -122,18 +137,18 @@ void EngineModel::balanceTwoZones(double t, std::span<double> f) const {
     const double V = unburned_.volume + burned_.volume;
     const Cylinder::Areas areas = cylinder_.CALCSUPC(V, burned_.volume);
     const double density = unburned_.mass / unburned_.volume;
-    const double burning =
-        flame_->law->rate(t, {burned_.mass / chargeMass_, areas.flame, gas_.T, gas_.P, density});
+    const double fraction = burned_.mass / chargeMass_;
+    const double burning = flame_->law->rate(t, {fraction, areas.flame, gas_.T, gas_.P, density});
 
     const double enthalpyGap = kinetics::CPMIX(scheme_, massFractions_, gas_.H) -
                                kinetics::CPMIX(scheme_, flame_->Y, burnedSpecies_.H);
+    const double mixingHeat = enthalpyGap * burning * mixedShare(fraction);
     const double burnedCp = kinetics::CPMIX(scheme_, flame_->Y, burnedSpecies_.CP);
     const ZoneEnergy unburned{
         unburned_.volume, gas_.T, joulesPerKcal * unburned_.mass * cp(),
         joulesPerKcal * (wallHeat(areas.unburnedWall, gas_.T) + heatRelease() * unburned_.volume)};
-    const ZoneEnergy burned{
-        burned_.volume, burned_.T, joulesPerKcal * burned_.mass * burnedCp,
-        joulesPerKcal * (wallHeat(areas.burnedWall, burned_.T) + enthalpyGap * burning)};
+    const ZoneEnergy burned{burned_.volume, burned_.T, joulesPerKcal * burned_.mass * burnedCp,
+                            joulesPerKcal * (wallHeat(areas.burnedWall, burned_.T) + mixingHeat)};
 
     // The pressure takes up what the gas would swell by at constant pressure beyond the room that
     // the piston makes.
