@@ -28,5 +28,8 @@ int main(int argc, char** argv) {
     constexpr int trapInvalidDivisionAndOverflow = 2;
     std::signal(SIGFPE, endOnArithmeticFault);
     numlib::OrvSetFloatingPointControl(trapInvalidDivisionAndOverflow);
-    return flowsheet::solve(std::vector<std::string>(argv + 1, argv + argc));
+    const int status = flowsheet::solve(std::vector<std::string>(argv + 1, argv + argc));
+    if (run::flushConsole()) return status;
+    std::fputs("Cannot write the console\n", stderr);
+    return EXIT_FAILURE;
 }

@@ -7,6 +7,7 @@
 #include "flowsheet/dat/dat_reader.h"
 #include "flowsheet/reports.h"
 #include "flowsheet/sequence.h"
+#include "numlib/core/errors.h"
 #include "numlib/core/print_file.h"
 #include "reactors/reactor.h"
 #include "records/input_file.h"
@@ -17,6 +18,15 @@ namespace flowsheet {
 namespace {
 
 using run::ZLKR_WARNING;
+
+/// The library's own message does not name the file.
+void openPrintFile() {
+    try {
+        numlib::OrvOpenPrintFile(run::printFileName);
+    } catch (const numlib::LibraryError&) {
+        run::fail(std::string("Cannot create file ") + run::printFileName);
+    }
+}
 
 kinetics::KINDATA readScheme(const std::string& path) {
     ZLKR_WARNING("Reading kinetic binary file...");
@@ -69,13 +79,14 @@ bool simulate(run::Run& run) {
 
 bool solveOrThrow(const run::CommandLine& command) {
     auto files = run::ZLKR_OPEN_FILES(command);
-    numlib::OrvOpenPrintFile();
+    openPrintFile();
     run::Run run(readScheme(command.kineticFile), std::move(files));
     readDescription(command.datFile, run);
     writeHeaders(run);
     prepareAnalysis(run);
     const bool converged = simulate(run);
     run.files.close();
+    if (!numlib::closePrintFile()) run::fail(std::string("Cannot write file ") + run::printFileName);
     return converged;
 }
 

@@ -17,6 +17,8 @@ using ode::Status;
 
 constexpr int bdfWithDifferenceJacobian = 22;
 constexpr int stepsPerCall = 5000;
+/// Gives DVINT as many steps to an output point as the library's integrator has.
+constexpr int callsPerOutputPoint = 100;
 
 ode::Problem problemOf(Model& model, StepHook hook) {
     return {.RHSFUNC = [&model](double t, auto y,
@@ -38,7 +40,9 @@ public:
           T_(TIME0) {}
 
     void ODE_RUN_TO(double TOUT, std::span<double> y) override {
-        while (!reaches(TOUT)) continue;
+        for (int calls = 1; !reaches(TOUT); ++calls) {
+            if (calls == callsPerOutputPoint) unit_.fail("The integration takes too many steps");
+        }
         std::ranges::copy(Y_, y.begin());
     }
 

@@ -14,7 +14,7 @@ namespace run {
 
 namespace {
 
-/// A console that cannot be written to is no reason to give a run up.
+/// A failure does not interrupt the run; flushConsole() tells of it.
 void show(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
@@ -32,6 +32,10 @@ void ZLKR_MESSAGE(int step, double time, double temperature, double conversion) 
     line.write<"(1X,'Step n^ ',I5,'  Time ',G11.5,'   Temperature ',F8.3,'  Conversion ',G11.5)">(
         step, time, temperature, conversion);
     show(line.contents());
+}
+
+bool flushConsole() {
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
 }
 
 std::string THEDATE(std::time_t moment) {

@@ -13,6 +13,9 @@ void ZLKR_WARNING(std::string_view text);
 /// Writes the progress line of an integration: time in s, temperature in K, conversion in %.
 void ZLKR_MESSAGE(int step, double time, double temperature, double conversion);
 
+/// False if some line could not be written, as when the console is a file on a full disk.
+bool flushConsole();
+
 /// The local date of `moment` in 26 characters, such as "  7 Aug 2013" followed by blanks.
 std::string THEDATE(std::time_t moment = std::time(nullptr));
 

@@ -11,6 +11,9 @@
 
 namespace run {
 
+/// The file that takes the messages of the numerical library.
+inline constexpr const char* printFileName = "OrvFile.txt";
+
 /// Default-constructed, the files only collect their contents in memory.
 struct RUNFILES {
     /// The name of the output file with this extension, such as ".TAU".

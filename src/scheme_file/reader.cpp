@@ -3,7 +3,9 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "records/fatal_error.h"
@@ -170,6 +172,25 @@ void checkEntries(const Reader& file, const CompiledScheme& scheme, const Reacti
     file.require(donor != reactants.end() && isSpecies(scheme, donor->KNU), "abstraction template");
 }
 
+/// The pre-processor lets only balanced reactions pass, so this finds damaged coefficients,
+/// species indices and atom counts, on which an integration would crawl or go wrong.
+void checkAtomBalance(const Reader& file, const CompiledScheme& scheme, const Reaction& reaction) {
+    constexpr double largestCoefficient = 1e12;
+    constexpr double tolerance = 0.1;
+    std::array<double, elementCount> change{};
+    for (const auto& [NU, KNU] : scheme.entriesOf(reaction)) {
+        file.require(std::abs(NU) <= largestCoefficient, "coefficient");
+        if (KNU == scheme.IGENRH()) change[hydrogen] += NU;
+        if (!isSpecies(scheme, KNU) || KNU == scheme.ITHIRD) continue;
+        for (int element = 0; element < elementCount; ++element) {
+            change[element] += NU * scheme.species[KNU].EL[element];
+        }
+    }
+    if (std::ranges::any_of(change, [](double atoms) { return std::abs(atoms) > tolerance; })) {
+        file.require(false, "atom balance of " + reaction.REACTXT);
+    }
+}
+
 }  // namespace
 
 CompiledScheme readSchemeFile(const std::string& path) {
@@ -184,7 +205,10 @@ CompiledScheme readSchemeFile(const std::string& path) {
     locateEntries(file, scheme);
     checkOrdinals(file, scheme, &Reaction::IFALL, std::ssize(scheme.falloffs));
     checkOrdinals(file, scheme, &Reaction::IABS, std::ssize(scheme.templates));
-    for (const Reaction& reaction : scheme.reactions) checkEntries(file, scheme, reaction);
+    for (const Reaction& reaction : scheme.reactions) {
+        checkEntries(file, scheme, reaction);
+        checkAtomBalance(file, scheme, reaction);
+    }
     return scheme;
 }
 

@@ -13,7 +13,8 @@ void writeSchemeFile(const std::string& path, const CompiledScheme& scheme);
 /// Reads a file for the solver. Throws records::FatalError if it is missing, exceeds one of the
 /// solver's limits ("Number of Species exceeds the Maximum allowed", ...), is short or is corrupt.
 /// In the result every number is finite and every index in range; only templates hold R and RH,
-/// and each has a real donor among its reactants; every abstracting species has its partner.
+/// and each has a real donor among its reactants; every abstracting species has its partner;
+/// every reaction conserves its atoms.
 CompiledScheme readSchemeFile(const std::string& path);
 
 }  // namespace scheme_file

@@ -150,6 +150,10 @@ TEST(DatReader, RefusesBadInputAndSaysWhy) {
         {"STREA 1 AR 1 PRES -1", "NEGATIVE TEMP OR PRES"},
         {"STREA 1 AR 1 RATE -1", "RATE MUST NOT BE BELOW 0"},
         {"EQUIP REACT 1 TYPE 13", "UNKNOWN REACTOR TYPE"},
+        {"EQUIP REACT 1 NPAS 2000000000", "NPAS MUST NOT BE ABOVE 100000"},
+        {"EQUIP REACT 1 NCIC 2000000000", "NCIC MUST NOT BE ABOVE 100000"},
+        {"CONVE MAXI 2000000000", "MAXI MUST NOT BE ABOVE 100000"},
+        {"EQUIP REACT 1 TOLM 1E20", "TOLM MUST NOT BE ABOVE 1"},
         {"EQUIP REACT 1 SEQUE REACT 1", "NO TYPE FOR REACTOR 1"},
         {"EQUIP MIXER 1 INPU\n" + repeated("1\n", 40), "ERROR AT LINE 43"},
         {"EQUIP SPLIT 1 OUTP\n" + repeated("1 0.05\n", 20), "TOO LONG (MAX=19)"},
@@ -159,6 +163,7 @@ TEST(DatReader, RefusesBadInputAndSaysWhy) {
         {"OMOUT\n" + repeated("!\n" + row("TEMPX", "1."), 6), "PROBABILE ERRORE IN OMOUT"},
         {"OMOUT\n" + row("TEMPX", "1."), "MUST COME FIRST"},
         {"OMOUT\n!\n" + row("TEMPX", "hot"), "HOLD NO NUMBER"},
+        {"OMOUT\n!\n" + row("O2", "-0.5") + row("TEMPX", "1."), "O2 IS OUT OF RANGE"},
         {"OMOUT\n!\n" + row("NCOMP", "9") + row("NMOM", "9"), "TOO FEW SOOT VALUES"},
     };
     for (const auto& [dat, message] : cases) {

@@ -1,9 +1,10 @@
-// Whole runs of flowsheets without reactions: recycle loops, files and exit statuses.
+// Whole runs of flowsheets: recycle loops, files and exit statuses.
 #include <gmock/gmock.h>
 
 #include "scheme_file/scheme_file.h"
 #include "support/files.h"
 #include "support/inert_scheme.h"
+#include "support/reactor_runs.h"
 #include "support/solver_runs.h"
 
 namespace {
@@ -80,6 +81,21 @@ TEST_F(Flowsheet, ALoopThatDoesNotConvergeFailsAfterTheRunHasFinished) {
     EXPECT_EQ(run.streams.size(), 7U);
 }
 
+/// The tube is about as long as the ignition delay, and the recycled radicals shorten that: the
+/// later a pass ignites, the earlier does the next. The figures are an independent calculation's.
+TEST_F(Flowsheet, SubstitutionRoundAnIgnitingTubeSwingsFromPassToPass) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const std::string scheme = support::compileSharedMechanism("gri30");
+    const std::string dat = support::sharedCase("recycle.dat");
+    const std::pair<const char*, double> carbonDioxide[] = {
+        {"MAXI 0", 0.014356}, {"MAXI 5", 0.015134}, {"MAXI 6", 0.0046019}};
+    for (const auto& [limit, massFraction] : carbonDioxide) {
+        auto run = support::runSolver(scheme, replaced(dat, "MAXI 100", limit));
+        EXPECT_EQ(run.status, 1) << limit;
+        EXPECT_NEAR(run.streams[4].massFractions["CO2"] / massFraction, 1, 1e-3) << limit;
+    }
+}
+
 TEST_F(Flowsheet, RefusedRunsSayWhyAndExitWithOne) {
     const std::string mixer = "STREA 1 AR 1 EQUIP MIXER 1 SEQUE MIXER 1 ";
     const std::pair<std::string, const char*> cases[] = {
@@ -110,6 +126,36 @@ TEST_F(Flowsheet, AnInputFileIsNeverOverwritten) {
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.console, HasSubstr("would overwrite"));
     EXPECT_EQ(readFile("case.NEW"), recycle);
+}
+
+TEST_F(Flowsheet, AFullDiskIsFatalHoweverTheRunWouldHaveEnded) {
+    const std::string scheme = support::compileExampleScheme("hydrogen");
+    const std::string unit =
+        "STREA 1 TEMP 1100 PRES 1 RATE 1 MOLE H2 1 O2 1 N2 4\n"
+        "RECOR OH SEQUE REACT 1 EQUIP REACT 1 INPU 1 OUTP 2\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"TYPE 7 LENG 1.E-5", "case.SDM"},
+        {"TYPE 7 LENG 1.E-5 SENS 1", "case.SEN"},
+        {"TYPE 7 LENG 1.E-5 SENS 2", "case.FLU"},
+        {"TYPE 7 LENG 1 DTMAX 1101", "case.TAU"},
+        {"TYPE 7 LENG 1 DTMAX 1101", "case.STR"},
+        {"TYPE 12 CONT CONP", "case.RIS"}};
+    for (const auto& [ending, file] : cases) {
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink("/dev/full", file);
+        support::writeFile("case.dat", unit + ending);
+        const auto run = runProgram("zelkor", scheme + " case.dat");
+        EXPECT_EQ(run.status, 1) << ending;
+        EXPECT_THAT(run.console, HasSubstr(std::string("Cannot write file ") + file));
+        std::filesystem::remove(file);
+    }
+    EXPECT_EQ(runProgram("zelkor", scheme + " case.dat").status, 0);
+    EXPECT_EQ(runProgram("zelkor", scheme + " case.dat >/dev/full").status, 1);
+
+    std::filesystem::remove("OrvFile.txt");
+    std::filesystem::create_directory("OrvFile.txt");
+    EXPECT_THAT(runProgram("zelkor", scheme + " case.dat").console,
+                HasSubstr("Cannot create file OrvFile.txt"));
 }
 
 TEST_F(Flowsheet, AFloatingPointFaultEndsTheRunWithItsFilesFlushed) {

@@ -70,6 +70,10 @@ double DatInput::nonNegativeNumber(std::string_view what) {
     return numberWithin(0, std::numeric_limits<double>::max(), what);
 }
 
+int DatInput::integerUpTo(int highest, std::string_view what) {
+    return truncated(numberWithin(std::numeric_limits<double>::lowest(), highest, what));
+}
+
 int DatInput::unitNumber() {
     const int unit = integer();
     if (unit < 1 || unit > run::maxUnitNumber) {

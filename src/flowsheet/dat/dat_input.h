@@ -14,6 +14,8 @@ namespace flowsheet {
 /// Temperatures (K) and pressures (atm) above these are taken for typing errors.
 inline constexpr double highestTemperature = 1e5;
 inline constexpr double highestPressure = 1e7;
+/// Likewise more output steps, engine cycles or recycle passes: such a run would never end.
+inline constexpr int mostRepetitions = 100000;
 
 /// A section is entered with its keyword as the current word, and ends with the first word that
 /// is not its own as the current word. The end of the file reads as the word EOF.
@@ -41,6 +43,8 @@ public:
     /// The same, refusing a value outside the bounds; `what` names it in the message.
     double numberWithin(double lowest, double highest, std::string_view what);
     double nonNegativeNumber(std::string_view what);
+    /// An integer of at most `highest`.
+    int integerUpTo(int highest, std::string_view what);
     int unitNumber();
     /// Takes the next item of a list, of this line or a later one, if it is a number.
     std::optional<int> listedInteger();

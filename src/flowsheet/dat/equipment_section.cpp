@@ -27,14 +27,15 @@ struct RealKeyword {
 struct IntegerKeyword {
     std::string_view name;
     int Reactor::*value;
+    int highest = std::numeric_limits<int>::max();
 };
 
 // clang-format off
 constexpr std::array<RealKeyword, 33> realKeywords{{
     {"TEMP", &Reactor::TEMP, highestTemperature}, {"TEST", &Reactor::TEST, highestTemperature},
     {"PRES", &Reactor::PRES, highestPressure},    {"CURV", &Reactor::CURV, highestPressure},
+    {"RTOL", &Reactor::RTOL, 1}, {"TOLM", &Reactor::TOLM, 1}, {"TOLR", &Reactor::TOLR, 1},
     {"VOLU", &Reactor::VOLU}, {"DIAM", &Reactor::DIAM}, {"LENG", &Reactor::LENG},
-    {"RTOL", &Reactor::RTOL}, {"TOLM", &Reactor::TOLM}, {"TOLR", &Reactor::TOLR},
     {"TOLT", &Reactor::TOLT}, {"COSV", &Reactor::COSV}, {"DROP", &Reactor::DROP},
     {"HEAT", &Reactor::HEAT}, {"PHMI", &Reactor::PHMI}, {"TSTE", &Reactor::TSTE},
     {"SHVE", &Reactor::SHVE}, {"VISC", &Reactor::VISC}, {"ENDG", &Reactor::ENDG},
@@ -45,9 +46,9 @@ constexpr std::array<RealKeyword, 33> realKeywords{{
     {"XINT", &Reactor::XINT}, {"PEST", &Reactor::PEST}}};
 
 constexpr std::array<IntegerKeyword, 7> integerKeywords{{
-    {"INPU", &Reactor::INPU}, {"OUTP", &Reactor::OUTP}, {"NPAS", &Reactor::NPAS},
-    {"JGRA", &Reactor::JGRA}, {"SHTY", &Reactor::SHTY}, {"SHBC", &Reactor::SHBC},
-    {"NCIC", &Reactor::NCIC}}};
+    {"NPAS", &Reactor::NPAS, mostRepetitions}, {"NCIC", &Reactor::NCIC, mostRepetitions},
+    {"INPU", &Reactor::INPU}, {"OUTP", &Reactor::OUTP}, {"JGRA", &Reactor::JGRA},
+    {"SHTY", &Reactor::SHTY}, {"SHBC", &Reactor::SHBC}}};
 // clang-format on
 
 constexpr std::array<std::string_view, 7> equilibriumWords{"CONH", "CONP", "CONT", "CONV",
@@ -73,9 +74,9 @@ bool readReactorValue(DatInput& input, Reactor& reactor) {
         reactor.*value = input.numberWithin(std::numeric_limits<double>::lowest(), highest, name);
         return true;
     }
-    for (const auto& [name, value] : integerKeywords) {
+    for (const auto& [name, value, highest] : integerKeywords) {
         if (!input.begins(name)) continue;
-        reactor.*value = input.integer();
+        reactor.*value = input.integerUpTo(highest, name);
         return true;
     }
     return false;

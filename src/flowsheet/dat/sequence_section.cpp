@@ -52,7 +52,7 @@ void readSequence(DatInput& input, run::Run& run) {
 void readConvergence(DatInput& input, run::Run& run) {
     for (input.nextWord();; input.nextWord()) {
         if (input.begins("MAXI")) {
-            run.sequence.MAXIT = input.integer();
+            run.sequence.MAXIT = input.integerUpTo(mostRepetitions, "MAXI");
         } else if (input.begins("ERRO")) {
             run.sequence.TOLCONV = input.number();
         } else if (!input.is("SUB")) {  // Successive substitution is the only method.

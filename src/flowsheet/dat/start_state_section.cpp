@@ -18,6 +18,9 @@ namespace {
 constexpr int maxHandwrittenBlocks = 5;
 constexpr std::string_view markOfWrittenHead = " CSTR N. ";
 
+/// The end state of an integration may lie a little outside 0 to 1, and must read back.
+constexpr double massFractionSlack = 0.01;
+
 struct Row {
     std::string name;
     double value = 0;
@@ -115,7 +118,12 @@ run::StartState startState(DatInput& input, Block block, const run::Run& run) {
 
     state.massFractions.resize(run.scheme.NS());
     for (const auto& [name, value] : block) {
-        if (const auto species = run.scheme.findSpecies(name)) state.massFractions[*species] = value;
+        const auto species = run.scheme.findSpecies(name);
+        if (!species) continue;
+        if (value < -massFractionSlack || value > 1 + massFractionSlack) {
+            input.stop(fmt::format("ERROR IN OMOUT: THE MASS FRACTION OF {} IS OUT OF RANGE", name));
+        }
+        state.massFractions[*species] = value;
     }
     return state;
 }

@@ -37,10 +37,12 @@ void OrvOpenPrintFile(const char* name) {
     orvPrintFile = openedFiles().emplace_back(std::move(file)).get();
 }
 
-void closePrintFile() {
+bool closePrintFile() {
     flushPrintFile();
+    const bool complete = orvPrintFile == nullptr || std::ferror(orvPrintFile) == 0;
     std::erase_if(openedFiles(), [](const OwnedFile& file) { return file.get() == orvPrintFile; });
     orvPrintFile = nullptr;
+    return complete;
 }
 
 int OrvPrintToFile(const char* format, ...) {

@@ -20,8 +20,9 @@ inline char orvPrintSwitch = 'Y';
 /// once at start-up. The previous print file is flushed and stays open until the program ends.
 void OrvOpenPrintFile(const char* name = "OrvFile.txt");
 
-/// Flushes the print file, closes it if the library opened it, and leaves none.
-void closePrintFile();
+/// Flushes the print file, closes it if the library opened it, and leaves none. False if
+/// something that was printed could not be written.
+bool closePrintFile();
 
 /// These add nothing to the text, and return the number of characters written.
 int OrvPrintToFile(const char* format, ...) PRINTF_FORMAT(1);
