@@ -19,12 +19,6 @@ void requirePositive(double value) {
     if (!std::isnormal(value) || value < 0) throw Failure{};
 }
 
-std::vector<double> normalised(std::vector<double> values) {
-    const double sum = std::accumulate(values.begin(), values.end(), 0.0);
-    for (double& value : values) value /= sum;
-    return values;
-}
-
 }  // namespace
 
 Mixture::Mixture(ChemicalSystem system, std::vector<SpeciesConstants> species, ThermoTable table,
@@ -59,14 +53,12 @@ State Mixture::SJTP(std::span<const double> phaseTemperatures, double P) {
     return properties(HUGE, P);
 }
 
-std::vector<double> Mixture::XSYS() const {
-    return normalised(work.SMOL);
-}
-
 std::vector<double> Mixture::YMASS() const {
     std::vector<double> masses = work.SMOL;
     for (int k = 0; k < work.NSPEC(); ++k) masses[k] *= species_[k].WMOLS;
-    return normalised(std::move(masses));
+    const double total = std::accumulate(masses.begin(), masses.end(), 0.0);
+    for (double& mass : masses) mass /= total;
+    return masses;
 }
 
 void Mixture::setPhaseTemperature(int phase, double T) {

@@ -57,8 +57,7 @@ public:
     /// The frozen composition `SMOL` with each phase at its own temperature; `TSYS` is `HUGE`.
     State SJTP(std::span<const double> phaseTemperatures, double P);
 
-    /// Mole and mass fractions of the species in the whole mixture, after `SJTP`.
-    std::vector<double> XSYS() const;
+    /// Mass fractions of the species in the whole mixture, after `SJTP`.
     std::vector<double> YMASS() const;
 
     Work work;
