@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ode/dvint.h"
+#include "reactors/chain_branching.h"
 
 namespace reactors {
 
@@ -32,10 +33,11 @@ class ClassicIntegrator : public Integrator {
 public:
     ClassicIntegrator(Model& model, double TIME0, StepHook hook)
         : unit_(model.unit),
-          dvint_(problemOf(model, std::move(hook)), {.RTOL = {unit_.parameters.RTOL},
-                                                     .ATOL = model.state.ATOL,
-                                                     .MF = bdfWithDifferenceJacobian,
-                                                     .MXSTEP = stepsPerCall}),
+          dvint_(problemOf(model, std::move(hook)),
+                 {.RTOL = {unit_.parameters.RTOL},
+                  .ATOL = resolvingIgnition(model, TIME0, model.state.ATOL),
+                  .MF = bdfWithDifferenceJacobian,
+                  .MXSTEP = stepsPerCall}),
           Y_(model.state.Y),
           T_(TIME0) {}
 

@@ -8,6 +8,7 @@
 
 #include "numlib/nonlinear/nonlinear_system.h"
 #include "numlib/ode/bdf_dense.h"
+#include "reactors/chain_branching.h"
 #include "reactors/classic_integrator.h"
 
 namespace reactors {
@@ -39,9 +40,11 @@ public:
             ode_.SetTollAbs(toLibrary(state.ATOL));
         } else {
             OrvVectorDouble ATOL = ode_.GetTollAbs();  // The library's own would not suit the soot.
-            std::ranges::copy(model.soot->partOf(model.state.ATOL), model.soot->partOf(ATOL.elements()).begin());
+            std::ranges::copy(model.soot->partOf(model.state.ATOL),
+                              model.soot->partOf(ATOL.elements()).begin());
             ode_.SetTollAbs(ATOL);
         }
+        ode_.SetTollAbs(toLibrary(resolvingIgnition(model, TIME0, ode_.GetTollAbs().elements())));
     }
 
     void ODE_RUN_TO(double TOUT, std::span<double> y) override {
@@ -113,7 +116,8 @@ private:
 bool hasNegativeAmounts(const Model& model, Values y) {
     constexpr double lowestMassFraction = -1e-8;
     for (int i = 0; i < model.state.NEQ(); ++i) {
-        if (y[i] < (i < model.soot->NEQ0() ? lowestMassFraction : -model.state.ATOL[i])) return true;
+        if (y[i] < (i < model.soot->NEQ0() ? lowestMassFraction : -model.state.ATOL[i]))
+            return true;
     }
     return false;
 }

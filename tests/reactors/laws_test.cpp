@@ -106,6 +106,17 @@ TEST_P(ReactorLaws, EveryTypeConservesAtomsAndTheAdiabaticOnesEnergy) {
     }
 }
 
+TEST_P(ReactorLaws, ATankTooStiffForItsSolversFailsRatherThanLoseEnthalpy) {
+    for (const char* volume : {"88225.65", "1.E6", "1.E7"}) {
+        const SolverRun result =
+            run(bin, {.inlet = "TEMP 1050 PRES 10 RATE 1 MOLE H2 1.4 O2 0.5 N2 1.88",
+                      .reactor = fmt::format("TYPE 5 VOLU {}", volume),
+                      .tolerances = ""});
+        if (result.streams.empty()) continue;
+        EXPECT_NEAR(enthalpy(result.streams.at(2)), enthalpy(result.streams.at(1)), 0.3) << volume;
+    }
+}
+
 TEST_P(ReactorLaws, IsothermalPressureDropFollowsTheClosedForm) {
     const double D = 0.02;
     const double L = 10;

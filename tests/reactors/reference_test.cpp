@@ -83,6 +83,24 @@ TEST_P(ReactorReference, ShortLivedTracesStayWithinTheirTolerance) {
     }
 }
 
+TEST_P(ReactorReference, AnIgnitionThatStartsBeneathTheTolerancesIsFollowed) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"h2o2", "TEMP 1000 PRES 1 MOLE H2 2 O2 1 AR 7"},
+        {"gri30", "TEMP 1000 PRES 1 MOLE C2H2 2 O2 2.5 N2 12.5"},
+        {"dodecane", "TEMP 700 PRES 20 MOLE C12H26 1 O2 18.5 N2 69.56"}};
+    for (const auto& [mechanism, inlet] : cases) {
+        SCOPED_TRACE(inlet);
+        const std::string bin = compileSharedMechanism(mechanism);
+        const auto delayWith = [&, gas = inlet](std::string_view tolerances) {
+            EXPECT_EQ(run(bin, {gas, "TYPE 7 LENG 0.1", "DTMAX 1500", "", tolerances}).status, 0);
+            return timeToReach(1400);
+        };
+        const double exact = delayWith("RTOL 1.E-7 TOLM 1.E-24");
+        EXPECT_NEAR(delayWith("RTOL 1.E-7 TOLM 1.E-12") / exact, 1, 5e-4);
+        EXPECT_NEAR(delayWith("") / exact, 1, 0.02);
+    }
+}
+
 TEST_P(ReactorReference, IsothermalPlugFlows) {
     for (const CsvRow& row : readCsv(dataFile("reference/isothermal.csv"))) {
         const std::string inlet = inletOf(row, "T_K", "P_atm");
