@@ -11,7 +11,7 @@ namespace {
 TEST(ResidualForm, IsTheGivenSlopeLessThatOfTheEquations) {
     const support::ScratchFolder folder;
     run::Run run(kinetics::LEGGI(support::compileExampleScheme("hydrogen")));
-    run.units.RP.at(1) = {.TYPE = run::ReactorType::adiabaticBatch, .TEMP = 1200, .PRES = 1};
+    run.units.RP[1] = {.TYPE = run::ReactorType::adiabaticBatch, .TEMP = 1200, .PRES = 1};
     run.stream(0).massFractions.assign(run.scheme.NSP(), 0.1);
     reactors::Unit unit(run, 1);
     const auto batch = reactors::makeBatch(unit);
