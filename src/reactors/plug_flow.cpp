@@ -87,6 +87,16 @@ public:
         }
     }
 
+    /// TROVAP carries a flow somewhat beyond choking; soon after, its pressure falls to nothing.
+    void enforceLimits(double t, std::span<double> y) override {
+        constexpr double highestMachSquared = 100;
+        if (!momentum_) return;
+        refresh(t, y);
+        if (unit.GFLUX * unit.GFLUX / gas_.RHO > highestMachSquared * gas_.P * pascalsPerAtm) {
+            unit.fail("The flow is too fast for the tube: friction uses up its pressure");
+        }
+    }
+
 private:
     void setConditions(double /*t*/, std::span<double> y) override {
         const double T = temperatureOf(y);

@@ -38,8 +38,14 @@ void writeConditions(const Unit& unit, const ProfilePoint& point) {
         RIS.write<"(/,1X,'TOLERANCE IN CSTR NON LINEAR SYSTEM SOLUTION = ',E15.8)">(
             unit.parameters.PHMI);
     }
-    RIS.write<
-        "(/,5X,'TAU [s]',5X,'T [K]',5X,'P [atm]',5X,'DENS [kg/m3]',5X,'MOL. WEIGHT [kg/kmol]')">();
+    const bool flame = unit.parameters.TYPE == ReactorType::flame;
+    RIS.write<"(/,A,5X,'T [K]',5X,'P [atm]',5X,'DENS [kg/m3]',5X,'MOL. WEIGHT [kg/kmol]')">(
+        flame ? "  COORD. [cm]" : "     TAU [s]");
+    if (flame) {
+        RIS.write<"(F7.3,8X,F8.1,2X,F8.3,6X,F8.4,10X,F9.2)">(point.TIMEP, point.T, point.P,
+                                                             point.RHO, point.PMM);
+        return;
+    }
     const bool endless = unit.parameters.TYPE == ReactorType::equilibrium;
     RIS.put(endless ? "    Infinity " : records::formatted<"(E14.8)">(point.TIMEP));
     RIS.write<"(1X,F8.1,2X,F8.3,6X,F8.4,13X,F9.2)">(point.T, point.P, point.RHO, point.PMM);
@@ -65,16 +71,15 @@ void writeCounts(TextFile& RIS, const IntegratorCounts& counts) {
         "(/,1X,'INTEGRATION STEPS     : ',I8,/,1X,'FUNCTION EVALUATIONS  : ',I8,/,"
         "1X,'JACOBIANS EVALUATIONS : ',I8,/,1X,'LU FACTORIZATIONS     : ',I8)">(
         counts.steps, counts.evaluations, counts.jacobians, counts.factorizations);
-    // No clock is read, so that the same input always gives the same file.
-    RIS.write<"(1X,'C.P.U. TOTAL TIME     : ',F8.2)">(0.0);
 }
 
-void writeSelectivities(run::Run& run, const ProfilePoint& point, const Selectivities& yields) {
+void writeSelectivities(const Unit& unit, const ProfilePoint& point, const Selectivities& yields) {
+    run::Run& run = unit.run;
     TextFile& SEL = run.files.SEL;
     const std::optional<int> key = run.options.ISPKEY;
-    SEL.write<
-        "(15X,'TAU [s]',5X,'KEY MASS FRACTION',5X,'CONVERSION',/,10X,E14.8,4X,E14.8,7X,F8.3)">(
-        point.TIMEP, key ? point.Y[*key] : 0.0, yields.percentConverted());
+    SEL.write<"(A22,5X,'KEY MASS FRACTION',5X,'CONVERSION',/,10X,E14.8,4X,E14.8,7X,F8.3)">(
+        unit.parameters.TYPE == ReactorType::flame ? "COORD. [cm]" : "TAU [s]", point.TIMEP,
+        key ? point.Y[*key] : 0.0, yields.percentConverted());
     SEL.write<"(/,8X,'SPECIES',5X,'MASS FRACTION',5X,'CARBON SELECTIVITY',5X,'SELECTIVITY')">();
     for (int k = 0; k < run.scheme.NSP(); ++k) {
         if (yields.CSEL[k] <= listedSelectivity || yields.CSEL[k] > 100) continue;
@@ -133,8 +138,15 @@ void ZLKROUT(Model& model, const ProfilePoint& point, const Selectivities& yield
     writeConditions(unit, point);
     model.writeDetails(model.state.Y, unit.run.files.RIS);
     writeComposition(unit.run, point, yields);
-    writeCounts(unit.run.files.RIS, counts);
-    writeSelectivities(unit.run, point, yields);
+    TextFile& RIS = unit.run.files.RIS;
+    if (unit.parameters.TYPE == ReactorType::flame) {
+        RIS.write<"(3('   ',/),'   ')">();
+    } else {
+        writeCounts(RIS, counts);
+    }
+    // No clock is read, so that the same input always gives the same file.
+    RIS.write<"(1X,'C.P.U. TOTAL TIME     : ',F8.2)">(0.0);
+    writeSelectivities(unit, point, yields);
     if (unit.parameters.COSV == 1) recordFluxes(unit, point.TIMEP);
 }
 
@@ -143,7 +155,7 @@ void writeEquilibriumPoint(Unit& unit, const ProfilePoint& point, const Selectiv
     writeConditions(unit, point);
     writeComposition(unit.run, point, yields);
     unit.run.files.RIS.write<"(3('   ',/),/)">();
-    writeSelectivities(unit.run, point, yields);
+    writeSelectivities(unit, point, yields);
     if (unit.parameters.COSV == 1) recordFluxes(unit, point.TIMEP);
 }
 

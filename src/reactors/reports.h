@@ -22,6 +22,7 @@ void writeInitialConditions(const Unit& unit, const Inlet& start, double time = 
 void writeStartReport(const Unit& unit, const Inlet& start, double time = 0);
 
 /// One output point of the model's current state, with the flux analysis if `COSV` asks for it.
+/// For a flame unit, `TIMEP` is shown as a position in cm, and the counts are left out.
 void ZLKROUT(Model& model, const ProfilePoint& point, const Selectivities& yields,
              const IntegratorCounts& counts);
 

@@ -158,6 +158,8 @@ TEST_P(ReactorOutput, AFailureEndsTheRunWithAMessageAndNoOutlet) {
         {{hydrogen, "TYPE 4"}, "The tank has no volume"},
         {{hydrogen, "TYPE 2 TEMP 1200"}, "needs a tube"},
         {{hydrogen, "TYPE 3 DIAM 0.01 LENG 1 DROP 1"}, "choked at the inlet"},
+        {{"TEMP 400 PRES 1 RATE 0.02 AR 1", "TYPE 1 DIAM 0.02 LENG 45 DROP 1"},
+         "uses up its pressure"},
         {{hydrogen, "TYPE 6 LENG -1"}, "time is negative"},
         {{hydrogen, "TYPE 5 VOLU 1", "", "OMOUT\n!\n TEMPX                     0.22000E+04\n"},
          "holds no species"},
