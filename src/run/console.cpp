@@ -16,7 +16,7 @@ namespace {
 
 /// A failure does not interrupt the run; flushConsole() tells of it.
 void show(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 }  // namespace
