@@ -21,10 +21,28 @@ constexpr int stepsPerCall = 5000;
 /// Gives DVINT as many steps to an output point as the library's integrator has.
 constexpr int callsPerOutputPoint = 100;
 
+/// DVINT keeps no bounds, and a sound integration leaves deficits of up to a few hundred absolute
+/// tolerances. A deeper one means that a long step has carried a branching chain to the negative
+/// side, where it grows as it would on the positive one.
+void refuseRunaway(const Model& model, Values y) {
+    const Unit& unit = model.unit;
+    if (unit.isSteadyTank()) return;  // Only its root counts, and NLS_SOLVE judges that.
+    const auto species = y.first(unit.run.scheme.NSP());
+    const double tolerance = std::ranges::max(Values(model.state.ATOL).first(species.size()));
+    const auto lowest = std::ranges::min_element(species);
+    if (*lowest >= -std::max(1000 * tolerance, 1e-5)) return;
+    unit.fail(fmt::format("The mass fraction of {} has run negative: lower TOLM, TOLR and RTOL",
+                          unit.run.scheme.NAMES[lowest - species.begin()]));
+}
+
 ode::Problem problemOf(Model& model, StepHook hook) {
     return {.RHSFUNC = [&model](double t, auto y,
                                 auto f) { SISDI(model, t, y, f, kinetics::Deficits::repaid); },
-            .stepHook = std::move(hook),
+            .stepHook =
+                [&model, afterStep = std::move(hook)](double t, std::span<double> y) {
+                    if (t <= model.TEND) refuseRunaway(model, y);
+                    afterStep(t, y);
+                },
             // The console adds the blank that opens every line.
             .messageSink = [](int, std::string_view line) { run::ZLKR_WARNING(line.substr(1)); }};
 }
@@ -32,9 +50,9 @@ ode::Problem problemOf(Model& model, StepHook hook) {
 class ClassicIntegrator : public Integrator {
 public:
     ClassicIntegrator(Model& model, double TIME0, StepHook hook)
-        : unit_(model.unit),
+        : model_(model),
           dvint_(problemOf(model, std::move(hook)),
-                 {.RTOL = {unit_.parameters.RTOL},
+                 {.RTOL = {model.unit.parameters.RTOL},
                   .ATOL = resolvingIgnition(model, TIME0, model.state.ATOL),
                   .MF = bdfWithDifferenceJacobian,
                   .MXSTEP = stepsPerCall}),
@@ -43,8 +61,10 @@ public:
 
     void ODE_RUN_TO(double TOUT, std::span<double> y) override {
         for (int calls = 1; !reaches(TOUT); ++calls) {
-            if (calls == callsPerOutputPoint) unit_.fail("The integration takes too many steps");
+            if (calls == callsPerOutputPoint)
+                model_.unit.fail("The integration takes too many steps");
         }
+        refuseRunaway(model_, Y_);
         std::ranges::copy(Y_, y.begin());
     }
 
@@ -54,9 +74,10 @@ public:
     }
 
 private:
-    /// One call of DVINT; false if it has used up its steps and is worth calling again.
+    /// One call of DVINT; false if it has stopped short and is worth calling again.
     bool reaches(double TOUT) {
         const double before = T_;
+        const int stepsBefore = dvint_.state().NSTEPS;
         const Status ISTATE = dvint_.state().INITDONE ? Status::running : Status::start;
         const Status status = dvint_.integrate(ISTATE, Y_, T_, {TOUT});
         switch (status) {
@@ -65,17 +86,21 @@ private:
             case Status::tooMuchWork:
                 if (std::abs(T_ - before) > stepsPerCall * ode::UNITRND * std::abs(T_))
                     return false;
-                unit_.fail("The integration no longer advances");
+                model_.unit.fail("The integration no longer advances");
             case Status::errorTestFailed:
+                // An aged Jacobian can let a fast species stray from its quasi-steady value. Only
+                // a step as short as its lifetime passes then, which can take more than 7 cuts.
+                if (dvint_.state().NSTEPS > stepsBefore) return false;
+                [[fallthrough]];
             case Status::correctorFailed:
                 run::fail(fmt::format("Problems in equation n^ {:5}", dvint_.outputs().IMXER));
             default:
-                unit_.fail(
+                model_.unit.fail(
                     fmt::format("The integration failed with state {}", static_cast<int>(status)));
         }
     }
 
-    const Unit& unit_;
+    const Model& model_;
     ode::DVINT dvint_;
     std::vector<double> Y_;
     double T_;

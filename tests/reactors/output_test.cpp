@@ -184,19 +184,4 @@ TEST_P(ReactorOutput, AFailureEndsTheRunWithAMessageAndNoOutlet) {
 
 INSTANTIATE_PER_INTEGRATOR(ReactorOutput);
 
-TEST(ClassicIntegrator, AFailureShowsItsMessageAndEndsTheRun) {
-    const ScratchFolder folder;
-    const std::string bin = compileExampleScheme("hydrogen");
-    const ReactorCase reactor{.inlet = "TEMP 1100 PRES 1 MOLE H2 2 O2 1 N2 7",
-                              .reactor = "TYPE 7 LENG 1",
-                              .tolerances = "RTOL 1.E-20 TOLM 1.E-20"};
-    for (const int IVODE : {1, 2}) {
-        const SolverRun result = runSolver(bin, reactor.dat(IVODE));
-        EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.console.find("\n DVINT--  At start of problem, too much accuracy"),
-                  std::string::npos);
-        EXPECT_TRUE(result.streams.empty());
-    }
-}
-
 }  // namespace

@@ -1,0 +1,100 @@
+// What a reactor makes of DVINT's failures.
+#include "reactors/classic_integrator.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
+#include <utility>
+
+#include "records/fatal_error.h"
+#include "scheme_file/scheme_file.h"
+#include "support/reactor_runs.h"
+
+namespace reactors {
+namespace {
+
+using namespace support;
+
+/// The derivative of the first species' mass fraction `y`.
+using Law = std::function<double(double t, double y)>;
+
+/// A gas at rest, of which one species follows a given law.
+class ScriptedModel : public Model {
+public:
+    ScriptedModel(Unit& reactorUnit, Law law) : Model(reactorUnit), law_(std::move(law)) {
+        TEND = 2e6;
+    }
+
+    void balance(double t, Values y, std::span<double> f) const override {
+        std::ranges::fill(f, 0.0);
+        f[0] = law_(t, y[0]);
+    }
+
+private:
+    void setConditions(double /*t*/, std::span<double> /*y*/) override { setAtPressure(300, 1); }
+
+    Law law_;
+};
+
+class ScriptedIntegration : public testing::Test {
+protected:
+    ScriptedIntegration() {
+        run.units.RP[1] = {.TYPE = ReactorType::isothermalBatch, .TEMP = 300, .PRES = 1, .INPU = 1};
+        run.stream(1).massFractions.assign(run.scheme.NSP(), 0.1);
+    }
+
+    /// The mass fraction at the model's end time.
+    double integrate(const Law& law, double start) {
+        Unit unit(run, 1);
+        ScriptedModel model(unit, law);
+        startClassicIntegrator(model, start, [this](double, auto) {
+            ++steps;
+        })->ODE_RUN_TO(model.TEND, model.state.Y);
+        return model.state.Y[0];
+    }
+
+    ScratchFolder folder;
+    run::Run run{kinetics::KINDATA(scheme_file::readSchemeFile(compileExampleScheme("hydrogen")))};
+    int steps = 0;
+};
+
+TEST_F(ScriptedIntegration, AStallAFailedStepOrARunawayEndsTheRun) {
+    const std::tuple<double, Law, std::string> cases[] = {
+        // Chattering about 0.01 takes steps below the roundoff of the time.
+        {1e6, [](double, double y) { return y > 0.01 ? -1e3 : 1e3; }, "no longer advances"},
+        {0, [](double t, double) { return t > 0 ? 1e30 : 0; }, "Problems in equation n^     1\n"},
+        {0, [](double, double) { return -1.0; }, "N2 has run negative"},
+    };
+    for (const auto& [start, law, message] : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_THROW(integrate(law, start), records::FatalError);
+        EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::HasSubstr(message));
+    }
+}
+
+TEST_F(ScriptedIntegration, AFastSpeciesThatHasStrayedIsBroughtBack) {
+    const Law relaxation = [this](double, double y) { return steps == 0 ? 0 : 1e6 * (0.2 - y); };
+    testing::internal::CaptureStdout();
+    EXPECT_NEAR(integrate(relaxation, 0), 0.2, 1e-6);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::HasSubstr("test failed"));
+}
+
+TEST(ClassicIntegrator, AFailureShowsItsMessageAndEndsTheRun) {
+    const ScratchFolder folder;
+    const std::string bin = compileExampleScheme("hydrogen");
+    const ReactorCase reactor{.inlet = "TEMP 1100 PRES 1 MOLE H2 2 O2 1 N2 7",
+                              .reactor = "TYPE 7 LENG 1",
+                              .tolerances = "RTOL 1.E-20 TOLM 1.E-20"};
+    for (const int IVODE : {1, 2}) {
+        const SolverRun result = runSolver(bin, reactor.dat(IVODE));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.console.find("\n DVINT--  At start of problem, too much accuracy"),
+                  std::string::npos);
+        EXPECT_TRUE(result.streams.empty());
+    }
+}
+
+}  // namespace
+}  // namespace reactors
