@@ -104,13 +104,15 @@ double seedOverTolerance(Model& model, double t, Values ATOL) {
 std::vector<double> resolvingIgnition(Model& model, double t, Values ATOL) {
     // A seed of 100 tolerances gives the delay to about 1 %, one of 10000 to 0.05 %.
     const double needed = std::clamp(1e-3 / model.unit.parameters.RTOL, 1e2, 1e4);
-    constexpr double smallestFactor = 1e-25;
+    constexpr long mostDecades = 25;
 
     std::vector<double> tolerances(ATOL.begin(), ATOL.end());
     const double seen = seedOverTolerance(model, t, ATOL);
-    if (!std::isnormal(seen) || seen >= needed) return tolerances;
+    const long decades =
+        std::isnormal(seen) ? std::lround(std::log10(needed) - std::log10(seen)) : 0;
+    if (decades <= 0) return tolerances;
 
-    const double factor = std::max(seen / needed, smallestFactor);
+    const double factor = std::pow(10.0, -std::min(decades, mostDecades));
     for (int k = 0; k < model.unit.run.scheme.NSP(); ++k) tolerances[k] *= factor;
     if (model.unit.prints()) {
         run::ZLKR_WARNING(
