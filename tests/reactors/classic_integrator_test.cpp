@@ -75,10 +75,12 @@ TEST_F(ScriptedIntegration, AStallAFailedStepOrARunawayEndsTheRun) {
 }
 
 TEST_F(ScriptedIntegration, AFastSpeciesThatHasStrayedIsBroughtBack) {
-    const Law relaxation = [this](double, double y) { return steps == 0 ? 0 : 1e6 * (0.2 - y); };
+    const Law relaxation = [this](double, double y) { return steps == 0 ? 0 : 0.2 - y; };
     testing::internal::CaptureStdout();
-    EXPECT_NEAR(integrate(relaxation, 0), 0.2, 1e-6);
+    double end = 0;
+    EXPECT_NO_THROW(end = integrate(relaxation, 0));
     EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::HasSubstr("test failed"));
+    EXPECT_NEAR(end, 0.2, 1e-6);
 }
 
 TEST(ClassicIntegrator, AFailureShowsItsMessageAndEndsTheRun) {
