@@ -120,6 +120,7 @@ void Model::setAtDensity(double T, double RHO) {
 void Model::setChemicalSources(std::span<double> f, double factor) const {
     for (std::size_t k = 0; k < scheme_.WT.size(); ++k)
         f[k] = gas_.WDOT[k] * scheme_.WT[k] * factor;
+    f[scheme_.ITHIRD] = 0;  // No matter, even if a reaction names it on one side only.
     soot->addSources(f, factor);
 }
 

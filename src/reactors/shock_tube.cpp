@@ -39,7 +39,6 @@ public:
             ((rho - P / cpT) * rho * u * u * u * widening - P / cpT * expansion) / sonicMargin(u);
 
         setChemicalSources(f, 1 / rho);
-        f[scheme_.ITHIRD] = 0;
         f[density_] = densityRate;
         f[*state.temperature] =
             ((u * u * densityRate + heat) / rho + u * u * u * widening) / heatCapacity;

@@ -173,21 +173,26 @@ void checkEntries(const Reader& file, const CompiledScheme& scheme, const Reacti
 }
 
 /// The pre-processor lets only balanced reactions pass, so this finds damaged coefficients,
-/// species indices and atom counts, on which an integration would crawl or go wrong.
-void checkAtomBalance(const Reader& file, const CompiledScheme& scheme, const Reaction& reaction) {
-    constexpr double largestCoefficient = 1e12;
-    constexpr double tolerance = 0.1;
+/// species indices, atom counts and molar masses, on which an integration would crawl or go wrong.
+void checkBalance(const Reader& file, const CompiledScheme& scheme, const Reaction& reaction) {
+    constexpr double largest = 1e12;
+    constexpr double atomTolerance = 0.1;
+    constexpr double massTolerance = 5;  // g/mol; covers the hydrogen of RH.
     std::array<double, elementCount> change{};
+    double massChange = 0;
     for (const auto& [NU, KNU] : scheme.entriesOf(reaction)) {
-        file.require(std::abs(NU) <= largestCoefficient, "coefficient");
+        file.require(std::abs(NU) <= largest, "coefficient");
         if (KNU == scheme.IGENRH()) change[hydrogen] += NU;
         if (!isSpecies(scheme, KNU) || KNU == scheme.ITHIRD) continue;
+        file.require(std::abs(scheme.species[KNU].WT) <= largest, "molar mass");
+        massChange += NU * scheme.species[KNU].WT;
         for (int element = 0; element < elementCount; ++element) {
             change[element] += NU * scheme.species[KNU].EL[element];
         }
     }
-    if (std::ranges::any_of(change, [](double atoms) { return std::abs(atoms) > tolerance; })) {
-        file.require(false, "atom balance of " + reaction.REACTXT);
+    const auto isLost = [](double atoms) { return std::abs(atoms) > atomTolerance; };
+    if (std::ranges::any_of(change, isLost) || std::abs(massChange) > massTolerance) {
+        file.require(false, "balance of " + reaction.REACTXT);
     }
 }
 
@@ -207,7 +212,7 @@ CompiledScheme readSchemeFile(const std::string& path) {
     checkOrdinals(file, scheme, &Reaction::IABS, std::ssize(scheme.templates));
     for (const Reaction& reaction : scheme.reactions) {
         checkEntries(file, scheme, reaction);
-        checkAtomBalance(file, scheme, reaction);
+        checkBalance(file, scheme, reaction);
     }
     return scheme;
 }

@@ -14,7 +14,7 @@ void writeSchemeFile(const std::string& path, const CompiledScheme& scheme);
 /// solver's limits ("Number of Species exceeds the Maximum allowed", ...), is short or is corrupt.
 /// In the result every number is finite and every index in range; only templates hold R and RH,
 /// and each has a real donor among its reactants; every abstracting species has its partner;
-/// every reaction conserves its atoms.
+/// every reaction conserves atoms and mass.
 CompiledScheme readSchemeFile(const std::string& path);
 
 }  // namespace scheme_file

@@ -7,6 +7,7 @@
 
 #include "kinetics/composition.h"
 #include "kinetics/thermodynamics.h"
+#include "scheme_file/scheme_file.h"
 #include "support/reactor_runs.h"
 
 namespace {
@@ -115,6 +116,16 @@ TEST_P(ReactorLaws, ATankTooStiffForItsSolversFailsRatherThanLoseEnthalpy) {
         if (result.streams.empty()) continue;
         EXPECT_NEAR(enthalpy(result.streams.at(2)), enthalpy(result.streams.at(1)), 0.3) << volume;
     }
+}
+
+TEST_P(ReactorLaws, AThirdBodyNamedOnOneSideOnlyGainsNoMass) {
+    auto lopsided = scheme_file::readSchemeFile(compileExampleScheme("hydrogen"));
+    for (auto& [NU, KNU] : lopsided.entries) {
+        if (KNU == lopsided.ITHIRD && NU < 0) NU = 0;
+    }
+    scheme_file::writeSchemeFile("lopsided.BIN", lopsided);
+    const ReactorCase batch{"TEMP 1200 PRES 1 RATE 1 MOLE H2 2 O2 1 N2 4", "TYPE 6 LENG 0.001"};
+    EXPECT_NEAR(outlet("lopsided.BIN", batch).massFractions["THIRD"], 0, 1e-14);
 }
 
 TEST_P(ReactorLaws, IsothermalPressureDropFollowsTheClosedForm) {

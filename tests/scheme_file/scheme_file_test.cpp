@@ -138,6 +138,7 @@ TEST_F(SchemeFile, DamageThatWouldMisleadTheSolverIsRefused) {
         [](auto& s) { s.entries[6].KNU = s.IGENRH(); },
         [](auto& s) { s.entries[3].NU = 2; },
         [](auto& s) { s.entries[4].NU = 1e300; },
+        [](auto& s) { s.species[0].WT = 1e10; },
         [](auto& s) { s.reactions[0].NENT = 6; },
         [](auto& s) { s.reactions[1].NREAC = 5; },
         [](auto& s) { s.reactions[1].IFALL = 0; },
