@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -64,6 +65,7 @@ TEST_F(ScriptedIntegration, AStallAFailedStepOrARunawayEndsTheRun) {
     const std::tuple<double, Law, std::string> cases[] = {
         // Chattering about 0.01 takes steps below the roundoff of the time.
         {1e6, [](double, double y) { return y > 0.01 ? -1e3 : 1e3; }, "no longer advances"},
+        {0, [](double t, double) { return std::cos(1e3 * t); }, "takes too many steps"},
         {0, [](double t, double) { return t > 0 ? 1e30 : 0; }, "Problems in equation n^     1\n"},
         {0, [](double, double) { return -1.0; }, "N2 has run negative"},
     };
