@@ -44,7 +44,8 @@ ode::Problem problemOf(Model& model, StepHook hook) {
                     afterStep(t, y);
                 },
             // The console adds the blank that opens every line.
-            .messageSink = [](int, std::string_view line) { run::ZLKR_WARNING(line.substr(1)); }};
+            .messageSink = [](int, std::string_view line) { run::ZLKR_WARNING(line.substr(1)); },
+            .weighsRows = !model.soot->variables().empty()};
 }
 
 class ClassicIntegrator : public Integrator {

@@ -40,6 +40,7 @@ Sensitivities::Sensitivities(Model& model, double start)
       factors_(n_ * model.state.Y.size()),
       inverse_(factors_.size()),
       pivots_(n_),
+      sizes_(n_),
       F0_(n_) {
     for (int i = run_.scheme.NSP(); i < n_; ++i) IVAR_.push_back(i);
     record_.resize(IVAR_.size() * (1 + run_.scheme.NR()));
@@ -103,24 +104,36 @@ void Sensitivities::formRightHandSides(double inverseStep) {
     }
 }
 
+void Sensitivities::measureVariables(Values y) {
+    for (int j = 0; j < n_; ++j) sizes_[j] = y[j] + 1;
+    // Soot variables lie anywhere from 1E-15 to 1E70.
+    constexpr double leastSize = 1e4;  // In absolute tolerances.
+    const int first = model_.soot->NEQ0();
+    for (int j = first; j < first + std::ssize(model_.soot->variables()); ++j) {
+        sizes_[j] = std::abs(y[j]) + leastSize * model_.state.ATOL[j];
+    }
+}
+
 void Sensitivities::invertIterationMatrix(double t, std::span<double> y, double inverseStep) {
+    measureVariables(y);
     const double relativeStep = std::sqrt(lu::D1MACH());
     for (int j = 0; j < n_; ++j) {
         const std::span<double> slope = column(factors_, n_, j);
         const double saved = y[j];
-        const double step = (saved + 1) * relativeStep;
+        const double step = sizes_[j] * relativeStep;
         y[j] += step;
         SISDI(model_, t, y, slope);
         y[j] = saved;
         for (int i = 0; i < n_; ++i) slope[i] = (F0_[i] - slope[i]) / step;
         slope[j] += inverseStep;
+        for (int i = 0; i < n_; ++i) slope[i] /= sizes_[i];  // For the sake of the pivots.
     }
     if (lu::DGEFA(factors_, n_, n_, pivots_) != 0) run::fail("Error in factoring the jacobian!");
 
     std::ranges::fill(inverse_, 0.0);
     for (int j = 0; j < n_; ++j) {
         const std::span<double> unitVector = column(inverse_, n_, j);
-        unitVector[j] = 1;
+        unitVector[j] = 1 / sizes_[j];
         lu::DGESL(factors_, n_, n_, pivots_, unitVector);
     }
 }

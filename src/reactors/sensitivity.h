@@ -28,6 +28,7 @@ private:
     void advance(double t, std::span<double> y, double inverseStep);
     void differentiateByProduction(double t, Values y);
     void formRightHandSides(double inverseStep);
+    void measureVariables(Values y);
     void invertIterationMatrix(double t, std::span<double> y, double inverseStep);
     void write(double time, Values y);
 
@@ -42,6 +43,7 @@ private:
     std::vector<double> byProduction_;       ///< Derivative of the equations by `WDOT`.
     std::vector<double> factors_, inverse_;  ///< Of the iteration matrix.
     std::vector<int> pivots_;
+    std::vector<double> sizes_;  ///< Of the variables, for their increments.
     std::vector<double> F0_, record_;
     std::vector<kinetics::Contribution> contributions_;
 };

@@ -13,10 +13,11 @@ namespace {
 /// Those of any distribution are convex in the order. An integrator's errors can break that, and
 /// the interpolation would turn a moment that is too small into a fractional one that is huge.
 ByOrder logarithmsOfMeans(const Moments& row, int NM) {
+    constexpr double slack = 0.01;  // Keeps a distribution of one size away from the kink.
     ByOrder logarithms{};
     for (int order = 1; order <= NM; ++order) logarithms[order] = std::log(row.SMU[order]);
     for (int order = 2; order <= NM; ++order) {
-        const double least = 2 * logarithms[order - 1] - logarithms[order - 2];
+        const double least = 2 * logarithms[order - 1] - logarithms[order - 2] - slack;
         logarithms[order] = std::max(logarithms[order], least);
     }
     return logarithms;

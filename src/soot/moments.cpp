@@ -7,11 +7,13 @@ namespace soot {
 
 namespace {
 
-void normalise(Moments& row, double typicalMass, int NM) {
+void normalise(Moments& row, double typicalMass, double leastAmount, int NM) {
     row.SMU = powersOf(typicalMass, NM);
-    if (row.amount() < negligible) return;
+    const double amount = std::max(row.SMOM[0], leastAmount);
+    if (amount < negligible) return;
     for (int order = 1; order <= NM; ++order) {
-        if (row.SMOM[order] >= negligible) row.SMU[order] = row.SMOM[order] / row.amount();
+        const double sum = row.SMOM[order] + (amount - row.SMOM[0]) * row.SMU[order];
+        if (sum >= negligible) row.SMU[order] = sum / amount;
     }
 }
 
@@ -46,20 +48,20 @@ ByOrder XMOM(const SOOTMODEL& model, Values y, int sootClass) {
     return sums;
 }
 
-void SOOT3(const SOOTMODEL& model, Values y, SOOTMOM& tables) {
+void SOOT3(const SOOTMODEL& model, Values y, SOOTMOM& tables, Amounts least) {
     const int NM = model.NM;
     tables.classes.resize(model.NC());
     tables.allClasses = {};
     for (int k = 0; k < model.NC(); ++k) {
         Moments& row = tables.classes[k];
         row.SMOM = XMOM(model, y, k);
-        normalise(row, model.classes[k].WCLASS, NM);
+        normalise(row, model.classes[k].WCLASS, least.members, NM);
         for (int J = 0; J <= NM; ++J) tables.allClasses.SMOM[J] += row.SMOM[J];
     }
-    normalise(tables.allClasses, startingMass(model), NM);
+    normalise(tables.allClasses, startingMass(model), least.members, NM);
 
     for (int J = 0; J <= NM; ++J) tables.particles.SMOM[J] = y[model.particleVariable(J)];
-    normalise(tables.particles, 2 * tables.allClasses.SMEAN(), NM);
+    normalise(tables.particles, 2 * tables.allClasses.SMEAN(), least.particles, NM);
 }
 
 }  // namespace soot

@@ -45,6 +45,11 @@ struct Moments {
     ByOrder SMU{};
 };
 
+struct Amounts {
+    double members = 0;    ///< Of a class, kmol/kg.
+    double particles = 0;  ///< Per m3.
+};
+
 struct SOOTMOM {
     std::vector<Moments> classes;
     Moments allClasses;
@@ -57,7 +62,8 @@ double startingMass(const SOOTMODEL& model);
 /// The mass moments of one class, from its moments of n among the soot variables `y`.
 ByOrder XMOM(const SOOTMODEL& model, Values y, int sootClass);
 
-/// Fills the tables from the soot variables `y`.
-void SOOT3(const SOOTMODEL& model, Values y, SOOTMOM& tables);
+/// Fills the tables from the soot variables `y`. The means of a distribution smaller than `least`
+/// are taken as if typical masses made up the difference.
+void SOOT3(const SOOTMODEL& model, Values y, SOOTMOM& tables, Amounts least = {});
 
 }  // namespace soot

@@ -3,6 +3,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "run/streams.h"
 #include "soot/constants.h"
 #include "soot/reaction_lines.h"
@@ -14,6 +17,8 @@ namespace {
 constexpr std::size_t maxStartSpecies = 19;
 constexpr std::size_t maxGrowthReactions = 49;
 constexpr int maxAtoms = 1'000'000;
+
+static_assert((maxClasses + 1) * (maxOrder + 1) <= run::maxSootValues);
 
 class KeywordReader {
 public:
@@ -28,6 +33,7 @@ public:
         findSurfaceSpecies();
         checkSizes();
         checkReferences();
+        checkSurface();
         sumGrowthUnitGroups();
         return model_;
     }
@@ -89,7 +95,18 @@ private:
                 file_.readRecord("the 14 coefficients of a class", sootClass.THCLASS);
             }
             sootClass.WCLASS = molarMass(atoms[0], atoms[1]);
-            if (sootClass.WCLASS == 0) file_.fail("a class has no atoms");
+            checkClass(sootClass);
+        }
+    }
+
+    void checkClass(const SootClass& sootClass) const {
+        if (sootClass.WCLASS == 0) file_.fail("a class has no atoms");
+        // Per g/mol, and about a thousand times those of real molecules.
+        constexpr std::array largest{1e3, 1.0, 1e-3, 1e-6, 1e-9, 1e6, 1e3};
+        for (std::size_t i = 0; i < sootClass.THCLASS.size(); ++i) {
+            if (std::abs(sootClass.THCLASS[i]) > largest[i % largest.size()] * sootClass.WCLASS) {
+                file_.fail(fmt::format("coefficient {} of a class is absurdly large", i + 1));
+            }
         }
     }
 
@@ -131,9 +148,6 @@ private:
         if (NC_ == 0 || model_.NM == 0) file_.fail("nc and nm must be given");
         if (model_.NC() != NC_) file_.fail("specie must follow nc");
         if (std::ssize(model_.reactions) != NRSOOT_) file_.fail("reazioni must follow nr");
-        if (model_.variableCount() > run::maxSootValues) {
-            file_.fail(fmt::format("(nc + 1)(nm + 1) exceeds {}", run::maxSootValues));
-        }
     }
 
     void checkReferences() const {
@@ -152,6 +166,14 @@ private:
             if (!model_.reactions[r].ICLS.right) {
                 file_.fail(fmt::format("growth reaction {} has no class on its right", r + 1));
             }
+        }
+    }
+
+    void checkSurface() const {
+        const auto& [abstraction, reverse, recombination, addition, oxidation] = model_.HACAT;
+        if (std::min({model_.SSITES, model_.SLAMBDA, model_.SGAMMA, abstraction.A, reverse.A,
+                      recombination.A, addition.A, oxidation.A}) < 0) {
+            file_.fail("siti, lambda, gamma and the rates of the surface cannot be negative");
         }
     }
 

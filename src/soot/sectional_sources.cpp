@@ -55,7 +55,8 @@ struct ClassReactions {
             const double forward = constants[l].KF * concentrationProduct(reactants, gas.C);
             const double backward = constants[l].KB * concentrationProduct(products, gas.C);
             if (to) {
-                const double net = rateOf(forward, moment(from, 0)) - rateOf(backward, moment(to, 0));
+                const double net =
+                    rateOf(forward, moment(from, 0)) - rateOf(backward, moment(to, 0));
                 produce(reactants, -net);
                 produce(products, net);
             } else {
@@ -82,8 +83,8 @@ struct ClassReactions {
         for (std::size_t t = 0; t < side.size(); ++t) {
             if (side[t].coefficient == 0) continue;
             const auto [a, b] = amounts[t];
-            WDOT[side[t].species] +=
-                sign * (a * rateOf(frequency, moment(sootClass, 0)) + b * rateOf(frequency, moment(sootClass, 1)));
+            WDOT[side[t].species] += sign * (a * rateOf(frequency, moment(sootClass, 0)) +
+                                             b * rateOf(frequency, moment(sootClass, 1)));
         }
     }
 
@@ -145,7 +146,7 @@ void removeCollidingMembers(const SOOTMODEL& model, const Collisions& collisions
 EnergySums SectionalSources::SOOTEQ(const kinetics::REACSTATE& gas, Values y,
                                     std::span<double> rates, std::span<double> WDOT) {
     terms_.update(model_, gas);
-    SOOT3(model_, y, tables_);
+    SOOT3(model_, y, tables_, traceAmounts);
     means_.update(tables_);
     std::ranges::fill(rates, 0.0);
     std::ranges::fill(WDOT, 0.0);

@@ -10,6 +10,11 @@
 
 namespace soot {
 
+/// An integrator must resolve smaller amounts than these. Further down the ratios of moments are
+/// its noise, which the interpolation would magnify without bound, so they give way to typical
+/// masses.
+inline constexpr Amounts traceAmounts{.members = 1e-15, .particles = 1e10};
+
 /// What the classes add to an energy balance. The particles add nothing.
 struct EnergySums {
     double SOOTQ1 = 0;  ///< Heat capacity, cal/(g K).

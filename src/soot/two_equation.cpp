@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "records/free_format.h"
+#include "run/console.h"
 #include "soot/constants.h"
 #include "soot/soot_file.h"
 
@@ -30,8 +31,12 @@ constexpr std::array<double, 7> activationTemperatures{21000, 12000, 19680, 0, 2
 constexpr double particlesPerAcetylene = 1.205e25;  // Per kmol.
 constexpr double particlesPerBenzene = 6 * 6.022e26 / 100;
 
-/// Below a `trace` the power is a straight line to 0, and beyond that it stays 0. The infinite slope
-/// of a root would enter the integrator's first Jacobian and hold the soot at 0 for good.
+/// Reverse nucleation destroys particles in proportion to the carbon, and would go on to a negative
+/// number. So no particle counts as larger than about 2 micrometres.
+constexpr double fewestParticles = 1e15;  // Per kmol of carbon.
+
+/// Below a `trace` the power is a straight line to 0, and beyond that it stays 0. The infinite
+/// slope of a root would enter the integrator's first Jacobian and hold the soot at 0 for good.
 double power(double amount, double trace, double exponent) {
     return std::pow(std::max(amount, trace), exponent) * std::clamp(amount, 0.0, trace) / trace;
 }
@@ -52,6 +57,10 @@ TwoEquationModel readTwoEquationModel(std::string_view text, const kinetics::KIN
         std::ranges::replace_if(model.SFAC1, isMissing, 1.0);
         std::ranges::replace_if(model.SFAC2, isMissing, 1.0);
     }
+    model.SFAC2[coagulation] = 1;  // It has nothing to multiply.
+    if (std::ranges::min(model.SFAC1) < 0 || std::ranges::min(model.SFAC2) < 0) {
+        run::fail("ERROR IN SOOT FILE: a factor is negative");
+    }
     return model;
 }
 
@@ -64,13 +73,16 @@ CarbonAndNumber SOOTEQ(const TwoEquationModel& model, const kinetics::REACSTATE&
     const auto [Y1, Y2] = soot;
     const double rootT = std::sqrt(gas.T);
     const double acetylene = gas.C[model.ISC2H2];
-    const double surface = power(Y1, traceOfSoot.carbon, twoThirds) * power(Y2, traceOfSoot.number, oneThird);
-    const double rootOfSurface = power(Y1, traceOfSoot.carbon, oneThird) * power(Y2, traceOfSoot.number, oneSixth);
+    const double surface =
+        power(Y1, traceOfSoot.carbon, twoThirds) * power(Y2, traceOfSoot.number, oneThird);
+    const double rootOfSurface =
+        power(Y1, traceOfSoot.carbon, oneThird) * power(Y2, traceOfSoot.number, oneSixth);
 
     const double RA = k(nucleation) * acetylene - k(reverseNucleation) * Y1;
     const double RB = (k(growth) * acetylene - k(reverseGrowth) * Y1) * rootOfSurface;
     const double RD = 0.0133 * k(oxidation) * rootT * gas.C[model.ISO2] * surface;
-    const double RE = k(coagulation) * rootT * power(Y1, traceOfSoot.carbon, oneSixth) * power(Y2, traceOfSoot.number, 11.0F / 6);
+    const double RE = k(coagulation) * rootT * power(Y1, traceOfSoot.carbon, oneSixth) *
+                      power(Y2, traceOfSoot.number, 11.0F / 6);
     const double RF = k(benzeneNucleation) * gas.C[model.ISBENZ];
 
     WDOT[model.ISC2H2] = -(RA + RB);
@@ -78,8 +90,10 @@ CarbonAndNumber SOOTEQ(const TwoEquationModel& model, const kinetics::REACSTATE&
     WDOT[model.ISCO] = RD;
     WDOT[model.ISH2] = RA + RB + 3 * RF;
     WDOT[model.ISBENZ] = -RF;
+    const double nucleated =
+        k(nucleation) * acetylene - k(reverseNucleation) * std::min(Y1, Y2 / fewestParticles);
     return {.carbon = 2 * (RA + RB) - RD + 6 * RF,
-            .number = particlesPerAcetylene * RA - RE + particlesPerBenzene * RF};
+            .number = particlesPerAcetylene * nucleated - RE + particlesPerBenzene * RF};
 }
 
 }  // namespace soot

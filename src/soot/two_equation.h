@@ -25,11 +25,13 @@ struct CarbonAndNumber {
     double number = 0;  ///< Particles per m3.
 };
 
-/// Too little to matter; an integrator must resolve smaller amounts of carbon than this.
-inline constexpr CarbonAndNumber traceOfSoot{.carbon = 1e-12, .number = 1e10};
+/// Too little to matter, yet well above the increments of a Jacobian by differences. An integrator
+/// must resolve smaller amounts of carbon than this.
+inline constexpr CarbonAndNumber traceOfSoot{.carbon = 1e-16, .number = 1e6};
 
 /// Reads the two records of factors. If they are incomplete, every factor that is missing, zero
-/// or negative is 1. Ends the run if the scheme lacks one of the model's species.
+/// or negative is 1. Ends the run if the scheme lacks one of the model's species, or if complete
+/// records hold a negative factor.
 TwoEquationModel readTwoEquationModel(std::string_view text, const kinetics::KINDATA& scheme);
 
 /// The rates at which `soot` changes in `gas`. Sets the production rates of the model's five

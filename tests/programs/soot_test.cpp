@@ -37,7 +37,8 @@ protected:
         return result;
     }
 
-    /// The amount of soot and the number of particles on a line of the reports, by default the last.
+    /// The amount of soot and the number of particles on a line of the reports, by default the
+    /// last.
     static std::array<double, 2> reported(int model, int line = -1) {
         const auto lines = readNumberLines(model == twoEquation ? "soot1.ris" : "soot4.ris");
         const auto& values = lines.at(line < 0 ? lines.size() - 1 : line);
@@ -73,7 +74,8 @@ TEST_P(Soot, FormsInEveryKindOfReactor) {
     for (const int model : {twoEquation, sectional}) {
         for (const char* reactor :
              {"TYPE 1 VOLU 1.E-5", "TYPE 2 VOLU 1.E-5 TEMP 1800", "TYPE 3 VOLU 1.E-5", tank,
-              "TYPE 5 VOLU 1.E-5", "TYPE 6 LENG 0.02", "TYPE 7 LENG 0.02", "TYPE 9 SHTY 4 VOLU 0.02",
+              "TYPE 5 VOLU 1.E-5", "TYPE 6 LENG 0.02", "TYPE 7 LENG 0.02",
+              "TYPE 9 SHTY 4 VOLU 0.02",
               "TYPE 10 TEMP 600 RPMI 600 CRAT 3 RODL 0.2 NCIC 2 ENDG 0.1"}) {
             runReactor(model, reactor);
             const auto [amount, number] = reported(model);
@@ -95,7 +97,8 @@ TEST_P(Soot, TwoEquationsConserveTheAtomsInABatch) {
     const auto profile = readProfile();
     const double density = reportedUnder("DENS [kg/m3]").at(0).at(3);
     for (const int element : {scheme_file::carbon, scheme_file::hydrogen, scheme_file::oxygen}) {
-        const double inSoot = element == scheme_file::carbon ? reported(twoEquation)[0] / density : 0;
+        const double inSoot =
+            element == scheme_file::carbon ? reported(twoEquation)[0] / density : 0;
         const double fed = atomsIn(profile.front().massFractions, element);
         EXPECT_NEAR((atomsIn(profile.back().massFractions, element) + inSoot) / fed, 1, 2e-5);
     }
@@ -110,8 +113,9 @@ TEST_P(Soot, GasClassesAndParticlesAddUpToTheMassInABatch) {
 
 TEST_P(Soot, CoagulationAloneFollowsItsClosedForm) {
     writeFile("1.soot", "0 0 0 2 0 0 0\n1 1 1 1 1 1 1\n");
-    const std::string start = fmt::format("OMOUT\n !\n {:25}1.\n {:25}1600.\n {:25}1.E-4\n {:25}1.E19\n",
-                                          "AR", "TEMPX", "LIND1", "LIND2");
+    const std::string start =
+        fmt::format("OMOUT\n !\n {:25}1.\n {:25}1600.\n {:25}1.E-4\n {:25}1.E19\n", "AR", "TEMPX",
+                    "LIND1", "LIND2");
     runReactor(twoEquation, "TYPE 8 VOLU 1.E9 LENG 0.01", start, "TEMP 1600 PRES 1 RATE 1 AR 1");
     const double time = readNumberLines("soot1.ris").back().at(0);
     const double k = 2 * 1.739e-12 * std::sqrt(1600) * std::pow(1e-4, 1.0 / 6);
@@ -124,12 +128,13 @@ TEST_P(Soot, PassesUnchangedThroughASplitterAndAMixer) {
     writeFile("1.soot", "2 1 1 1 1 1 1\n1 1 1 1 1 1 1\n9 9 9 9 9 9 9\n9 9 9 9 9 9 9\n");
     for (const int model : {twoEquation, sectional}) {
         const SolverRun result = runDat(
-            model, fmt::format("IVODE {0}\nSTREA 1 {1}\n"
-                               "SEQUE REACT 1 REACT 3 SPLIT 1 MIXER 1 REACT 2\n"
-                               "EQUIP REACT 1 {2} INPU 1 OUTP 2\nEQUIP REACT 3 {2} INPU 1 OUTP 7\n"
-                               "EQUIP SPLIT 1 INPU 2 OUTP 3 0.3 4 0.7\nEQUIP MIXER 1 INPU 3 4 OUTP 5\n"
-                               "EQUIP REACT 2 TYPE 6 LENG 1.E-6 INPU 5 OUTP 6\n",
-                               GetParam(), richFeed, tank));
+            model,
+            fmt::format("IVODE {0}\nSTREA 1 {1}\n"
+                        "SEQUE REACT 1 REACT 3 SPLIT 1 MIXER 1 REACT 2\n"
+                        "EQUIP REACT 1 {2} INPU 1 OUTP 2\nEQUIP REACT 3 {2} INPU 1 OUTP 7\n"
+                        "EQUIP SPLIT 1 INPU 2 OUTP 3 0.3 4 0.7\nEQUIP MIXER 1 INPU 3 4 OUTP 5\n"
+                        "EQUIP REACT 2 TYPE 6 LENG 1.E-6 INPU 5 OUTP 6\n",
+                        GetParam(), richFeed, tank));
         ASSERT_EQ(result.status, 0);
         expectReported(model, reported(model, 0), 0, 1);
         expectReported(model, reported(model, 0), 1e-3, 2);
@@ -156,16 +161,41 @@ TEST_P(Soot, StartsToGrowAtTheDefaultTolerances) {
     for (const int model : {twoEquation, sectional}) {
         runReactor(model, tank, {}, feed);
         const auto accurate = reported(model);
-        EXPECT_EQ(runDat(model, ReactorCase{feed, tank, {}, {}, "RTOL 1.E-6"}.dat(GetParam())).status, 0);
+        EXPECT_EQ(
+            runDat(model, ReactorCase{feed, tank, {}, {}, "RTOL 1.E-6"}.dat(GetParam())).status, 0);
         expectReported(model, accurate, 1e-3);
     }
 }
 
 TEST_P(Soot, BurnsOutInALeanMixture) {
     for (const int model : {twoEquation, sectional}) {
-        runReactor(model, "TYPE 6 LENG 0.02", {}, "TEMP 1600 PRES 5 RATE 1 C2H2 0.05 O2 0.2 AR 0.75");
+        runReactor(model, "TYPE 6 LENG 0.02", {},
+                   "TEMP 1600 PRES 5 RATE 1 C2H2 0.05 O2 0.2 AR 0.75");
         EXPECT_LT(reported(model)[0], 1e-10);
     }
+}
+
+TEST_P(Soot, HighMomentsNeitherStallNorSpoilTheGas) {
+    writeFile("2.soot", replaced(readFile("2.soot"), "nm 3", "nm 9"));
+    for (const char* feed : {richFeed, "TEMP 1600 PRES 5 RATE 0.001 C2H2 0.05 O2 0.2 AR 0.75"}) {
+        const ReactorCase tube{feed, "TYPE 1 VOLU 1.E-5", {}, {}, "RTOL 1.E-5"};
+        EXPECT_EQ(runDat(sectional, tube.dat(GetParam())).status, 0) << feed;
+    }
+}
+
+TEST_P(Soot, ReverseNucleationLeavesNoNegativeNumberOfParticles) {
+    writeFile("1.soot", "0 1 1 1 1 1 1\n1 1 1 1 1 1 1\n");
+    runReactor(twoEquation, "TYPE 7 LENG 0.02");
+    for (const auto& line : readNumberLines("soot1.ris")) ASSERT_GT(line.at(4), -1);
+}
+
+TEST_P(Soot, TheRecordOfManyClassesContinuesOnANewLine) {
+    std::string classes = "nc 15 nm 2 start BENZ 15\nspecie\n";
+    for (int k = 0; k < 15; ++k) classes += "6 6 0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    writeFile("2.soot", classes + "END");
+    runReactor(sectional, tank);
+    EXPECT_THAT(readNumberLines("soot2.ris"),
+                testing::ElementsAre(testing::SizeIs(101), testing::SizeIs(5)));
 }
 
 TEST_P(Soot, EndsTheRunWhenItsInputsDoNotFitTogether) {

@@ -110,6 +110,24 @@ TEST_P(ReactorAnalysis, SensitivitiesAgreeWithRerunsAtAChangedRate) {
     }
 }
 
+TEST_P(ReactorAnalysis, SensitivitiesOfSootAgreeWithReruns) {
+    const std::string bin = compileExampleScheme("acetylene");
+    const ReactorCase tank{"TEMP 2000 PRES 1 RATE 0.001 C2H2 0.05 O2 0.005 AR 0.945",
+                           "TYPE 5 VOLU 1.E-5", "SOOT 2 SENS 1 RECOR C2H2"};
+    const auto highestMoment = [&](const std::string& scheme) {
+        runSolver(scheme, tank.dat(GetParam()),
+                  sourceFile("examples/soot-sectional/aromatics.soot").string());
+        return readNumberLines("soot3.ris").at(0).at(4);
+    };
+    highestMoment(bin);
+    const SensitivityFile file;
+    const std::size_t index =
+        std::ranges::find(file.reactions, "C4H4+C2H2=>BENZ") - file.reactions.begin();
+    const double faster = highestMoment(withFasterReaction(bin, index, 1.01));
+    const double slower = highestMoment(withFasterReaction(bin, index, 0.99));
+    EXPECT_NEAR(file.derivative("NV 20", index, 1e9) * 0.02 / (faster - slower), 1, 0.01);
+}
+
 TEST_P(ReactorAnalysis, TheSensitivityFileSurvivesSearchesStopsAndSilence) {
     const std::string bin = compileExampleScheme("hydrogen");
     const ReactorCase cases[] = {{hydrogen, "TYPE 31 VOLU 0.01", "SENS 1 RECOR OH"},

@@ -22,7 +22,9 @@ std::string complaintOf(auto read) {
 }
 
 TEST(FactorFile, KeepsZerosOnlyWhenBothRecordsAreComplete) {
-    const auto read = [](const char* text) { return readTwoEquationModel(text, acetyleneScheme()); };
+    const auto read = [](const char* text) {
+        return readTwoEquationModel(text, acetyleneScheme());
+    };
     const SOOTFAC complete = read("2 0 3\r\n4,5 6 7 remark\r\n1 1 1 1 1 0 9\r\n");
     EXPECT_THAT(complete.SFAC1, ElementsAre(2, 0, 3, 4, 5, 6, 7));
     EXPECT_THAT(complete.SFAC2, ElementsAre(1, 1, 1, 1, 1, 0, 9));
@@ -31,20 +33,25 @@ TEST(FactorFile, KeepsZerosOnlyWhenBothRecordsAreComplete) {
     EXPECT_THAT(cut.SFAC1, ElementsAre(2, 1, 1, 4, 5, 6, 7));
     EXPECT_THAT(cut.SFAC2, ElementsAre(8, 1, 1, 1, 1, 1, 1));
     EXPECT_THAT(read("").SFAC1, Each(1));
+    for (const char* negative :
+         {"-100 1 1 1 1 1 1\n1 1 1 1 1 1 1", "1 1 1 1 1 1 1\n1 1 -9 1 1 1 1"}) {
+        EXPECT_THAT(complaintOf([&] { read(negative); }), HasSubstr("a factor is negative"));
+    }
 }
 
 TEST(FactorFile, NeedsTheSpeciesOfTheModel) {
     const kinetics::KINDATA inert(support::inertScheme());
-    EXPECT_EQ(complaintOf([&] { readTwoEquationModel("", inert); }),
-              " LA SPECIE :\n C2H2           \n NON E PRESENTE NELLO SCHEMA CINETICO DETTAGLIATO\n");
+    EXPECT_EQ(
+        complaintOf([&] { readTwoEquationModel("", inert); }),
+        " LA SPECIE :\n C2H2           \n NON E PRESENTE NELLO SCHEMA CINETICO DETTAGLIATO\n");
 }
 
 TEST(KeywordFile, TakesEverySpellingThatItsSyntaxAllows) {
     const SOOTMODEL model = readSectionalModel(
         "nr=2 NR 7 nc : 2.9\tnm 2 ! nm 5\r\n dcw\r\n6 2\r\n"
         "par\n100 2 9 30 4 9\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
-        "specie\n6 6 0 remark\n1 2 3 4 5 6 7\n8 9 10 11 12 13 14\n"
-        "8 6 0 1 1 1 1 1 1 1 2 2 2 2 2 2 2.E1\n"
+        "specie\n6 6 0 remark\n1 2 0 0 0 6 7\n8 9 0 0 0 13 14\n"
+        "8 6 0 1 1 0 0 0 1 1 2 2 0 0 0 2 2.E1\n"
         "reazioni\n2\n1\n$2 + ( 1, -2.5 )O2>(2,4) CO / 1 9\n"
         "1\n3\n$1 + 2C2H2=$2 + 0.5 H2+H /2.5 11 -0.5 16000\n! none\n$1 + OH = $2 / 1\r\n"
         "start BENZ 1 C4H4 2 ! two\nracc 1 ! one\nsiti 2.3 15 lambda 0.123456789012345\nEND",
@@ -87,6 +94,8 @@ TEST(KeywordFile, RefusesWhatHasNoMeaning) {
         {"\nEND", "\nnc 5 END", "specie must follow nc"},
         {"\nreazioni", "\nEND", "reazioni must follow nr"},
         {"6 6 0", "0 0 0", "no atoms"},
+        {"2.0717675E-02", "1.E300", "coefficient 2 of a class"},
+        {"gamma 0.13", "gamma -1", "cannot be negative"},
         {"\n4 2", "\n4 x", "cannot read"},
         {"lambda 0.1", "lambda 1.5e3", "'1.5e3' is not a plain decimal number"},
         {"siti 2.3 19", "siti 2.3 400", "decimal exponent"},

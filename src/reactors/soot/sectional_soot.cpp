@@ -1,4 +1,5 @@
 // The sectional model in a reactor, and its reports.
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -13,18 +14,18 @@ namespace reactors {
 
 namespace {
 
-/// Classes count in kmol/kg and particles one by one, so TOLR cannot serve both as it stands. These
-/// units make it about the same number of molecules and of newly formed particles.
+/// Classes count in kmol/kg and particles one by one, so no single tolerance serves both. The
+/// default TOLR resolves a hundredth of a trace of either, and a lower one less.
 std::vector<SootVariable> layoutOf(const soot::SOOTMODEL& model, double TOLR) {
-    constexpr double classUnit = 1e-4;     // kmol/kg
-    constexpr double particleUnit = 1e23;  // Per m3.
+    const double share = std::min(TOLR * 1e11, 0.01);
     std::vector<SootVariable> layout;
     for (int j = 1; j <= model.variableCount(); ++j) {
-        layout.push_back({records::formatted<"('NV',I3)">(j), TOLR * classUnit});
+        layout.push_back({records::formatted<"('NV',I3)">(j), share * soot::traceAmounts.members});
     }
     const soot::ByOrder masses = soot::powersOf(2 * soot::startingMass(model), model.NM);
     for (int J = 0; J <= model.NM; ++J) {
-        layout[model.particleVariable(J)].tolerance = TOLR * particleUnit * masses[J];
+        layout[model.particleVariable(J)].tolerance =
+            share * soot::traceAmounts.particles * masses[J];
     }
     return layout;
 }
