@@ -5,6 +5,7 @@
 
 #include "gas/constants.h"
 #include "kinetics/composition.h"
+#include "kinetics/constants.h"
 #include "kinetics/rates.h"
 #include "records/text.h"
 #include "run/flux_output.h"
@@ -12,10 +13,9 @@
 namespace flame {
 namespace {
 
-constexpr double gasConstant = 0.082057F;        ///< l atm/(mol K)
-constexpr double smallestMolecule = 1e-6F;       ///< Mass fraction.
-constexpr double smallestRadical = 1e-14F;       ///< mol/l
-constexpr double conversion = 0.0;               ///< A flame reports none.
+constexpr double smallestMolecule = 1e-6F;  ///< Mass fraction.
+constexpr double smallestRadical = 1e-14F;  ///< mol/l
+constexpr double conversion = 0.0;          ///< A flame reports none.
 constexpr std::size_t reportedNameWidth = 5;
 
 /// What the reacting state does not hold of a grid point.
@@ -35,7 +35,7 @@ Point loadPoint(run::Run& run, const Solution& solution, int j) {
 
     kinetics::REACSTATE& state = run.state;
     state.T = solution.T(j);
-    state.CTOT = state.P / (gasConstant * state.T);
+    state.CTOT = state.P / (kinetics::shortGasConstantLitreAtm * state.T);
     kinetics::FROM_OM_TO_X(run.scheme, point.massFractions, state.X, point.molarMass);
     kinetics::FROM_X_TO_C(run.scheme, state.X, state.C, state.CTOT);
     return point;

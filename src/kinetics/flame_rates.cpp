@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kinetics/composition.h"
+#include "kinetics/constants.h"
 #include "kinetics/rates.h"
 
 namespace kinetics {
@@ -11,13 +12,12 @@ namespace kinetics {
 namespace {
 
 constexpr double atmPerDynePerCm2 = 9.8692328E-7F;
-constexpr double flameGasConstant = 0.082057F;  // l atm/(mol K)
 constexpr double litresPerCm3 = 1.0E-3F;
 
 void setState(const KINDATA& scheme, REACSTATE& state, double PDYN, double T, Values Y) {
     state.T = T;
     state.P = atmPerDynePerCm2 * PDYN;
-    state.CTOT = state.P / (flameGasConstant * T);
+    state.CTOT = state.P / (shortGasConstantLitreAtm * T);
     FROM_OM_TO_X(scheme, Y, state.X, PMM_FROM_OM(scheme, Y));
     FROM_X_TO_C(scheme, state.X, state.C, state.CTOT);
 }

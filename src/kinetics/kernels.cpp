@@ -6,6 +6,7 @@
 
 #include "kinetics/constants.h"
 #include "records/floating_point.h"
+#include "records/vector_length.h"
 #include "records/vector_math.h"
 
 namespace kinetics {
@@ -18,12 +19,12 @@ constexpr double smallestExponent = -700;
 }  // namespace
 
 void ExponentialTerms::reserve(std::size_t count) {
-    for (auto* column : {&A_, &a_, &b_, &ceiling_}) column->reserve(paddedSize(count));
+    for (auto* column : {&A_, &a_, &b_, &ceiling_}) column->reserve(records::paddedSize(count));
 }
 
 void ExponentialTerms::add(double A, double a, double b) {
     const std::size_t i = count_++;
-    for (auto* column : {&A_, &a_, &b_, &ceiling_}) column->resize(paddedSize(count_));
+    for (auto* column : {&A_, &a_, &b_, &ceiling_}) column->resize(records::paddedSize(count_));
     A_[i] = A;
     a_[i] = a;
     b_[i] = b;

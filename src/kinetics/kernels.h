@@ -13,11 +13,6 @@ namespace kinetics {
 /// No rate constant exceeds e to this power, about 1e200, which leaves its products finite.
 inline constexpr double largestExponent = 460;
 
-/// `count` rounded up to whole vectors of the widest instruction set.
-constexpr std::size_t paddedSize(std::size_t count) {
-    return (count + 7) / 8 * 8;
-}
-
 /// Terms A exp(a u - b / T). With u = ln T they are rate constants.
 class ExponentialTerms {
 public:

@@ -76,7 +76,7 @@ Elimination::Elimination(MatrixView a, std::span<int> pivots, int below, int bes
 CLONED_PER_INSTRUCTION_SET
 void Elimination::factorPanel(int first, std::span<const Reach> reach) {
     const int steps = std::ssize(reach);
-    const int rows = padded(reach.back().lastRow + 1 - first);
+    const int rows = paddedSize(reach.back().lastRow + 1 - first);
     const MatrixView panel = panel_.view();
     loadPanel(a_, first, reach, panel, rows);
 
@@ -117,9 +117,9 @@ void Elimination::updateRemainder(int first, std::span<const Reach> reach) {
         const int count = length(p);
         double* u = pivotRows_.column(p);
         for (int j = 0; j < count; ++j) u[j] = std::exchange(right(row, j), right(k, j));
-        std::fill(u + count, u + padded(columns), 0.0);
+        std::fill(u + count, u + paddedSize(columns), 0.0);
     }
-    eliminateWithinPivotRows(panel_.view(), pivotRows_.view(), padded(columns));
+    eliminateWithinPivotRows(panel_.view(), pivotRows_.view(), paddedSize(columns));
     for (int p = 0; p < width; ++p) {
         const int count = length(p);
         for (int j = 0; j < count; ++j) right(first + p, j) = pivotRows_(j, p);

@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "lu/kernels.h"
+#include "records/vector_length.h"
 
 namespace lu {
 
-/// Doubles in the widest vector register.
-inline constexpr int vectorLength = 8;
-
-/// `n` rounded up to whole vectors.
-constexpr int padded(int n) {
-    return (n + vectorLength - 1) & -vectorLength;
-}
+using records::paddedSize;
+using records::vectorLength;
 
 /// Loops may run over all `paddedRows()` of a column, and so need no scalar remainder.
 class PaddedMatrix {
@@ -30,12 +26,12 @@ public:
 
     /// Becomes the zero matrix of this shape, in the memory already held if that suffices.
     void reset(int rows, int columns) {
-        const std::size_t size = static_cast<std::size_t>(padded(rows)) * columns;
+        const std::size_t size = static_cast<std::size_t>(paddedSize(rows)) * columns;
         storage_.assign(size + vectorLength, 0.0);
         void* origin = storage_.data();
         std::size_t space = storage_.size() * sizeof(double);
         std::align(vectorLength * sizeof(double), size * sizeof(double), origin, space);
-        view_ = {static_cast<double*>(origin), padded(rows)};
+        view_ = {static_cast<double*>(origin), paddedSize(rows)};
     }
 
     int paddedRows() const { return view_.stride; }

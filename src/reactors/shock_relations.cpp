@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "kinetics/constants.h"
 #include "kinetics/thermodynamics.h"
 #include "reactors/root_search.h"
 #include "records/text.h"
@@ -22,8 +23,6 @@ enum ShockType {
     reflectedFromAhead = 3,
     reflectedFromBehind = 4,
 };
-
-constexpr double gasConstant = 0.082057F;  // l atm/(mol K)
 
 // An incident shock is sought by its volume ratio v, the density ahead over that behind. Unlike
 // the temperature ratio, v fixes the state uniquely however weak the shock is.
@@ -51,7 +50,7 @@ public:
     }
 
     ShockSide side(double T, double P, double velocity) const {
-        return {T, P, P * inlet_.PMMIN / (gasConstant * T), velocity};
+        return {T, P, P * inlet_.PMMIN / (kinetics::shortGasConstantLitreAtm * T), velocity};
     }
 
 private:

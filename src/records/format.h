@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "records/text.h"
+
 namespace records {
 
 /// One step of a parsed format.
@@ -83,7 +85,7 @@ private:
     constexpr int number(int absent) {
         const auto start = position_;
         int value = 0;
-        while (position_ < text_.size() && text_[position_] >= '0' && text_[position_] <= '9') {
+        while (position_ < text_.size() && isDigit(text_[position_])) {
             value = 10 * value + (text_[position_++] - '0');
         }
         return position_ == start ? absent : value;

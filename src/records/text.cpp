@@ -36,6 +36,14 @@ std::string UPCASE(std::string_view text, std::size_t length) {
     return result;
 }
 
+std::string lowerCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return result;
+}
+
 std::string_view trimmedRight(std::string_view text) {
     return text.substr(0, ILASCH(text));
 }

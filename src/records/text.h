@@ -10,6 +10,10 @@ namespace records {
 
 inline constexpr std::string_view blanks = " \t";
 
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 /// Position of the first non-blank character, counted from 1; 0 when there is none.
 int IFIRCH(std::string_view text);
 
@@ -25,6 +29,8 @@ int CKCOMP(std::string_view word, std::span<const std::string> names);
 
 /// The text with its first `length` characters in upper case.
 std::string UPCASE(std::string_view text, std::size_t length = std::string_view::npos);
+
+std::string lowerCase(std::string_view text);
 
 std::string_view trimmed(std::string_view text);
 std::string_view trimmedRight(std::string_view text);

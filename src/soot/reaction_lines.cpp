@@ -3,13 +3,13 @@
 
 #include <fmt/core.h>
 
+#include "records/text.h"
+
 namespace soot {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using records::isDigit;
 
 bool startsTerm(char c) {
     return c == '(' || isDigit(c) || (c >= 'A' && c <= 'Z');

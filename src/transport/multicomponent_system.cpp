@@ -12,6 +12,7 @@
 #include "gas/constants.h"
 #include "records/fatal_error.h"
 #include "records/floating_point.h"
+#include "records/vector_length.h"
 #include "records/vector_math.h"
 #include "transport/kinetic_theory.h"
 
@@ -92,8 +93,8 @@ void MulticomponentSystem::orderGases() {
         order_[place] = i;
         slots_[place] = gases_[i].slot;
     }
-    x_.assign(lu::padded(present_), 0);
-    W_.assign(lu::padded(present_), 1);
+    x_.assign(records::paddedSize(present_), 0);
+    W_.assign(records::paddedSize(present_), 1);
     for (int i = 0; i < present_; ++i) {
         x_[i] = fractions_[order_[i]];
         W_[i] = gasAt(i).molarMass;
@@ -124,7 +125,7 @@ void MulticomponentSystem::evaluatePairs() {
             bStar_(i, j) = bStar_(j, i) = values[2];
             cStar_(i, j) = cStar_(j, i) = values[3];
         }
-        records::exponentiate(std::span(resistance_.column(j), lu::padded(j + 1)));
+        records::exponentiate(std::span(resistance_.column(j), records::paddedSize(j + 1)));
         for (int i = 0; i < j; ++i) resistance_(j, i) = resistance_(i, j);
         for (int i = 0; i < absent; ++i) absentResistance_(i, j) = value(present_ + i, 0);
     }

@@ -1,7 +1,6 @@
 // Schemes and requests for the equilibrium tests.
 #pragma once
 
-#include <sstream>
 #include <string>
 
 #include "equilibrium/driver.h"
@@ -27,12 +26,10 @@ inline Request makeRequest(const kinetics::KINDATA& scheme, const std::string& h
     for (const char letter : held) {
         LOGEQ(request.mode, held == "CJ" ? "CHAP" : std::string("CON") + letter);
     }
-    std::istringstream items(moles);
     double mass = 0;
-    for (std::string item; items >> item;) {
-        const std::size_t colon = item.find(':');
-        const int k = scheme.findSpecies(item.substr(0, colon)).value();
-        mass += request.YFEED[k] = std::stod(item.substr(colon + 1)) * scheme.WT[k];
+    for (const auto& [species, amount] : support::amountsOf(moles)) {
+        const int k = scheme.findSpecies(species).value();
+        mass += request.YFEED[k] = amount * scheme.WT[k];
     }
     for (double& y : request.YFEED) y /= mass;
     return request;

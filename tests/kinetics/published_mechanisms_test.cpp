@@ -7,7 +7,6 @@
 #include "kinetics/composition.h"
 #include "kinetics/rates.h"
 #include "kinetics/thermodynamics.h"
-#include "records/text.h"
 #include "support/files.h"
 #include "support/programs.h"
 
@@ -108,10 +107,8 @@ TEST(PublishedMechanisms, ProductionRatesAgreeWithAnIndependentCode) {
     for (const auto& given : support::readCsv(support::dataFile("reference/rates_states.csv"))) {
         const auto scheme = LEGGI(support::compileSharedMechanism(given.text("mechanism")));
         REACSTATE state(scheme);
-        for (const auto item : records::words(given.text("composition"))) {
-            const auto colon = item.find(':');
-            state.X[scheme.findSpecies(item.substr(0, colon)).value()] =
-                std::stod(std::string(item.substr(colon + 1)));
+        for (const auto& [species, moles] : support::amountsOf(given.text("composition"))) {
+            state.X[scheme.findSpecies(species).value()] = moles;
         }
         evaluate(scheme, state, given.number("T_K"), given.number("P_atm"));
 

@@ -41,11 +41,6 @@ Matrix identity(int n) {
     return I;
 }
 
-Matrix transposed(Matrix A) {
-    Transpose(&A);
-    return A;
-}
-
 template <class Container>
 auto near(const Container& expected) {
     return testing::Pointwise(testing::DoubleNear(1e-13), valuesOf(expected));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "numlib/containers.h"
 #include "numlib/core/errors.h"
 #include "numlib/core/platform.h"
 #include "support/files.h"
@@ -42,6 +43,11 @@ struct FatalCase {
 
 inline void expectFatal(const std::vector<FatalCase>& cases) {
     for (const auto& [action, text] : cases) EXPECT_EQ(fatalText(action), text);
+}
+
+inline OrvMatrixDouble transposed(OrvMatrixDouble A) {
+    Transpose(&A);
+    return A;
 }
 
 /// The elements of a container, in a form that matchers can print.

@@ -23,11 +23,6 @@ Matrix randomMatrix(int rows, int columns, double density = 1.0) {
     return A;
 }
 
-Matrix transposed(Matrix A) {
-    Transpose(&A);
-    return A;
-}
-
 Matrix plainProduct(const Matrix& A, const Matrix& B) {
     Matrix C(A.numRows(), B.numColumns());
     for (int i = 1; i <= C.numRows(); ++i) {

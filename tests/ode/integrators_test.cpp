@@ -3,6 +3,7 @@
 
 #include "ode/problems.h"
 #include "records/floating_point.h"
+#include "records/text.h"
 #include "support/trapped_faults.h"
 
 namespace ode::test {
@@ -19,11 +20,6 @@ using Kinds = testing::Types<DVINT, LSINT>;
 TYPED_TEST_SUITE(Integrators, Kinds);
 
 constexpr int methodFlags[] = {10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25};
-
-std::string lowerCase(std::string text) {
-    for (char& letter : text) letter = std::tolower(letter);
-    return text;
-}
 
 TYPED_TEST(Integrators, EveryMethodFlagSolvesEveryProblem) {
     for (const KnownProblem& problem :
@@ -259,7 +255,7 @@ TYPED_TEST(Integrators, IllegalInputIsNamedAndChangesNothing) {
         bad.spoil(call);
         const std::pair before(run.t, run.y);
         EXPECT_EQ(run.call(call.ISTATE, call.goal), Status::illegalInput);
-        EXPECT_THAT(lowerCase(run.messages), ContainsRegex(bad.message));
+        EXPECT_THAT(records::lowerCase(run.messages), ContainsRegex(bad.message));
         EXPECT_EQ(std::pair(run.t, run.y), before);
 
         if (!bad.midway) continue;
@@ -349,7 +345,7 @@ TYPED_TEST(Integrators, StepsBelowTheRoundoffAreWarnedOfAFewTimes) {
     run.change().MXHNIL = 2;
     run.change().MXSTEP = 9;
     EXPECT_EQ(run.finish(), Status::tooMuchWork);
-    const std::string text = lowerCase(run.messages);
+    const std::string text = records::lowerCase(run.messages);
     EXPECT_THAT(text, ContainsRegex("warning\\.\\..*warning\\.\\..*not be issued again.*mxstep"));
     EXPECT_THAT(text, testing::Not(ContainsRegex("issued again.*warning")));
 }

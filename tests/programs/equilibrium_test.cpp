@@ -2,7 +2,6 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "kinetics/composition.h"
@@ -31,10 +30,8 @@ protected:
     }
 
     static std::string inletOf(const CsvRow& row) {
-        std::string moles = row.text("composition");
-        std::ranges::replace(moles, ':', ' ');
         return fmt::format("TEMP {} PRES {} RATE 1 MOLE {}", row.text("T0_K"), row.text("P0_atm"),
-                           moles);
+                           row.text("composition"));
     }
 
     ScratchFolder folder;

@@ -9,6 +9,7 @@
 
 namespace {
 
+using support::occurrences;
 using support::readFile;
 using support::replaced;
 using support::runProgram;
@@ -44,12 +45,6 @@ double enthalpyFlow(const support::StreamResult& stream) {
     const double T = stream.temperature;
     return stream.massFlow * (stream.massFractions.at("AR") * 2.5 * T / 40 +
                               stream.massFractions.at("N2") * (3 * T + T * T / 2000) / 28);
-}
-
-int occurrences(std::string_view text, std::string_view part) {
-    int count = 0;
-    for (auto at = text.find(part); at != text.npos; at = text.find(part, at + 1)) ++count;
-    return count;
 }
 
 TEST_F(Flowsheet, ARecycleLoopReachesTheAnalyticFlowAndClosesItsBalances) {
@@ -134,12 +129,9 @@ TEST_F(Flowsheet, AFullDiskIsFatalHoweverTheRunWouldHaveEnded) {
         "STREA 1 TEMP 1100 PRES 1 RATE 1 MOLE H2 1 O2 1 N2 4\n"
         "RECOR OH SEQUE REACT 1 EQUIP REACT 1 INPU 1 OUTP 2\n";
     const std::pair<const char*, const char*> cases[] = {
-        {"TYPE 7 LENG 1.E-5", "case.SDM"},
-        {"TYPE 7 LENG 1.E-5 SENS 1", "case.SEN"},
-        {"TYPE 7 LENG 1.E-5 SENS 2", "case.FLU"},
-        {"TYPE 7 LENG 1 DTMAX 1101", "case.TAU"},
-        {"TYPE 7 LENG 1 DTMAX 1101", "case.STR"},
-        {"TYPE 12 CONT CONP", "case.RIS"}};
+        {"TYPE 7 LENG 1.E-5", "case.SDM"},        {"TYPE 7 LENG 1.E-5 SENS 1", "case.SEN"},
+        {"TYPE 7 LENG 1.E-5 SENS 2", "case.FLU"}, {"TYPE 7 LENG 1 DTMAX 1101", "case.TAU"},
+        {"TYPE 7 LENG 1 DTMAX 1101", "case.STR"}, {"TYPE 12 CONT CONP", "case.RIS"}};
     for (const auto& [ending, file] : cases) {
         std::filesystem::remove(file);
         std::filesystem::create_symlink("/dev/full", file);

@@ -15,12 +15,6 @@ using testing::Not;
 const std::string ethane = "TEMP 1100 PRES 1 RATE 1 MOLE C2H6 1 H2O 1";
 const std::string hydrogen = "TEMP 1100 PRES 1 RATE 1 MOLE H2 2 O2 1 N2 7";
 
-std::size_t occurrences(const std::string& text, std::string_view part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != text.npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 class ReactorOutput : public IntegratorTest {};
 
 TEST_P(ReactorOutput, TheReportHasItsLayoutAndExactlyNPASPoints) {

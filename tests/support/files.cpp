@@ -60,6 +60,12 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
     return text.replace(position, from.size(), to);
 }
 
+int occurrences(std::string_view text, std::string_view part) {
+    int count = 0;
+    for (auto at = text.find(part); at != text.npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 fs::path sourceFile(std::string_view name) {
     return fs::path(SOURCE_DIR) / name;
 }
@@ -84,6 +90,16 @@ std::vector<CsvRow> readCsv(const fs::path& path) {
         for (std::size_t i = 0; i < columns.size(); ++i) row.fields[columns[i]] = fields.at(i);
     }
     return rows;
+}
+
+std::vector<Amount> amountsOf(const std::string& composition) {
+    std::vector<Amount> amounts;
+    std::istringstream items(composition);
+    for (std::string item; items >> item;) {
+        const std::size_t colon = item.find(':');
+        amounts.push_back({item.substr(0, colon), std::stod(item.substr(colon + 1))});
+    }
+    return amounts;
 }
 
 }  // namespace support

@@ -30,6 +30,9 @@ void writeFile(const std::filesystem::path& path, std::string_view content);
 /// `text` with the first occurrence of `from`, which must exist, replaced by `to`.
 std::string replaced(std::string text, std::string_view from, std::string_view to);
 
+/// How often `part` stands in `text`.
+int occurrences(std::string_view text, std::string_view part);
+
 /// A file of the repository, such as "examples/tank/tank.dat".
 std::filesystem::path sourceFile(std::string_view name);
 
@@ -46,6 +49,14 @@ struct CsvRow {
 };
 
 std::vector<CsvRow> readCsv(const std::filesystem::path& path);
+
+struct Amount {
+    std::string species;
+    double moles = 0;
+};
+
+/// The items of a composition as those tables write it, such as "H2:2 O2:1".
+std::vector<Amount> amountsOf(const std::string& composition);
 
 }  // namespace support
 

@@ -14,8 +14,8 @@ namespace support {
 
 /// A species from the four lines of its thermodynamic entry.
 inline gas::Species speciesOfEntry(const std::string* lines) {
-    const std::map<std::string, double> atomicMass{{"H ", 1.008},  {"C ", 12.011}, {"N ", 14.007},
-                                                   {"O ", 15.999}, {"AR", 39.95}};
+    const std::map<std::string, double> atomicMass{
+        {"H ", 1.008}, {"C ", 12.011}, {"N ", 14.007}, {"O ", 15.999}, {"AR", 39.95}};
     gas::Species species{.name = lines[0].substr(0, lines[0].find(' ')),
                          .fitTemperatures = {300, std::stod(lines[0].substr(65, 10)), 4000}};
     for (int column = 24; column < 44; column += 5) {
@@ -55,10 +55,8 @@ inline int slotOf(const std::string& name, const gas::WorkArrays& work) {
 inline std::vector<double> moleFractions(const std::string& amounts, const gas::WorkArrays& work) {
     std::vector<double> X(gas::CKSYMS(work).size());
     double total = 0;
-    std::istringstream items(amounts);
-    for (std::string item; items >> item;) {
-        const std::size_t colon = item.find(':');
-        total += X.at(slotOf(item.substr(0, colon), work)) = std::stod(item.substr(colon + 1));
+    for (const auto& [species, moles] : amountsOf(amounts)) {
+        total += X.at(slotOf(species, work)) = moles;
     }
     for (double& x : X) x /= total;
     return X;

@@ -5,13 +5,13 @@
 
 #include "numlib/ode/vector_kernels.h"
 #include "records/floating_point.h"
+#include "records/vector_length.h"
 
 namespace numlib {
 
 void NordsieckArray::reset(int numVariables, int maxOrder) {
-    constexpr size_t lanes = 8;
     size_ = numVariables;
-    stride_ = (size_ + lanes - 1) / lanes * lanes;
+    stride_ = records::paddedSize(size_);
     Delete(&solution_);
     ChangeDimensions(static_cast<int>(stride_) * (maxOrder + 3), &block_);
     if (numVariables > 0) solution_.UseSubVectorAsVector(numVariables, 1, block_);

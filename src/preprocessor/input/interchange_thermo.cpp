@@ -127,7 +127,8 @@ private:
 
     static std::string listedSymbol(std::string_view symbol) {
         constexpr std::array lowered{"C", "H", "N", "O", "S", "AR", "HE"};
-        return std::ranges::count(lowered, symbol) > 0 ? lowerCase(symbol) : std::string(symbol);
+        return std::ranges::count(lowered, symbol) > 0 ? records::lowerCase(symbol)
+                                                       : std::string(symbol);
     }
 
     std::string_view first_;

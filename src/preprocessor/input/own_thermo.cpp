@@ -74,7 +74,7 @@ void listComposition(records::TextFile& elements, const Species& species) {
     std::string line = records::padded(species.name, scheme_file::nameWidth);
     for (int element = 0; element < scheme_file::elementCount; ++element) {
         if (species.atoms[element] < 1) continue;
-        line += fmt::format("{:5}{:8}  ", lowerCase(scheme_file::elementSymbols[element]),
+        line += fmt::format("{:5}{:8}  ", records::lowerCase(scheme_file::elementSymbols[element]),
                             species.atoms[element]);
     }
     elements.line(line + "/");

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "records/text.h"
+
 namespace preprocessor {
 
-constexpr bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using records::isDigit;
 
 constexpr bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

@@ -3,8 +3,6 @@
 
 #include <fmt/core.h>
 
-#include <cctype>
-
 #include "preprocessor/failure.h"
 #include "records/numbers.h"
 #include "records/text.h"
@@ -41,7 +39,7 @@ records::TextFile startElementsFile() {
     records::TextFile file("elements.txt");
     file.line("ELEMENTS");
     for (int element = 0; element < scheme_file::elementCount; ++element) {
-        file.line(fmt::format("{:2}  {}", lowerCase(scheme_file::elementSymbols[element]),
+        file.line(fmt::format("{:2}  {}", records::lowerCase(scheme_file::elementSymbols[element]),
                               listedWeights[element]));
     }
     file.line("END");
@@ -64,12 +62,6 @@ void requireRoom(const THERMTAB& table, std::string_view name) {
     if (table.NTH() == maxThermoSpecies) {
         FATALERR(fmt::format("MAXIMUN NUMBER OF SPECIES EXCEEDED WITH {}", name));
     }
-}
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
 }
 
 }  // namespace preprocessor

@@ -37,6 +37,4 @@ bool readCoefficientFields(std::string_view line, std::span<double> coefficients
 /// Stops the run if the table has no room for one more species of the file.
 void requireRoom(const THERMTAB& table, std::string_view name);
 
-std::string lowerCase(std::string_view text);
-
 }  // namespace preprocessor
