@@ -19,6 +19,8 @@ add_link_options(-Wl,--gc-sections)
 
 if(ZELKOR_SANITIZE)
   add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=all)
+  # Instrumentation makes g++ misjudge this inside the standard library; the plain build checks it.
+  add_compile_options(-Wno-maybe-uninitialized)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
