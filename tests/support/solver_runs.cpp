@@ -2,9 +2,9 @@
 
 #include <fmt/core.h>
 
-#include <cstring>
-#include <vector>
+#include <cstdlib>
 
+#include "records/input_file.h"
 #include "scheme_file/scheme_file.h"
 #include "support/files.h"
 
@@ -12,32 +12,14 @@ namespace support {
 
 namespace {
 
-template <class Value>
-Value valueAt(std::string_view bytes, std::size_t index) {
-    Value value;
-    std::memcpy(&value, bytes.substr(index * sizeof value).data(), sizeof value);
-    return value;
-}
-
-/// The contents of the records, each of which stands between two copies of its length.
-std::vector<std::string_view> splitRecords(std::string_view bytes) {
-    std::vector<std::string_view> records;
-    while (!bytes.empty()) {
-        records.push_back(bytes.substr(sizeof(int), valueAt<int>(bytes, 0)));
-        bytes = bytes.substr(records.back().size() + 2 * sizeof(int));
-    }
-    return records;
-}
-
-StreamResult parseStream(std::string_view record, const scheme_file::CompiledScheme& scheme,
-                         std::string_view names) {
+StreamResult parseStream(records::ByteReader record, const scheme_file::CompiledScheme& scheme,
+                         records::ByteReader names) {
     StreamResult stream;
     for (int k = 0; k < scheme.NS(); ++k) {
-        const auto name = names.substr(k * scheme_file::nameWidth, scheme_file::nameWidth);
-        stream.massFractions[std::string(name.substr(0, name.find(' ')))] =
-            valueAt<double>(record, k);
+        const std::string name = names.text(scheme_file::nameWidth);
+        stream.massFractions[name.substr(0, name.find(' '))] = record.real();
     }
-    stream.massFlow = valueAt<double>(record, scheme.NS());
+    stream.massFlow = record.real();
 
     double moles = 0;
     for (const auto& species : scheme.species) {
@@ -60,10 +42,11 @@ std::map<int, StreamResult> readStreams(const std::string& schemeFile) {
     if (table.empty()) return streams;
 
     const auto scheme = scheme_file::readSchemeFile(schemeFile);
-    const auto records = splitRecords(table);
-    for (int slot = 0; slot < valueAt<int>(records.at(0), 1); ++slot) {
-        streams.emplace(valueAt<int>(records.at(2), slot),
-                        parseStream(records.at(3 + slot), scheme, records.at(1)));
+    records::ByteReader file(table, "case.SDM");
+    const int streamCount = file.record().integers(2)[1];
+    const records::ByteReader names = file.record();
+    for (const int number : file.record().integers(streamCount)) {
+        streams.emplace(number, parseStream(file.record(), scheme, names));
     }
     const std::string report = readFile("case.STR");
     for (std::size_t at = 0; report.find("STREAM N. ", at) != std::string::npos;) {
