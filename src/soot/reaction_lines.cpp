@@ -124,7 +124,10 @@ std::vector<SootReaction> REAZIONI(SootFile& file, int NRSOOT, const kinetics::K
 }
 
 Arrhenius readRate(SootFile& file) {
-    return {.A = file.scaledNumber(), .n = file.VALORE(), .E = file.VALORE()};
+    constexpr int largestPower = 40;  // An energy lands there when a number is left out.
+    const Arrhenius rate{.A = file.scaledNumber(), .n = file.VALORE(), .E = file.VALORE()};
+    file.requireRange("a temperature exponent", rate.n, -largestPower, largestPower);
+    return rate;
 }
 
 }  // namespace soot

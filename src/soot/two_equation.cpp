@@ -58,8 +58,9 @@ TwoEquationModel readTwoEquationModel(std::string_view text, const kinetics::KIN
         std::ranges::replace_if(model.SFAC2, isMissing, 1.0);
     }
     model.SFAC2[coagulation] = 1;  // It has nothing to multiply.
-    if (std::ranges::min(model.SFAC1) < 0 || std::ranges::min(model.SFAC2) < 0) {
-        run::fail("ERROR IN SOOT FILE: a factor is negative");
+    const auto isAbsurd = [](double factor) { return factor < 0 || factor > 1e30; };
+    if (std::ranges::any_of(model.SFAC1, isAbsurd) || std::ranges::any_of(model.SFAC2, isAbsurd)) {
+        run::fail("ERROR IN SOOT FILE: a factor must be from 0 to 1E30");
     }
     return model;
 }

@@ -30,8 +30,8 @@ struct CarbonAndNumber {
 inline constexpr CarbonAndNumber traceOfSoot{.carbon = 1e-16, .number = 1e6};
 
 /// Reads the two records of factors. If they are incomplete, every factor that is missing, zero
-/// or negative is 1. Ends the run if the scheme lacks one of the model's species, or if complete
-/// records hold a negative factor.
+/// or negative is 1. Ends the run if the scheme lacks one of the model's species, or if a factor
+/// is then negative or absurdly large.
 TwoEquationModel readTwoEquationModel(std::string_view text, const kinetics::KINDATA& scheme);
 
 /// The rates at which `soot` changes in `gas`. Sets the production rates of the model's five

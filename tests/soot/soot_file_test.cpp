@@ -33,9 +33,9 @@ TEST(FactorFile, KeepsZerosOnlyWhenBothRecordsAreComplete) {
     EXPECT_THAT(cut.SFAC1, ElementsAre(2, 1, 1, 4, 5, 6, 7));
     EXPECT_THAT(cut.SFAC2, ElementsAre(8, 1, 1, 1, 1, 1, 1));
     EXPECT_THAT(read("").SFAC1, Each(1));
-    for (const char* negative :
-         {"-100 1 1 1 1 1 1\n1 1 1 1 1 1 1", "1 1 1 1 1 1 1\n1 1 -9 1 1 1 1"}) {
-        EXPECT_THAT(complaintOf([&] { read(negative); }), HasSubstr("a factor is negative"));
+    for (const char* absurd :
+         {"-100 1 1 1 1 1 1\n1 1 1 1 1 1 1", "1.E300", "1 1 1 1 1 1 1\n1 1 -9 1 1 1 1"}) {
+        EXPECT_THAT(complaintOf([&] { read(absurd); }), HasSubstr("a factor must be"));
     }
 }
 
@@ -95,6 +95,7 @@ TEST(KeywordFile, RefusesWhatHasNoMeaning) {
         {"\nreazioni", "\nEND", "reazioni must follow nr"},
         {"6 6 0", "0 0 0", "no atoms"},
         {"2.0717675E-02", "1.E300", "coefficient 2 of a class"},
+        {"/ 2.5 11 0 16000", "/ 2.5 0 16000", "a temperature exponent"},
         {"gamma 0.13", "gamma -1", "cannot be negative"},
         {"\n4 2", "\n4 x", "cannot read"},
         {"lambda 0.1", "lambda 1.5e3", "'1.5e3' is not a plain decimal number"},
