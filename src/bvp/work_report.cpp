@@ -42,8 +42,9 @@ std::string TIMWOR(double seconds) {
     const int hours = static_cast<int>(seconds / hour);
     const int minutes = static_cast<int>(std::fmod(seconds, hour) / minute);
     const double rest = std::fmod(seconds, minute);
-    std::string text = hours < 10 ? fmt::format("{}:{:02}:{:04.1f}", hours, minutes, rest)
-                                  : fmt::format("{:3}:{:02}:{:02}", hours, minutes, std::lround(rest));
+    std::string text = hours < 10
+                           ? fmt::format("{}:{:02}:{:04.1f}", hours, minutes, rest)
+                           : fmt::format("{:3}:{:02}:{:02}", hours, minutes, std::lround(rest));
     std::fill_n(text.begin(), text.find_first_not_of("0 :"), ' ');
     return text;
 }
@@ -98,8 +99,8 @@ void WorkReport::printPercentages(const Messages& messages, double total) const 
                    {"POINTS   TOTAL", "TIMSTP NEWTON REFINE", "FUNCTN JACOBN  SOLVE  OTHER"}}},
                  {16, 22, 27});
     for (const Grid& grid : listedGrids()) {
-        messages.indented(records::formatted<"(I6,2X,F6.1,1X,A)">(grid.SIZE, 100.0 * grid.seconds / total,
-                                          percentages(grid.DETAIL, total)));
+        messages.indented(records::formatted<"(I6,2X,F6.1,1X,A)">(
+            grid.SIZE, 100.0 * grid.seconds / total, percentages(grid.DETAIL, total)));
     }
     if (GRIDNO() > 1) {
         messages.emptyLine();
@@ -118,9 +119,9 @@ std::string WorkReport::averages(const Grid& grid) {
     const auto mean = [&](Slot slot) {
         return grid.DETAIL[index(slot)] / std::max(events(slot), 1);
     };
-    return records::formatted<"(I6,3X,F7.3,2X,F7.2,2X,F7.3,1X,3(2X,I7))">(grid.SIZE, mean(Slot::FUNCTN),
-                           mean(Slot::JACOBN), mean(Slot::SOLVE), events(Slot::FUNCTN),
-                           events(Slot::JACOBN), events(Slot::SOLVE));
+    return records::formatted<"(I6,3X,F7.3,2X,F7.2,2X,F7.3,1X,3(2X,I7))">(
+        grid.SIZE, mean(Slot::FUNCTN), mean(Slot::JACOBN), mean(Slot::SOLVE), events(Slot::FUNCTN),
+        events(Slot::JACOBN), events(Slot::SOLVE));
 }
 
 void WorkReport::printAverages(const Messages& messages) const {

@@ -53,7 +53,9 @@ constexpr std::array<Keyword, 6> keywords{{
     {"CONS", &EQMODE::CONS, "only one of CONT, CONP or CONV", "one of CONT, CONP, or CONV"},
 }};
 
-bool isSet(const EQMODE& mode, const Pair& pair) { return mode.*pair.first && mode.*pair.second; }
+bool isSet(const EQMODE& mode, const Pair& pair) {
+    return mode.*pair.first && mode.*pair.second;
+}
 
 std::vector<std::string> combinationErrors(const EQMODE& mode) {
     std::vector<std::string> errors;

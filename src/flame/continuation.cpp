@@ -43,7 +43,9 @@ void findAnchor(Solution& solution, double& TFIX) {
 std::vector<double> cumulativeWeights(const Solution& solution, double PCAD, double RGTC) {
     const std::vector<double>& X = solution.X;
     const int intervals = solution.NPTS() - 1;
-    const auto slope = [&](int j) { return (solution.T(j + 1) - solution.T(j)) / (X[j + 1] - X[j]); };
+    const auto slope = [&](int j) {
+        return (solution.T(j + 1) - solution.T(j)) / (X[j + 1] - X[j]);
+    };
     std::vector<double> rise(intervals), bend(intervals);
     for (int j = 0; j < intervals; ++j) {
         rise[j] = std::abs(solution.T(j + 1) - solution.T(j));

@@ -110,8 +110,8 @@ private:
     void computeSensitivities() {
         if (options_.SENSON) {
             run_.files.log().list("Performing sensitivity analysis");
-            REASEN(mixture_, options_, solution_, solver_.ABAND, run_.options.IRECOR, run_.files.SNY.value(),
-                   run_.files.soot.back());
+            REASEN(mixture_, options_, solution_, solver_.ABAND, run_.options.IRECOR,
+                   run_.files.SNY.value(), run_.files.soot.back());
             run_.files.log().list("Sensitivity analysis completed");
             announce(" SENSITIVITY CALCULATION COMPLETE");
         }

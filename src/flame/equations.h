@@ -109,9 +109,9 @@ private:
 
     Diffusion diffusion_;
     SpeciesTable moleFractions_;
-    SpeciesTable WDOT_;  ///< Production rates before `GFAC`, mol/(cm3 s).
-    SpeciesTable HK_;    ///< Enthalpies, erg/mol.
-    SpeciesTable CPK_;   ///< Specific heats, erg/(g K).
+    SpeciesTable WDOT_;             ///< Production rates before `GFAC`, mol/(cm3 s).
+    SpeciesTable HK_;               ///< Enthalpies, erg/mol.
+    SpeciesTable CPK_;              ///< Specific heats, erg/(g K).
     kinetics::CKWYPSAV rateCache_;  ///< One slot, for the point being perturbed.
 };
 

@@ -12,6 +12,7 @@ inline constexpr double ABSOL = 0x1p-26;
 
 /// Makes `ABAND` the block-tridiagonal Jacobian at the state of the equations, which is the same
 /// afterwards. With the transport coefficients held it is cheaper, and good enough for a search.
-void JACOB2(Equations& equations, const std::optional<TimeStep>& step, Coefficients coefficients, lu::BandMatrix& ABAND);
+void JACOB2(Equations& equations, const std::optional<TimeStep>& step, Coefficients coefficients,
+            lu::BandMatrix& ABAND);
 
 }  // namespace flame

@@ -27,11 +27,13 @@ FLAMEOPTS withTraceTreatment(FLAMEOPTS options) {
 /// residual and one back-substitution.
 class Linearisation {
 public:
-    Linearisation(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution, lu::BandMatrix& ABAND)
+    Linearisation(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution,
+                  lu::BandMatrix& ABAND)
         : gas_(mixture.gas),
           ISMOLE_(options.ISMOLE),
           equations_(mixture, withTraceTreatment(options), solution),
-          FBASE_(solution.S.size()), ABAND_(ABAND) {
+          FBASE_(solution.S.size()),
+          ABAND_(ABAND) {
         equations_.FUN(std::nullopt, FBASE_);
         // With the transport coefficients held, the results would be off by up to a fifth.
         JACOB2(equations_, std::nullopt, Coefficients::updated, ABAND_);
@@ -141,8 +143,9 @@ void writePoints(const Solution& solution, const gas::WorkArrays& gas,
 
 }  // namespace
 
-void REASEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution, lu::BandMatrix& ABAND,
-            std::span<const int> recorded, records::ByteFile& file, records::TextFile& tables) {
+void REASEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution,
+            lu::BandMatrix& ABAND, std::span<const int> recorded, records::ByteFile& file,
+            records::TextFile& tables) {
     const int NR = mixture.scheme.NR();
     const auto variables = withTemperatureAndFlowRate(variablesOf(recorded, mixture), solution);
     const auto printed = variablesOf(options.printed.SENSK, mixture);
@@ -163,8 +166,8 @@ void REASEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution
     writePoints(solution, mixture.gas, recorded, store, file);
 }
 
-void REHSEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution, lu::BandMatrix& ABAND,
-            records::TextFile& tables) {
+void REHSEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution,
+            lu::BandMatrix& ABAND, records::TextFile& tables) {
     const auto printed =
         withTemperatureAndFlowRate(variablesOf(options.printed.SENSK, mixture), solution);
     Linearisation linearisation(mixture, options, solution, ABAND);

@@ -63,7 +63,8 @@ Solution START(const FLAMEOPTS& options, const gas::WorkArrays& gas) {
         guessComposition(options, guess.X[j], guess.Y(j));
         if (options.ISMOLE) gas::CKXTY(guess.Y(j), gas, guess.Y(j));
         guess.T(j) = j == guess.JFIX ? options.TFIX : XTEMP(options.profile, guess.X[j]);
-        if (guess.T(j) <= 0.0) throw Stop(" ERROR...THE GRID REACHES BEYOND THE GIVEN TEMPERATURES");
+        if (guess.T(j) <= 0.0)
+            throw Stop(" ERROR...THE GRID REACHES BEYOND THE GIVEN TEMPERATURES");
     }
     guess.setFlowRate(options.FLRT);
     return guess;

@@ -25,7 +25,8 @@ void checkBalance(const run::SplitterParameters& splitter, int unit) {
     double sum = 0;
     for (const auto& outlet : splitter.outlets) sum += outlet.fraction;
     if (isBalanced(sum)) return;
-    refuseRatios("SPLITTER", unit, records::listed(" OUTPUT STREAMS NOT BALANCED      ( ", sum, ")"));
+    refuseRatios("SPLITTER", unit,
+                 records::listed(" OUTPUT STREAMS NOT BALANCED      ( ", sum, ")"));
 }
 
 void checkBalance(const run::SeparatorParameters& separator, int unit,
@@ -34,9 +35,10 @@ void checkBalance(const run::SeparatorParameters& separator, int unit,
         double sum = 0;
         for (const auto& outlet : separator.outlets) sum += outlet.fractions[k];
         if (isBalanced(sum)) continue;
-        refuseRatios(
-            "SEPARATOR", unit,
-            records::listed(" COMPONENT  ", records::padded(scheme.NAMES[k], scheme_file::nameWidth), " NOT BALANCED    ( ", sum, ")"));
+        refuseRatios("SEPARATOR", unit,
+                     records::listed(" COMPONENT  ",
+                                     records::padded(scheme.NAMES[k], scheme_file::nameWidth),
+                                     " NOT BALANCED    ( ", sum, ")"));
     }
 }
 

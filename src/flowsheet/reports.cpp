@@ -103,7 +103,8 @@ void writeStreamReport(run::Run& run) {
 
 void writeStreamTable(run::Run& run) {
     std::string names;
-    for (const auto& name : run.scheme.NAMES) names += records::padded(name, scheme_file::nameWidth);
+    for (const auto& name : run.scheme.NAMES)
+        names += records::padded(name, scheme_file::nameWidth);
     std::vector<int> numbers;
     numbers.reserve(run.streams.W.size());
     for (const run::Stream& stream : run.streams.W) numbers.push_back(stream.ISTREAM);

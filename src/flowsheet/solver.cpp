@@ -86,7 +86,8 @@ bool solveOrThrow(const run::CommandLine& command) {
     prepareAnalysis(run);
     const bool converged = simulate(run);
     run.files.close();
-    if (!numlib::closePrintFile()) run::fail(std::string("Cannot write file ") + run::printFileName);
+    if (!numlib::closePrintFile())
+        run::fail(std::string("Cannot write file ") + run::printFileName);
     return converged;
 }
 

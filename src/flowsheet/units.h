@@ -6,7 +6,8 @@
 namespace flowsheet {
 
 /// Joins the inlets of mixer `unit` adiabatically, at the pressure of the last one. An inlet
-/// without a temperature or pressure gets 300 K or 1 atm; the former also fixes the outlet at 300 K.
+/// without a temperature or pressure gets 300 K or 1 atm; the former also fixes the outlet at 300
+/// K.
 void MIXER(run::Run& run, int unit);
 
 /// Divides the mass flow of the inlet of splitter `unit` among its outlets.

@@ -42,7 +42,8 @@ struct ProfilePoint {
 };
 
 /// A reactor type appends its variables, then the soot's, and sets `TEND` in its constructor, and
-/// overrides setConditions() and balance(). Throughout, `t` is the independent variable and `y` a state.
+/// overrides setConditions() and balance(). Throughout, `t` is the independent variable and `y` a
+/// state.
 class Model {
 public:
     virtual ~Model() = default;

@@ -25,8 +25,9 @@ std::string sootReportName(std::size_t index) {
 
 /// Every file that a run may write, whichever unit does it.
 std::vector<std::string> possibleOutputs(const RUNFILES& files) {
-    std::vector<std::string> names{logName, printFileName, "premix.out", "save.bin",
-                                   "RESTART.BIN", "hsen.ris", "ksym.bin",   "specie_mancanti.ris"};
+    std::vector<std::string> names{logName,    printFileName,        "premix.out",
+                                   "save.bin", "RESTART.BIN",        "hsen.ris",
+                                   "ksym.bin", "specie_mancanti.ris"};
     for (const char* extension : {".STR", ".NEW", ".RIS", ".SEL", ".CON", ".SDM", ".prov", ".DTM",
                                   ".BDT", ".RTM", ".SNY", ".SEN", ".FLU", ".TAU"}) {
         names.push_back(files.outputName(extension));

@@ -20,12 +20,14 @@ constexpr double massOfReverseAbstraction = 1;
 /// Radical sites per m2, of which as many close as open.
 double radicalSites(const SOOTMODEL& model, const SurfaceSteps<double>& SGW, Values C) {
     const auto present = [C](int species) { return std::max(C[species], 0.0); };
-    const bool onlyH = present(model.KSH2) + present(model.KSC2H2) + present(model.KSO2) < negligible;
+    const bool onlyH =
+        present(model.KSH2) + present(model.KSC2H2) + present(model.KSO2) < negligible;
     const double opening = onlyH ? SGW.abstraction : SGW.abstraction * present(model.KSH);
-    const double closing =
-        onlyH ? SGW.recombination
-              : SGW.recombination * present(model.KSH) + SGW.reverseAbstraction * present(model.KSH2) +
-                    SGW.addition * present(model.KSC2H2) + SGW.oxidation * present(model.KSO2);
+    const double closing = onlyH ? SGW.recombination
+                                 : SGW.recombination * present(model.KSH) +
+                                       SGW.reverseAbstraction * present(model.KSH2) +
+                                       SGW.addition * present(model.KSC2H2) +
+                                       SGW.oxidation * present(model.KSO2);
     return closing == 0 ? 0 : model.SSITES * opening / closing;
 }
 

@@ -79,7 +79,8 @@ std::vector<Molecule> readDatabase(const std::string& path, std::span<const std:
         const std::string name = records::UPCASE(words.front());
         for (std::size_t k = 0; k < wanted.size(); ++k) {
             if (found[k] || wanted[k] != name) continue;
-            molecules[k] = Entry{path, reader->lineNumber(), *line}.parse(std::span(words).subspan(1));
+            molecules[k] =
+                Entry{path, reader->lineNumber(), *line}.parse(std::span(words).subspan(1));
             found[k] = true;
         }
     }

@@ -22,7 +22,6 @@ struct Molecule {
 /// The parameters of the named species, in their order. Throws records::FatalError for a missing
 /// file, a faulty line of one of these species, or species that have no line; the names of the
 /// last are first written to "specie_mancanti.ris".
-std::vector<Molecule> readDatabase(const std::string& path,
-                                   std::span<const std::string> names);
+std::vector<Molecule> readDatabase(const std::string& path, std::span<const std::string> names);
 
 }  // namespace transport

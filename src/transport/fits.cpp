@@ -20,8 +20,7 @@ constexpr double lightMolarMass = 5;
 /// Far beyond the logarithm of any real property, and far from where their products overflow.
 constexpr double largestLogarithm = 50;
 
-std::vector<Gas> lookUpGases(const gas::WorkArrays& species,
-                             const std::string& database) {
+std::vector<Gas> lookUpGases(const gas::WorkArrays& species, const std::string& database) {
     std::vector<Gas> gases;
     std::vector<std::string> names;
     const std::span<const double> molarMasses = gas::CKWT(species);

@@ -48,8 +48,9 @@ struct CollisionIntegral {
 // Omega(1,n+1) = Omega(1,n) + T* Omega'(1,n) / (n + 2).
 constexpr CollisionIntegral omega11{
     {1.06036, 0.15610}, {{{0.19300, 0.47635}, {1.03587, 1.52996}, {1.76474, 3.89411}}}, 0.19};
-constexpr CollisionIntegral omega12{
-    {1.00220, 0.15530}, {{{0.16105, 0.72751}, {0.86125, 2.06848}, {1.95162, 4.84492}}}, 0.19 * 2 / 3};
+constexpr CollisionIntegral omega12{{1.00220, 0.15530},
+                                    {{{0.16105, 0.72751}, {0.86125, 2.06848}, {1.95162, 4.84492}}},
+                                    0.19 * 2 / 3};
 constexpr CollisionIntegral omega13{
     {0.96573, 0.15611}, {{{0.44067, 1.52420}, {2.38981, 5.08063}}}, 0.19 / 2};
 
@@ -109,13 +110,15 @@ CollisionRatios Collision::ratios(double T) const {
 }
 
 double Collision::diffusion(double T) const {
-    const double crossSection = pi * diameter_ * diameter_ * omega11(T / wellDepth_, reducedDipole_);
+    const double crossSection =
+        pi * diameter_ * diameter_ * omega11(T / wellDepth_, reducedDipole_);
     return 3.0 / 16 * std::sqrt(2 * pi * cube(boltzmann * T) / reducedMass_) /
            (gas::standardAtmosphere * crossSection);
 }
 
 double Collision::viscosity(double T) const {
-    const double crossSection = pi * diameter_ * diameter_ * omega22(T / wellDepth_, reducedDipole_);
+    const double crossSection =
+        pi * diameter_ * diameter_ * omega22(T / wellDepth_, reducedDipole_);
     return 5.0 / 16 * std::sqrt(2 * pi * reducedMass_ * boltzmann * T) / crossSection;
 }
 
@@ -143,7 +146,8 @@ double conductivity(const Gas& gas, double T, double cp) {
     const Collision self(gas, gas);
     const double rotation = rotationalHeatCapacity(gas.molecule);
     const double vibration = internalHeatCapacity(gas, cp) - rotation;
-    const double Z = gas.molecule.rotationalRelaxation * rotationalRelaxationGrowth(gas.molecule, T);
+    const double Z =
+        gas.molecule.rotationalRelaxation * rotationalRelaxationGrowth(gas.molecule, T);
     const double f = 1.2 * self.ratios(T).A;  // rho D / eta
     const double q = 2 / pi * (2.5 - f) / (Z + 2 / pi * (5 * rotation / 3 + f));
     return self.viscosity(T) * gas::gasConstant / gas.molarMass *

@@ -10,7 +10,9 @@ void MCSAVE(const WorkArrays& work, records::ByteFile& file) {
     std::vector<int> IMCWRK{fits.speciesCount, static_cast<int>(fits.gases.size()),
                             static_cast<int>(fits.lightGases.size())};
     std::vector<double> RMCWRK{fits.lowestTemperature, fits.highestTemperature};
-    const auto append = [&RMCWRK](const Cubic& c) { RMCWRK.insert(RMCWRK.end(), c.begin(), c.end()); };
+    const auto append = [&RMCWRK](const Cubic& c) {
+        RMCWRK.insert(RMCWRK.end(), c.begin(), c.end());
+    };
 
     for (const Gas& gas : fits.gases) {
         const Molecule& m = gas.molecule;

@@ -16,7 +16,8 @@ std::span<const double> WorkArrays::positiveFractions(std::span<const double> X)
 WorkArrays COMPACT(Fits fits) {
     WorkArrays work;
     for (const Gas& gas : fits.gases) work.conductivity.append(gas.conductivity);
-    for (const Cubic& c : fits.diffusion) work.inverseDiffusion.append({-c[0], -c[1], -c[2], -c[3]});
+    for (const Cubic& c : fits.diffusion)
+        work.inverseDiffusion.append({-c[0], -c[1], -c[2], -c[3]});
     work.moleFractions.resize(fits.gases.size());
     work.perGas.resize(fits.gases.size());
     work.perPair.resize(fits.diffusion.size());

@@ -85,7 +85,8 @@ struct ScalarProblem {
     void substitute(Vector& b) const {
         for (std::size_t j = 1; j < b.size(); ++j) b[j] -= below[j] * b[j - 1];
         b.back() /= diagonal.back();
-        for (std::size_t j = b.size() - 1; j-- > 0;) b[j] = (b[j] - above[j] * b[j + 1]) / diagonal[j];
+        for (std::size_t j = b.size() - 1; j-- > 0;)
+            b[j] = (b[j] - above[j] * b[j + 1]) / diagonal[j];
     }
 
     double largestError(const std::function<double(double)>& exact) const {
@@ -142,7 +143,8 @@ TEST(BoundaryValueSolver, SolvesBratusProblem) {
 
 TEST(BoundaryValueSolver, TimeStepsRescueASearchThatFails) {
     // Beyond the hump of this source Newton's steps lead away from the root, into the bounds.
-    ScalarProblem problem = onFivePoints([](double u, double) { return 1e6 * u / (1 + u * u); }, 0.0);
+    ScalarProblem problem =
+        onFivePoints([](double u, double) { return 1e6 * u / (1 + u * u); }, 0.0);
     problem.problem.U = {0.0, 3.0, 4.0, 3.0, 0.0};
     problem.settings.ADAPT = false;
     problem.settings.NFAIL = 0;
@@ -194,13 +196,14 @@ TEST(BoundaryValueSolver, LogsOneLinePerActivity) {
     ScalarProblem problem = onFivePoints([](double, double) { return 0.0; }, 0.0);
     problem.settings.level = {1, 1};
     const std::string log = problem.printed();
-    EXPECT_THAT(log, HasSubstr("              START                              5              \n"
-                               "             NEWTON        NULL        3.00           0    1    \n"
-                               "\n"
-                               "             REFINE                              5                      \n"
-                               "\n"
-                               " BVSOLV:  FINAL SOLUTION:\n\n"
-                               " BVSOLV:  SUCCESS.  BOUNDARY VALUE PROBLEM SOLVED.\n"));
+    EXPECT_THAT(
+        log, HasSubstr("              START                              5              \n"
+                       "             NEWTON        NULL        3.00           0    1    \n"
+                       "\n"
+                       "             REFINE                              5                      \n"
+                       "\n"
+                       " BVSOLV:  FINAL SOLUTION:\n\n"
+                       " BVSOLV:  SUCCESS.  BOUNDARY VALUE PROBLEM SOLVED.\n"));
     using enum Request;
     EXPECT_EQ(problem.requests,
               (std::vector{SAVE, SHOW, JACOBN, FUNCTN, SOLVE, SAVE, FUNCTN, SHOW}));
@@ -213,7 +216,9 @@ TEST(BoundaryValueSolver, LogsOneLinePerActivity) {
 
 TEST(BoundaryValueSolver, RefusesBadInput) {
     const std::pair<void (*)(ScalarProblem&), std::string> cases[] = {
-        {[](auto& p) { p.settings.level = {0, 1}; },
+        {[](auto& p) {
+             p.settings.level = {0, 1};
+         },
          "NOT ORDERED.\n\n                   0  LEVEL(1) FOR MESSAGES\n"},
         {[](auto& p) { p.settings.PASSES = 0; }, "PASSES MUST BE POSITIVE"},
         {[](auto& p) { p.settings.refinement.PMAX = 4; }, "VARIABLES ARE INCONSISTENT"},
@@ -233,7 +238,8 @@ TEST(WorkReport, IsPrintedWhenTheClockRuns) {
     problem.settings.level = {1, 0};
     const std::string log = problem.printed([time = 0.0]() mutable { return time += 0.5; });
     EXPECT_THAT(log, HasSubstr("SECONDS . FRACTION"));
-    EXPECT_THAT(log, HasSubstr("POINTS   TOTAL  TIMSTP NEWTON REFINE  FUNCTN JACOBN  SOLVE  OTHER"));
+    EXPECT_THAT(log,
+                HasSubstr("POINTS   TOTAL  TIMSTP NEWTON REFINE  FUNCTN JACOBN  SOLVE  OTHER"));
     EXPECT_THAT(log, HasSubstr("\n           TOTAL             0.0"));
     EXPECT_THAT(log, HasSubstr("\n               5     0.500     0.50    0.500  "));
 }

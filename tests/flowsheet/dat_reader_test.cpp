@@ -74,14 +74,13 @@ TEST(DatReader, StreamsBecomeMassFractionsAndFuelsGetTheirAir) {
     const struct {
         const char* text;
         double methane, oxygen, massFlow;
-    } cases[] = {
-        {"RATE 2 CH4 2 O2 6", 0.25, 0.75, 2},
-        {"RATE 2 CH4 2 O2 3 MOLE", 0.25, 0.75, 2},
-        {"RATE 2 FI 1 MOLE CH4 1", 16 / total, 64 / total, 2 * (1 + airPerKilogram)},
-        {"RATE 2 FI 1 MOLE CH4 100", 16 / total, 64 / total, 2 * (1 + airPerKilogram)},
-        {"RATE 2 FI 1 CH4 1", 16 / total, 64 / total, 2 * (1 + airPerKilogram)},
-        {"FI 1 MOLE CH4 1", 16 / total, 64 / total, 16 * (1 + airPerKilogram)},
-        {"RATE 2 FI 2 CH4 1", 32 / (total + 16), 64 / (total + 16), 2 + airPerKilogram}};
+    } cases[] = {{"RATE 2 CH4 2 O2 6", 0.25, 0.75, 2},
+                 {"RATE 2 CH4 2 O2 3 MOLE", 0.25, 0.75, 2},
+                 {"RATE 2 FI 1 MOLE CH4 1", 16 / total, 64 / total, 2 * (1 + airPerKilogram)},
+                 {"RATE 2 FI 1 MOLE CH4 100", 16 / total, 64 / total, 2 * (1 + airPerKilogram)},
+                 {"RATE 2 FI 1 CH4 1", 16 / total, 64 / total, 2 * (1 + airPerKilogram)},
+                 {"FI 1 MOLE CH4 1", 16 / total, 64 / total, 16 * (1 + airPerKilogram)},
+                 {"RATE 2 FI 2 CH4 1", 32 / (total + 16), 64 / (total + 16), 2 + airPerKilogram}};
     for (const auto& [text, methane, oxygen, massFlow] : cases) {
         SCOPED_TRACE(text);
         DescribedRun run(fmt::format("STREA 1 {}", text));

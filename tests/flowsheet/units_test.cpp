@@ -85,7 +85,8 @@ TEST(StreamReport, ListsSpeciesAboveTheirTraceLevelAndTheNitrogenOxides) {
     run.files.STR = {};
     flowsheet::writeStreamReport(run);
     const std::string& report = run.files.STR.contents();
-    EXPECT_THAT(report, HasSubstr("\n            O2                 0.30000E-01      0.35398E-01\n"));
+    EXPECT_THAT(report,
+                HasSubstr("\n            O2                 0.30000E-01      0.35398E-01\n"));
     EXPECT_THAT(report, AllOf(HasSubstr(" OH "), Not(HasSubstr(" AR ")), Not(HasSubstr("N. 99"))));
     EXPECT_THAT(report, HasSubstr("                    current    205.                227.\n"
                                   "                    @3% O2     205.                227.\n"

@@ -17,9 +17,13 @@ using Values = std::array<double, 3>;
 
 gas::WorkArrays threeSlots() {
     gas::WorkArrays work = gas::CKINIT(3, 5);
-    gas::storeSpecies(
-        1, {"A", 2, {300, 1000, 4000}, {3, 1e-3, -2e-6, 3e-9, -1e-12, -900, 4}, {4, 0, 0, 0, 0, 70, 1}},
-        work);
+    gas::storeSpecies(1,
+                      {"A",
+                       2,
+                       {300, 1000, 4000},
+                       {3, 1e-3, -2e-6, 3e-9, -1e-12, -900, 4},
+                       {4, 0, 0, 0, 0, 70, 1}},
+                      work);
     gas::storeSpecies(2, {.name = "THIRD", .lowerFit = {9}, .upperFit = {9}}, work);
     gas::storeSpecies(3, {"B", 40, {300, 1400, 4000}, {2.5}, {3.5}}, work);
     return work;
@@ -32,9 +36,10 @@ TEST(WorkArrays, AreSavedInTheirFixedLayout) {
 
     std::vector<int> pointers(85);
     for (const auto& [member, value] : std::vector<std::pair<int, int>>{
-             {2, 3},   {3, 5},   {6, 3},   {7, 5},   {8, 6},   {9, 7},   {10, 14}, {30, 1},  {34, 2},
-             {58, 1},  {59, 4},  {60, 13}, {71, 55}, {72, 56}, {73, 57}, {74, 58}, {75, 63}, {78, 68},
-             {79, 71}, {80, 74}, {81, 77}, {82, 80}, {83, 85}, {84, 90}, {85, 95}}) {
+             {2, 3},   {3, 5},   {6, 3},   {7, 5},   {8, 6},   {9, 7},   {10, 14},
+             {30, 1},  {34, 2},  {58, 1},  {59, 4},  {60, 13}, {71, 55}, {72, 56},
+             {73, 57}, {74, 58}, {75, 63}, {78, 68}, {79, 71}, {80, 74}, {81, 77},
+             {82, 80}, {83, 85}, {84, 90}, {85, 95}}) {
         pointers[member - 1] = value;
     }
     EXPECT_EQ(reader.record().integers(85), pointers);

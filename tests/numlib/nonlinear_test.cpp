@@ -96,9 +96,15 @@ TEST(NonLinearSystem, SolvesTheClassicHardSystems) {
 TEST(NonLinearSystem, ReportsSystemsWithoutARoot) {
     const NonLinearSystem systems[] = {
         noRoot,
-        [](Vector& x, Vector& f) { f = Vector{std::atan(x[1]) + 2, std::atan(x[2]) + 2}; },
-        [](Vector& x, Vector& f) { f = Vector{std::exp(x[1]) + 1, x[2]}; },
-        [](Vector& x, Vector& f) { f = Vector{x[1] + x[2], x[1] + x[2] - 1}; },
+        [](Vector& x, Vector& f) {
+            f = Vector{std::atan(x[1]) + 2, std::atan(x[2]) + 2};
+        },
+        [](Vector& x, Vector& f) {
+            f = Vector{std::exp(x[1]) + 1, x[2]};
+        },
+        [](Vector& x, Vector& f) {
+            f = Vector{x[1] + x[2], x[1] + x[2] - 1};
+        },
         [](Vector&, Vector& f) { f = NAN; },
     };
     const TrappedFaults trapped;
@@ -146,7 +152,12 @@ TEST(NonLinearSystem, TakesItsJacobianFromAFunctionOrAMatrix) {
     EXPECT_EQ(solver.statistics().numNumericalJacobians, 0);
 
     const OrvMatrixDouble A(2, 2, {2, 1, 1, 3});
-    solver.Restart({2, 2}, [&](Vector& x, Vector& f) { f = A * x - Vector{3, 4}; }, A, true);
+    solver.Restart(
+        {2, 2},
+        [&](Vector& x, Vector& f) {
+            f = A * x - Vector{3, 4};
+        },
+        A, true);
     EXPECT_TRUE(isConverged(solver()));
     EXPECT_EQ(solver.statistics().numSystemEvaluations, 2);
 
@@ -177,7 +188,9 @@ TEST(NonLinearSystem, ResumesOnlyWhenThereIsSomethingToDo) {
 }
 
 TEST(NonLinearSystem, TheReportDoubtsASolutionWithLargeResiduals) {
-    Solver solver({1, 1}, [](Vector& x, Vector& f) { f = 1e15 * Vector{x[1] * x[1] - 2, x[2] - 1}; });
+    Solver solver({1, 1}, [](Vector& x, Vector& f) {
+        f = 1e15 * Vector{x[1] * x[1] - 2, x[2] - 1};
+    });
     ASSERT_TRUE(isConverged(solver()));
     EXPECT_THAT(printedBy([&] { solver.Print(); }), HasSubstr("residuals are large"));
     EXPECT_EQ(solver.GetCalculationState(), NlsState::dubious);
@@ -197,11 +210,20 @@ TEST(NonLinearSystem, RefusesWrongSettings) {
     const std::string name = "OrvNonLinearSystemDouble class\n";
     expectFatal({
         {[&] { Solver({1}, rosenbrock); }, name + " N must be >= 2"},
-        {[&] { solver.Restart({1, 2, 3}); }, "Restart\n" + name + reason::dimensionCheck},
-        {[&] { solver.SetConstraints({0}, {1}); }, "SetConstraints\n" + name + reason::dimensionCheck},
-        {[&] { solver.SetConstraints({0, 1}, {1, 1}); }, "xMin[2] >= xMax[2]"},
+        {[&] {
+             solver.Restart({1, 2, 3});
+         },
+         "Restart\n" + name + reason::dimensionCheck},
+        {[&] { solver.SetConstraints({0}, {1}); },
+         "SetConstraints\n" + name + reason::dimensionCheck},
+        {[&] {
+             solver.SetConstraints({0, 1}, {1, 1});
+         },
+         "xMin[2] >= xMax[2]"},
         {[&] { solver.SetTolerance(0.0, 1e-5), solver(); }, name + "wrong value of Tollerance"},
-        {[&] { solver.SetMinimumConstraints({0, 0}); },
+        {[&] {
+             solver.SetMinimumConstraints({0, 0});
+         },
          "\n" + name + "The constraints have to be assigned before starting the search"},
     });
 }

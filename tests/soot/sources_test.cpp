@@ -66,7 +66,8 @@ TEST(CollisionShapes, AverageANarrowDistributionToSecondOrder) {
     for (const auto shape : {BETA, BPS}) {
         double average = 0;
         for (const double m1 : {196, 204}) {
-            for (const double m2 : {880, 920}) average += shape(twoPoints(m1, 0), twoPoints(m2, 0)) / 4;
+            for (const double m2 : {880, 920})
+                average += shape(twoPoints(m1, 0), twoPoints(m2, 0)) / 4;
         }
         const double atMeans = shape(twoPoints(200, 0), twoPoints(900, 0));
         EXPECT_THAT(shape(twoPoints(200, 4), twoPoints(900, 20)) - atMeans,
@@ -85,7 +86,8 @@ struct Sectional : testing::Test {
 
     void addParticles(double mass, double number) {
         y.resize(model.variableCount());
-        for (int J = 0; J <= model.NM; ++J) y[model.particleVariable(J)] += number * std::pow(mass, J);
+        for (int J = 0; J <= model.NM; ++J)
+            y[model.particleVariable(J)] += number * std::pow(mass, J);
     }
 
     /// Leaves time derivatives in `rates`.
@@ -210,8 +212,9 @@ TEST_F(Sectional, AReversibleLineRestsAtItsEquilibriumConstant) {
     model.classes[1].THCLASS = scheme.species[species("C4H4")].A;
     model.reactions.resize(1);
     model.IRACC.clear();
-    model.reactions[0].lines = {{.SRSTO = {{{1, species("H2")}}, {{1, species("H2")}, {1, species("C2H2")}}},
-                                 .SRPAR = {1e9, 0, 0}}};
+    model.reactions[0].lines = {
+        {.SRSTO = {{{1, species("H2")}}, {{1, species("H2")}, {1, species("C2H2")}}},
+         .SRPAR = {1e9, 0, 0}}};
 
     const auto gas = gasOf(1900, {{"H2", 1e-3}, {"C2H2", 2e-3}});
     const std::vector<scheme_file::Entry> entries{
@@ -230,7 +233,8 @@ TEST_F(Sectional, TheHeatCapacityOfTheClassesIsTheSlopeOfTheirEnthalpy) {
     addMembers(0, 1, 1e-6);
     addMembers(3, 5, 2e-6);
     for (const double T : {800, 1500}) {
-        const double slope = enthalpyOfClasses(model, y, T + 0.5) - enthalpyOfClasses(model, y, T - 0.5);
+        const double slope =
+            enthalpyOfClasses(model, y, T + 0.5) - enthalpyOfClasses(model, y, T - 0.5);
         EXPECT_THAT(evaluate(gasOf(T, {})).SOOTQ1, closeTo(slope));
     }
 }

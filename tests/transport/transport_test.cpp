@@ -74,8 +74,9 @@ TEST_F(Transport, PureGasesAndPairsAgreeWithTheReference) {
                     Within(3.3, row.number("conductivity_erg/(cm s K)")));
     }
     for (const auto& row : support::readCsv(support::dataFile("reference/transport_binary.csv"))) {
-        EXPECT_THAT(binaryDiffusion(row.text("species_1"), row.text("species_2"), row.number("T_K")),
-                    Within(1.3, row.number("D_cm2/s") * row.number("P_atm")));
+        EXPECT_THAT(
+            binaryDiffusion(row.text("species_1"), row.text("species_2"), row.number("T_K")),
+            Within(1.3, row.number("D_cm2/s") * row.number("P_atm")));
     }
 }
 
@@ -86,7 +87,8 @@ TEST_F(Transport, MixturesAgreeWithTheReference) {
         const Properties p = at(row.number("T_K"), mixture(row.text("composition")),
                                 row.number("P_atm") * standardAtmosphere);
         EXPECT_THAT(p.conductivity, Within(0.7, row.number("conductivity_mix_erg/(cm s K)")));
-        EXPECT_THAT(p.multiConductivity, Within(0.2, row.number("conductivity_multi_erg/(cm s K)")));
+        EXPECT_THAT(p.multiConductivity,
+                    Within(0.2, row.number("conductivity_multi_erg/(cm s K)")));
         EXPECT_THAT(p.D[slot(name)], Within(0.2, row.number("D_mix_cm2/s")));
         for (const std::string other : {"H2", "H2O", "N2"}) {
             EXPECT_THAT(p.multiD[slot(name) + slot(other) * count],

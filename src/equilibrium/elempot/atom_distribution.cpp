@@ -156,7 +156,9 @@ private:
 
 }  // namespace
 
-Status SJISMP(Work& work, Costs costs) { return AtomProgram(work).solve(costs); }
+Status SJISMP(Work& work, Costs costs) {
+    return AtomProgram(work).solve(costs);
+}
 
 Status insertIntoBase(Work& work, int species) {
     work.dissolvePairs();

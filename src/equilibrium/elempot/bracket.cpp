@@ -9,7 +9,9 @@ double risingSlope(Bracket::Point from, Bracket::Point to) {
     return rises ? (to.value - from.value) / (to.variable - from.variable) : 1 / HUGE;
 }
 
-double width(double lower, double upper) { return SJURND(upper - lower, std::abs(upper + lower)); }
+double width(double lower, double upper) {
+    return SJURND(upper - lower, std::abs(upper + lower));
+}
 
 }  // namespace
 

@@ -114,7 +114,8 @@ Solution SJRCJ(Mixture& mixture, const State& unburned, double TSTART) {
         monitor.summary(" Beginning lengthy detonation calculation.");
         mixture.work.monitor.MONLEV = Monitor::Level::silent;
     }
-    Guess guess{{.TSYS = TSTART, .PSYS = unburned.PSYS * TSTART / 300, .VSYS = unburned.VSYS / 1.8F}};
+    Guess guess{
+        {.TSYS = TSTART, .PSYS = unburned.PSYS * TSTART / 300, .VSYS = unburned.VSYS / 1.8F}};
     for (int count = 1; count <= trialLimit; ++count) {
         const Trial trial = SJRCJX(mixture, unburned, guess.products);
         monitor.detonationTrial(count, trial.products, trial.enthalpyMismatch,

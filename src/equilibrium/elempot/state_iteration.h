@@ -10,9 +10,13 @@ namespace equilibrium {
 State SJROPX(Mixture& mixture, ProblemType mode, const State& given);
 
 /// `step`, cut in magnitude to `limit`.
-inline double limited(double step, double limit) { return std::clamp(step, -limit, limit); }
+inline double limited(double step, double limit) {
+    return std::clamp(step, -limit, limit);
+}
 
 /// `dP`, cut so that the pressure `P` neither more than triples nor more than halves.
-inline double limitedPressureStep(double dP, double P) { return std::clamp(dP, -P / 2, 2 * P); }
+inline double limitedPressureStep(double dP, double P) {
+    return std::clamp(dP, -P / 2, 2 * P);
+}
 
 }  // namespace equilibrium

@@ -26,7 +26,9 @@ inline double SJUEXP(double x) {
 }
 
 /// Raises `largest` to the magnitude of `x`.
-inline void SJUMAX(double x, double& largest) { largest = std::max(largest, std::abs(x)); }
+inline void SJUMAX(double x, double& largest) {
+    largest = std::max(largest, std::abs(x));
+}
 
 /// `x`, or exactly 0 when it is only the round-off of terms as large as `reference`.
 inline double SJURND(double x, double reference) {

@@ -56,7 +56,8 @@ public:
     void report(std::string_view message);
     /// Reports `message` and ends the run.
     [[noreturn]] void stop(std::string_view message);
-    /// Reports an input error for `reason`, shows the current line and its number, and ends the run.
+    /// Reports an input error for `reason`, shows the current line and its number, and ends the
+    /// run.
     [[noreturn]] void reject(std::string_view reason);
     [[noreturn]] void rejectUnknownWord();
 

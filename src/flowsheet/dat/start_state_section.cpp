@@ -1,4 +1,5 @@
-// The section OMOUT: blocks of named values in fixed columns, as a run writes them to its .NEW file.
+// The section OMOUT: blocks of named values in fixed columns, as a run writes them to its .NEW
+// file.
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -121,7 +122,8 @@ run::StartState startState(DatInput& input, Block block, const run::Run& run) {
         const auto species = run.scheme.findSpecies(name);
         if (!species) continue;
         if (value < -massFractionSlack || value > 1 + massFractionSlack) {
-            input.stop(fmt::format("ERROR IN OMOUT: THE MASS FRACTION OF {} IS OUT OF RANGE", name));
+            input.stop(
+                fmt::format("ERROR IN OMOUT: THE MASS FRACTION OF {} IS OUT OF RANGE", name));
         }
         state.massFractions[*species] = value;
     }

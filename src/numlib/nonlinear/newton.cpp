@@ -103,7 +103,8 @@ void OrvNonLinearSystemDouble::Weights() {
     constexpr double largestRowNorm = 1e30;
     const std::span<double> weights = equationWeights_.elements();
     for (int i = 0; i < numVariables(); ++i) {
-        weights[i] = std::min(SqrtSumSqr(numVariables(), jacobian_.rowAt(i).data()), largestRowNorm);
+        weights[i] =
+            std::min(SqrtSumSqr(numVariables(), jacobian_.rowAt(i).data()), largestRowNorm);
     }
     const double smallest = equationWeights_.Min();
     const double reference = smallest == 0 ? 1 : smallest;

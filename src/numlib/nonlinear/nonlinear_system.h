@@ -73,7 +73,8 @@ public:
     /// A new start point; system, bounds and tolerances stay.
     void Restart(const OrvVectorDouble& x0);
     /// As a new object.
-    void Restart(const OrvVectorDouble& x0, NonLinearSystem system, NonLinearJacobian jacobian = {});
+    void Restart(const OrvVectorDouble& x0, NonLinearSystem system,
+                 NonLinearJacobian jacobian = {});
     /// The same with `J` as the first Jacobian. With `giveUp`, there is no gradient search.
     void Restart(const OrvVectorDouble& x0, NonLinearSystem system, const OrvMatrixDouble& J,
                  bool giveUp);

@@ -36,7 +36,8 @@ private:
     void discourageOrder(int order, double penalty);
     unsigned jacobianAge() const { return statistics_.numSteps - newton_.stepOfLastJacobian; }
     unsigned maxJacobianAge() const;
-    /// Asks for a new Jacobian unless the present one is recent or constant; returns whether it did.
+    /// Asks for a new Jacobian unless the present one is recent or constant; returns whether it
+    /// did.
     bool renewAgedJacobian();
 
     struct NewtonState {

@@ -108,7 +108,8 @@ public:
 
     /// y(tOut). Output times must move in one direction, or stay within the last step.
     OrvVectorDouble operator()(double tOut);
-    /// The same without ever stepping past tCritic. Later calls must give it too, or an earlier one.
+    /// The same without ever stepping past tCritic. Later calls must give it too, or an earlier
+    /// one.
     OrvVectorDouble operator()(double tOut, double tCritic);
 
     OdeState GetCalculationState() const { return state_; }
@@ -133,8 +134,8 @@ protected:
 
     /// The step being attempted, or else the last one, and what is planned for the next.
     struct Step {
-        double t = 0;     ///< its end
-        double tOld = 0;  ///< its start
+        double t = 0;      ///< its end
+        double tOld = 0;   ///< its start
         double hUsed = 0;  ///< its size, to which the Nordsieck array is scaled
         int order = 1;
         int iterations = 0;  ///< of the corrector

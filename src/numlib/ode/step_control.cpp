@@ -159,8 +159,9 @@ void OrvOdeDouble::acceptStep(double error) {
 void OrvOdeDouble::NewOrderNewH(double error) {
     constexpr double safety = 0.75;
     const bool orderFrozen = step_.frozenChoices > 0 && --step_.frozenChoices > 0;
-    const auto [order, ratio] = orderFrozen ? OrderChoice{step_.order, stepRatio(error, step_.order)}
-                                            : mostPromisingOrder(error);
+    const auto [order, ratio] = orderFrozen
+                                    ? OrderChoice{step_.order, stepRatio(error, step_.order)}
+                                    : mostPromisingOrder(error);
     const SolveCosts::Growth growth = costs_.growthLimits(statistics_.numSteps);
     if (safety * ratio < growth.worthwhile) {
         ++step_.consecutiveKeeps;
