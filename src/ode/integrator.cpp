@@ -155,7 +155,7 @@ Status Integrator::stepToGoal(const Goal& goal) {
 
 bool Integrator::hasArrived(const Goal& goal) const {
     const SharedState& s = state();
-    if (isAtLimit(goal)) return true;
+    if (isAtLimit(goal) || (goal.stopsAt && goal.stopsAt(work_.HIST[0]))) return true;
     const bool oneStep = goal.ITASK == Task::oneStep || goal.ITASK == Task::oneStepWithLimit;
     return oneStep ? s.NSTEPS > s.NSTSTART : !s.precedes(s.TCUR, goal.TOUT);
 }

@@ -93,6 +93,9 @@ struct Goal {
     double TOUT = 0;  ///< The first call's also gives the direction of the integration.
     Task ITASK = Task::toOutput;
     double TCRIT = 0;
+
+    /// If set, the call also succeeds, short of its task, at an accepted state that satisfies it.
+    std::function<bool(Values y)> stopsAt{};
 };
 
 /// ISTATE: the positive values say what kind of call this is, and a call returns any but

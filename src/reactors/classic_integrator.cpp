@@ -20,34 +20,20 @@ constexpr int bdfWithDifferenceJacobian = 22;
 constexpr int stepsPerCall = 5000;
 /// Gives DVINT as many steps to an output point as the library's integrator has.
 constexpr int callsPerOutputPoint = 100;
-
-/// DVINT keeps no bounds, and a sound integration leaves deficits of up to a few hundred absolute
-/// tolerances. A deeper one means that a long step has carried a branching chain to the negative
-/// side, where it grows as it would on the positive one.
-void refuseRunaway(const Model& model, Values y) {
-    const Unit& unit = model.unit;
-    if (unit.isSteadyTank()) return;  // Only its root counts, and NLS_SOLVE judges that.
-    const auto species = y.first(unit.run.scheme.NSP());
-    const double tolerance = std::ranges::max(Values(model.state.ATOL).first(species.size()));
-    const auto lowest = std::ranges::min_element(species);
-    if (*lowest >= -std::max(1000 * tolerance, 1e-5)) return;
-    unit.fail(fmt::format("The mass fraction of {} has run negative: lower TOLM, TOLR and RTOL",
-                          unit.run.scheme.NAMES[lowest - species.begin()]));
-}
+/// Sound runs need up to some hundred.
+constexpr int restartsPerOutputPoint = 5000;
 
 ode::Problem problemOf(Model& model, StepHook hook) {
     return {.RHSFUNC = [&model](double t, auto y,
                                 auto f) { SISDI(model, t, y, f, kinetics::Deficits::repaid); },
-            .stepHook =
-                [&model, afterStep = std::move(hook)](double t, std::span<double> y) {
-                    if (t <= model.TEND) refuseRunaway(model, y);
-                    afterStep(t, y);
-                },
+            .stepHook = std::move(hook),
             // The console adds the blank that opens every line.
-            .messageSink = [](int, std::string_view line) { run::ZLKR_WARNING(line.substr(1)); },
-            .weighsRows = !model.soot->variables().empty()};
+            .messageSink = [](int, std::string_view line) { run::ZLKR_WARNING(line.substr(1)); }};
 }
 
+/// DVINT keeps no bounds, and below 0 a branching chain grows as it does above. So once a species
+/// is negative by more than its tolerance, DVINT starts afresh with all deficits lifted to 0.
+/// Lifting alone is not enough: the old step size and Jacobian lead straight back.
 class ClassicIntegrator : public Integrator {
 public:
     ClassicIntegrator(Model& model, double TIME0, StepHook hook)
@@ -58,31 +44,38 @@ public:
                   .MF = bdfWithDifferenceJacobian,
                   .MXSTEP = stepsPerCall}),
           Y_(model.state.Y),
-          T_(TIME0) {}
+          T_(TIME0),
+          lifted_(model.unit.run.scheme.NSP()) {}
 
     void ODE_RUN_TO(double TOUT, std::span<double> y) override {
-        for (int calls = 1; !reaches(TOUT); ++calls) {
-            if (calls == callsPerOutputPoint)
+        for (int calls = 1, restarts = 0; T_ != TOUT;) {
+            if (!call(TOUT)) {
+                ++calls;
+            } else if (T_ != TOUT) {
+                restart();
+                ++restarts;
+            }
+            if (calls > callsPerOutputPoint || restarts > restartsPerOutputPoint)
                 model_.unit.fail("The integration takes too many steps");
         }
-        refuseRunaway(model_, Y_);
+        refuseRunaway();
         std::ranges::copy(Y_, y.begin());
     }
 
     IntegratorCounts ODE_STATISTICS() const override {
         const ode::DVSTATE& state = dvint_.state();
-        return {state.NSTEPS, state.NFEVALS, state.NJEVALS, state.NLUDEC};
+        return {earlier_.steps + state.NSTEPS, earlier_.evaluations + state.NFEVALS,
+                earlier_.jacobians + state.NJEVALS, earlier_.factorizations + state.NLUDEC};
     }
 
 private:
-    /// One call of DVINT; false if it has stopped short and is worth calling again.
-    bool reaches(double TOUT) {
+    /// One call of DVINT, up to `TOUT` or a deficit; false if it has failed but can go on.
+    bool call(double TOUT) {
         const double before = T_;
-        const int stepsBefore = dvint_.state().NSTEPS;
-        const Status ISTATE = dvint_.state().INITDONE ? Status::running : Status::start;
-        const Status status = dvint_.integrate(ISTATE, Y_, T_, {TOUT});
+        const ode::Goal goal{.TOUT = TOUT, .stopsAt = [this](Values y) { return hasDeficit(y); }};
+        const Status status =
+            dvint_.integrate(std::exchange(ISTATE_, Status::running), Y_, T_, goal);
         switch (status) {
-            case Status::start:
             case Status::running: return true;
             case Status::tooMuchWork:
                 if (std::abs(T_ - before) > stepsPerCall * ode::UNITRND * std::abs(T_))
@@ -91,7 +84,7 @@ private:
             case Status::errorTestFailed:
                 // An aged Jacobian can let a fast species stray from its quasi-steady value. Only
                 // a step as short as its lifetime passes then, which can take more than 7 cuts.
-                if (dvint_.state().NSTEPS > stepsBefore) return false;
+                if (dvint_.state().NSTEPS > dvint_.state().NSTSTART) return false;
                 [[fallthrough]];
             case Status::correctorFailed:
                 run::fail(fmt::format("Problems in equation n^ {:5}", dvint_.outputs().IMXER));
@@ -101,10 +94,42 @@ private:
         }
     }
 
+    bool hasDeficit(Values y) const {
+        for (std::size_t k = 0; k < lifted_.size(); ++k) {
+            if (y[k] < -dvint_.inputs.ATOL[k]) return true;
+        }
+        return false;
+    }
+
+    void restart() {
+        refuseRunaway();
+        for (std::size_t k = 0; k < lifted_.size(); ++k) {
+            if (Y_[k] < 0) lifted_[k] -= std::exchange(Y_[k], 0);
+        }
+        earlier_ = ODE_STATISTICS();
+        ISTATE_ = Status::start;
+    }
+
+    /// Lifting creates matter, which must stay a trace.
+    void refuseRunaway() const {
+        const Unit& unit = model_.unit;
+        if (unit.isSteadyTank()) return;  // Only its root counts, and NLS_SOLVE judges that.
+        const double tolerance = std::ranges::max(Values(model_.state.ATOL).first(lifted_.size()));
+        for (std::size_t k = 0; k < lifted_.size(); ++k) {
+            if (lifted_[k] - std::min(Y_[k], 0.0) <= std::max(1000 * tolerance, 1e-5)) continue;
+            unit.fail(
+                fmt::format("The mass fraction of {} has run negative: lower TOLM, TOLR and RTOL",
+                            unit.run.scheme.NAMES[k]));
+        }
+    }
+
     const Model& model_;
     ode::DVINT dvint_;
+    Status ISTATE_ = Status::start;
     std::vector<double> Y_;
     double T_;
+    std::vector<double> lifted_;  ///< What the restarts have added to each species.
+    IntegratorCounts earlier_;    ///< The work before the last restart.
 };
 
 }  // namespace

@@ -54,6 +54,15 @@ TYPED_TEST(Integrators, StepsAreLimitedByAccuracyAlone) {
     EXPECT_GT(adams.state().ORDLAST, 5);
 }
 
+TYPED_TEST(Integrators, ACallStopsAtTheFirstStateThatMeetsItsCondition) {
+    Session<TypeParam> run(oscillator());
+    EXPECT_EQ(run.advance({.TOUT = 6, .stopsAt = [](Values y) { return y[0] < 0; }}),
+              Status::running);
+    EXPECT_NEAR(run.y[0], std::sin(run.t), 1e-6);
+    EXPECT_LT(run.y[0], 0);
+    EXPECT_GT(std::sin(run.t - run.state().HU), 0);
+}
+
 TYPED_TEST(Integrators, TasksStopWhereTheyShould) {
     for (const double direction : {1.0, -1.0}) {
         Session<TypeParam> run(oscillator());

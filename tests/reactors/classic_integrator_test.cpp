@@ -85,6 +85,36 @@ TEST_F(ScriptedIntegration, AFastSpeciesThatHasStrayedIsBroughtBack) {
     EXPECT_NEAR(end, 0.2, 1e-6);
 }
 
+/// Both integrators must reach the same outlet.
+void expectSameOutlet(const std::string& bin, const ReactorCase& reactor) {
+    SCOPED_TRACE(reactor.inlet);
+    const SolverRun classic = runSolver(bin, reactor.dat(1));
+    ASSERT_EQ(classic.status, 0);
+    const StreamResult expected = runSolver(bin, reactor.dat(3)).streams.at(2);
+    for (const auto& [name, Y] : expected.massFractions) {
+        EXPECT_NEAR(classic.streams.at(2).massFractions.at(name), Y, 1e-3 * Y + 1e-8) << name;
+    }
+}
+
+constexpr std::string_view usualTolerances = "RTOL 1.E-7 TOLM 1.E-12 TOLR 1.E-12 TOLT 1.E-5";
+
+TEST(ClassicIntegrator, NegativeRadicalsDoNotUnburnARichGas) {
+    const ScratchFolder folder;
+    expectSameOutlet(compileExampleScheme("hydrogen"),
+                     {.inlet = "TEMP 825 PRES 50 RATE 1 MOLE H2 3 O2 0.5 N2 15",
+                      .reactor = "TYPE 31 VOLU 85.8184389 TEST 825 PHMI 0.5",
+                      .tolerances = usualTolerances});
+}
+
+TEST(ClassicIntegrator, TracesThatConsumeEachOtherDoNotStopAQuench) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const ScratchFolder folder;
+    expectSameOutlet(compileSharedMechanism("dodecane"),
+                     {.inlet = "TEMP 1300 PRES 1 RATE 1 MOLE C12H26 0.4 O2 18.5 N2 92.5",
+                      .reactor = "TYPE 7 LENG 15.6453987 DIAM 0.1 HEAT 0.005 TEST 300",
+                      .tolerances = usualTolerances});
+}
+
 TEST(ClassicIntegrator, AFailureShowsItsMessageAndEndsTheRun) {
     const ScratchFolder folder;
     const std::string bin = compileExampleScheme("hydrogen");
