@@ -22,6 +22,7 @@ bool runsWell(std::vector<std::string> command) {
     std::vector<char*> words;
     for (auto& word : command) words.push_back(word.data());
     words.push_back(nullptr);
+    std::filesystem::remove("console.log");  // Emptying it instead would force it to disk.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "console.log",

@@ -1,6 +1,9 @@
 // Conversions and sums over species vectors.
 #include "kinetics/composition.h"
 
+#include "records/floating_point.h"
+#include "records/vector_length.h"
+
 namespace kinetics {
 
 namespace {
@@ -8,13 +11,9 @@ namespace {
 // Two runs of species, before and after THIRD, keep these loops free of branches.
 
 double sumOverSpecies(const KINDATA& scheme, auto term) {
-    const auto sumOver = [&](int first, int end) {
-        double sum = 0;
-#pragma omp simd reduction(+ : sum)
-        for (int k = first; k < end; ++k) sum += term(k);
-        return sum;
-    };
-    return sumOver(0, scheme.ITHIRD) + sumOver(scheme.ITHIRD + 1, scheme.NS());
+    const int next = scheme.ITHIRD + 1;
+    return records::sumOf(scheme.ITHIRD, term) +
+           records::sumOf(scheme.NS() - next, [&](int k) { return term(next + k); });
 }
 
 void setEachSpecies(const KINDATA& scheme, std::span<double> result, auto value) {
@@ -30,6 +29,7 @@ double PMM_FROM_X(const KINDATA& scheme, Values X) {
     return sumOverSpecies(scheme, [&](int k) { return X[k] * scheme.WT[k]; });
 }
 
+CLONED_PER_INSTRUCTION_SET
 double PMM_FROM_OM(const KINDATA& scheme, Values Y) {
     return 1 / sumOverSpecies(scheme, [&](int k) { return Y[k] * scheme.inverseWT[k]; });
 }
@@ -38,10 +38,12 @@ void FROM_X_TO_OM(const KINDATA& scheme, Values X, std::span<double> Y, double P
     setEachSpecies(scheme, Y, [&](int k) { return X[k] * scheme.WT[k] / PMM; });
 }
 
+CLONED_PER_INSTRUCTION_SET
 void FROM_OM_TO_X(const KINDATA& scheme, Values Y, std::span<double> X, double PMM) {
     setEachSpecies(scheme, X, [&](int k) { return Y[k] * scheme.inverseWT[k] * PMM; });
 }
 
+CLONED_PER_INSTRUCTION_SET
 void FROM_X_TO_C(const KINDATA& scheme, Values X, std::span<double> C, double CTOT) {
     setEachSpecies(scheme, C, [&](int k) { return X[k] * CTOT; });
     C[scheme.ITHIRD] = CTOT;
@@ -52,10 +54,12 @@ void NORMALIZZA_VETTORE(const KINDATA& scheme, std::span<double> V) {
     setEachSpecies(scheme, V, [&](int k) { return V[k] / sum; });
 }
 
+CLONED_PER_INSTRUCTION_SET
 double DHREAZ(const KINDATA& scheme, Values R, Values H, double F, double S) {
     return sumOverSpecies(scheme, [&](int k) { return (H[k] * F - S) * R[k]; });
 }
 
+CLONED_PER_INSTRUCTION_SET
 double CPMIX(const KINDATA& scheme, Values Y, Values CP) {
     return sumOverSpecies(scheme, [&](int k) { return Y[k] * CP[k] * scheme.inverseWT[k]; });
 }

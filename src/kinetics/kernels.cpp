@@ -110,17 +110,23 @@ void ThermoFits::combine(double T, const Weights& weights, double offset,
     const double* upperSet = coefficients_.data();
     const double* lowerSet = upperSet + 7 * count;
     const Weights w = weights;
+    const auto combineRange = [&](std::size_t first, std::size_t end) {
 #pragma omp simd
-    for (std::size_t k = 0; k < count; ++k) {
-        double upper = offset;
-        double lower = offset;
+        for (std::size_t k = first; k < end; ++k) {
+            double upper = offset;
+            double lower = offset;
 #pragma GCC unroll 7
-        for (std::size_t i = 0; i < 7; ++i) {
-            upper += w[i] * upperSet[i * count + k];
-            lower += w[i] * lowerSet[i * count + k];
+            for (std::size_t i = 0; i < 7; ++i) {
+                upper += w[i] * upperSet[i * count + k];
+                lower += w[i] * lowerSet[i * count + k];
+            }
+            results[k] = T > TMID[k] ? upper : lower;
         }
-        results[k] = T > TMID[k] ? upper : lower;
-    }
+    };
+    if (count < records::vectorLength) return combineRange(0, count);
+    // One more whole vector, overlapping the others, is faster than a remainder.
+    combineRange(0, count - count % records::vectorLength);
+    combineRange(count - records::vectorLength, count);
 }
 
 void ThermoFits::evaluate(double T, double R, std::span<double> CP, std::span<double> H,

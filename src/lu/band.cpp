@@ -127,8 +127,9 @@ private:
 
             const auto growth = [&](double residual) {
                 const double w = overPivot(residual, k);
-                return std::abs(residual) +
-                       sumOf(count, [&](int j) { return std::abs(z_[k + 1 + j] + w * row[j]); });
+                return std::abs(residual) + records::sumOf(count, [&](int j) {
+                           return std::abs(z_[k + 1 + j] + w * row[j]);
+                       });
             };
             const double plus = e - z_[k];
             const double minus = -e - z_[k];

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "records/vector_length.h"
+
 namespace lu {
 
 /// y += factor x, for arrays that do not overlap.
@@ -18,27 +20,12 @@ inline void DSCAL(int n, double factor, double* x) {
     for (int i = 0; i < n; ++i) x[i] *= factor;
 }
 
-/// term(0) + ... + term(n - 1), in eight partial sums that stay in vector registers.
-template <class Term>
-double sumOf(int n, const Term& term) {
-    constexpr int lanes = 8;
-    double s[lanes] = {};
-    int i = 0;
-    for (; i + lanes <= n; i += lanes) {
-#pragma omp simd
-        for (int lane = 0; lane < lanes; ++lane) s[lane] += term(i + lane);
-    }
-    double rest = 0;
-    for (; i < n; ++i) rest += term(i);
-    return rest + (((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7])));
-}
-
 inline double DDOT(int n, const double* x, const double* y) {
-    return sumOf(n, [x, y](int i) { return x[i] * y[i]; });
+    return records::sumOf(n, [x, y](int i) { return x[i] * y[i]; });
 }
 
 inline double DASUM(int n, const double* x) {
-    return sumOf(n, [x](int i) { return std::abs(x[i]); });
+    return records::sumOf(n, [x](int i) { return std::abs(x[i]); });
 }
 
 /// A matrix stored by columns in someone else's memory, indexed from 0.

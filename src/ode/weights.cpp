@@ -16,7 +16,7 @@ CLONED_PER_INSTRUCTION_SET
 double VNORM(Values v, Values w) {
     const int n = static_cast<int>(v.size());
     const auto square = [v, w](int i) { return (v[i] * w[i]) * (v[i] * w[i]); };
-    return std::sqrt(lu::sumOf(n, square) / n);
+    return std::sqrt(records::sumOf(n, square) / n);
 }
 
 }  // namespace ode

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace records {
@@ -17,20 +16,11 @@ namespace {
 /// The characters of one number; the longest is the fixed form of the largest double.
 class NumberText {
 public:
-    void push(char c) { characters_[size_++] = c; }
-    void push(int count, char c) {
-        for (int i = 0; i < count; ++i) push(c);
-    }
-    void push(std::string_view text) {
-        std::memcpy(characters_.data() + size_, text.data(), text.size());
-        size_ += static_cast<int>(text.size());
-    }
     template <typename... How>
-    void pushNumber(auto value, How... how) {
+    explicit NumberText(auto value, How... how) {
         char* start = characters_.data();
-        const auto end =
-            std::to_chars(start + size_, start + characters_.size(), value, how...).ptr;
-        size_ = static_cast<int>(end - start);
+        size_ = static_cast<int>(
+            std::to_chars(start, start + characters_.size(), value, how...).ptr - start);
     }
     int size() const { return size_; }
     std::string_view view() const { return {characters_.data(), static_cast<std::size_t>(size_)}; }
@@ -111,8 +101,7 @@ Decimal roundToDigits(double magnitude, int count) {
         decimal.digits.fill('0');
         decimal.count = count;
     } else if (!roundQuickly(magnitude, count, decimal)) {
-        NumberText exact;
-        exact.pushNumber(magnitude, std::chars_format::scientific, count - 1);
+        const NumberText exact(magnitude, std::chars_format::scientific, count - 1);
         decimal = fromScientific(exact.view());
     }
     return decimal;
@@ -127,92 +116,92 @@ void appendField(std::string& out, std::string_view text, int width) {
     }
 }
 
-/// A zero in front of the point is given up before the field overflows.
-void appendSigned(std::string& out, bool negative, std::string_view text, int width) {
-    if (static_cast<int>(text.size()) + negative > width && text.size() > 2 &&
-        text.starts_with("0.")) {
-        text.remove_prefix(1);
-    }
-    const int padding = width - static_cast<int>(text.size()) - negative;
+/// A number up to any exponent.
+struct Mantissa {
+    bool negative;
+    std::string_view digits;
+    int whole;  ///< Digits in front of the point. With none, a 0 stands there if there is room.
+};
+
+/// Appends a field that ends in `trailing` blanks and returns where these begin; null on overflow.
+char* appendMantissa(std::string& out, Mantissa number, int trailing, int width) {
+    const int count = static_cast<int>(number.digits.size());
+    const int padding = width - trailing - count - 1 - number.negative;
     if (padding < 0) {
-        out.append(std::max(width, 0), '*');
-        return;
+        out.append(width, '*');
+        return nullptr;
     }
     out.append(width, ' ');
-    char* start = out.data() + out.size() - text.size();
-    std::memcpy(start, text.data(), text.size());
-    if (negative) start[-1] = '-';
-}
-
-/// The digits with the point after the first `whole` of them.
-void pushMantissa(NumberText& text, std::string_view digits, int whole) {
-    if (whole == 0) text.push('0');
-    text.push(digits.substr(0, whole));
-    text.push('.');
-    text.push(digits.substr(whole));
-}
-
-void pushFixed(NumberText& text, double magnitude, int decimals) {
-    const bool quick = magnitude >= 1 && magnitude < powerOfTen(mostQuickDigits - decimals);
-    if (const auto whole =
-            quick ? nearestUnlessTied(magnitude * powerOfTen(decimals)) : std::nullopt) {
-        NumberText digits;
-        digits.pushNumber(*whole);
-        pushMantissa(text, digits.view(), digits.size() - decimals);
-        return;
-    }
-    text.pushNumber(magnitude, std::chars_format::fixed, decimals);
-    if (decimals == 0) text.push('.');
+    char* end = out.data() + out.size() - trailing;
+    char* start = end - count - 1;
+    for (int i = 0; i < count; ++i) start[i + (i >= number.whole)] = number.digits[i];
+    start[number.whole] = '.';
+    if (number.whole == 0 && padding > 0) *--start = '0';
+    if (number.negative) *--start = '-';
+    return end;
 }
 
 void appendFixed(std::string& out, double value, int width, int decimals) {
-    NumberText text;
-    pushFixed(text, std::abs(value), decimals);
-    const bool negative =
-        value < 0 && text.view().find_first_not_of("0.") != std::string_view::npos;
-    appendSigned(out, negative, text.view(), width);
+    const auto append = [&](std::string_view digits) {
+        const bool negative = value < 0 && digits.find_first_not_of('0') != digits.npos;
+        appendMantissa(out, {negative, digits, static_cast<int>(digits.size()) - decimals}, 0,
+                       width);
+    };
+    const double magnitude = std::abs(value);
+    if (magnitude >= 1 && magnitude < powerOfTen(mostQuickDigits - decimals)) {
+        const auto digits = nearestUnlessTied(magnitude * powerOfTen(decimals));
+        if (digits) return append(NumberText(*digits).view());
+    }
+    std::string digits(NumberText(magnitude, std::chars_format::fixed, decimals).view());
+    if (digits.starts_with("0.")) digits.erase(0, 1);
+    std::erase(digits, '.');
+    append(digits);
 }
 
 int digitCount(int exponent) {
     return std::abs(exponent) >= 100 ? 3 : std::abs(exponent) >= 10 ? 2 : 1;
 }
 
-void pushExponent(NumberText& text, int exponent, int digits) {
-    text.push('E');
-    text.push(exponent < 0 ? '-' : '+');
-    text.push(digits - digitCount(exponent), '0');
-    text.pushNumber(std::abs(exponent));
+void appendScientific(std::string& out, Mantissa number, int exponent, int exponentDigits,
+                      int width) {
+    char* end = appendMantissa(out, number, 2 + exponentDigits, width);
+    if (end == nullptr) return;
+    end[0] = 'E';
+    end[1] = exponent < 0 ? '-' : '+';
+    for (int i = exponentDigits, rest = std::abs(exponent); i > 0; --i, rest /= 10) {
+        end[1 + i] = static_cast<char>('0' + rest % 10);
+    }
 }
 
-void appendExponentForm(std::string& out, double value, const Descriptor& field, int whole) {
-    Decimal decimal = roundToDigits(std::abs(value), field.decimals + whole);
-    const auto exponent = [&] { return value == 0 ? 0 : decimal.exponent - whole; };
-    int exponentDigits = field.exponentDigits == 0 ? 2 : field.exponentDigits;
-    if (digitCount(exponent()) > exponentDigits) {
-        if (field.exponentDigits != 0) {
-            out.append(field.width, '*');
-            return;
-        }
-        decimal = roundToDigits(std::abs(value), std::max(decimal.count - 1, 1));
-        exponentDigits = 3;
+/// `decimal` is the value rounded to the field's decimals and `whole` more digits.
+void appendExponentForm(std::string& out, double value, const Decimal& decimal,
+                        const Descriptor& field, int whole) {
+    const auto append = [&](const Decimal& rounded, int exponentDigits) {
+        appendScientific(out, {value < 0, rounded.view(), whole},
+                         value == 0 ? 0 : rounded.exponent - whole, exponentDigits, field.width);
+    };
+    const int exponentDigits = field.exponentDigits == 0 ? 2 : field.exponentDigits;
+    if (digitCount(decimal.exponent - whole) <= exponentDigits) {
+        append(decimal, exponentDigits);
+    } else if (field.exponentDigits == 0) {
+        append(roundToDigits(std::abs(value), std::max(decimal.count - 1, 1)), 3);
+    } else {
+        out.append(field.width, '*');
     }
-    NumberText text;
-    pushMantissa(text, decimal.view(), whole);
-    pushExponent(text, exponent(), exponentDigits);
-    appendSigned(out, value < 0, text.view(), field.width);
 }
 
 void appendGeneral(std::string& out, double value, const Descriptor& field, bool leadingDigit) {
     const Decimal decimal = roundToDigits(std::abs(value), field.decimals);
-    if (decimal.exponent < 0 || decimal.exponent > field.decimals) {
-        appendExponentForm(out, value, field, leadingDigit);
-        return;
+    if (decimal.exponent >= 0 && decimal.exponent <= field.decimals) {
+        const int blanks = 2 + (field.exponentDigits == 0 ? 2 : field.exponentDigits);
+        appendMantissa(out, {value < 0, decimal.view(), value == 0 ? 1 : decimal.exponent}, blanks,
+                       field.width);
+    } else if (leadingDigit) {
+        appendExponentForm(out, value, roundToDigits(std::abs(value), field.decimals + 1), field,
+                           1);
+    } else {
+        appendExponentForm(out, value, decimal, field, 0);
     }
-    const int blanks = 2 + (field.exponentDigits == 0 ? 2 : field.exponentDigits);
-    NumberText text;
-    pushMantissa(text, decimal.view(), value == 0 ? 1 : decimal.exponent);
-    text.push(blanks, ' ');
-    appendSigned(out, value < 0, text.view(), field.width);
 }
 
 std::string_view nonFiniteName(double value) {
@@ -222,8 +211,7 @@ std::string_view nonFiniteName(double value) {
 }  // namespace
 
 void appendInteger(std::string& out, long long value, int width) {
-    NumberText text;
-    text.pushNumber(value);
+    const NumberText text(value);
     appendField(out, text.view(), width == 0 ? text.size() : width);
 }
 
@@ -235,13 +223,16 @@ void appendText(std::string& out, std::string_view text, int width) {
     }
 }
 
-void appendReal(std::string& out, double value, const Descriptor& field, bool leadingDigit) {
+[[gnu::flatten]] void appendReal(std::string& out, double value, const Descriptor& field,
+                                 bool leadingDigit) {
     if (!std::isfinite(value)) {
         appendField(out, nonFiniteName(value), field.width);
     } else if (field.kind == Descriptor::Kind::fixed) {
         appendFixed(out, value, field.width, field.decimals);
     } else if (field.kind == Descriptor::Kind::exponent) {
-        appendExponentForm(out, value, field, leadingDigit);
+        appendExponentForm(out, value,
+                           roundToDigits(std::abs(value), field.decimals + leadingDigit), field,
+                           leadingDigit);
     } else {
         appendGeneral(out, value, field, leadingDigit);
     }
@@ -254,16 +245,17 @@ void appendExactReal(std::string& out, double value) {
         appendField(out, nonFiniteName(value), width);
         return;
     }
-    NumberText shortest;
-    shortest.pushNumber(std::abs(value), std::chars_format::scientific);
+    const NumberText shortest(std::abs(value), std::chars_format::scientific);
     Decimal decimal = fromScientific(shortest.view());
     while (decimal.count < fewestDigits) decimal.digits[decimal.count++] = '0';
 
-    const bool plain = decimal.exponent >= 0 && decimal.exponent < fewestDigits;
-    NumberText text;
-    pushMantissa(text, decimal.view(), plain ? decimal.exponent : 1);
-    if (!plain) pushExponent(text, decimal.exponent - 1, 2);
-    appendSigned(out, value < 0, text.view(), width);
+    if (decimal.exponent >= 0 && decimal.exponent < fewestDigits) {
+        appendMantissa(out, {value < 0, decimal.view(), decimal.exponent}, 0, width);
+    } else {
+        const int exponent = decimal.exponent - 1;
+        appendScientific(out, {value < 0, decimal.view(), 1}, exponent,
+                         std::max(digitCount(exponent), 2), width);
+    }
 }
 
 }  // namespace records

@@ -30,7 +30,7 @@ void FormattedRecord::addInteger(long long value) {
     }
 }
 
-void FormattedRecord::addReal(double value) {
+[[gnu::flatten]] void FormattedRecord::addReal(double value) {
     const Descriptor& field = takeField();
     requireMatch(field.kind != Kind::text && field.kind != Kind::integer);
     appendReal(out_, value, field, leadingDigit_);
@@ -54,7 +54,9 @@ bool FormattedRecord::advanceToField() {
 void FormattedRecord::apply(const Descriptor& control) {
     switch (control.kind) {
         case Kind::spacing: out_.append(control.repeat, ' '); break;
-        case Kind::literal: out_.append(control.literal); break;
+        case Kind::literal:
+            for (const char c : control.literal) out_ += c;
+            break;
         case Kind::newLine: out_.append(control.repeat, '\n'); break;
         case Kind::keepLineOpen: lineStaysOpen_ = true; break;
         case Kind::scale: leadingDigit_ = control.repeat == 1; break;

@@ -58,7 +58,7 @@ double MCACON(double T, std::span<const double> X, WorkArrays& work) {
     const std::span<double> lambda = work.perGas;
     work.conductivity.exponentials(std::log(T), lambda);
     const double parallel = lu::DDOT(std::ssize(x), x.data(), lambda.data());
-    const double series = lu::sumOf(std::ssize(x), [&](int i) { return x[i] / lambda[i]; });
+    const double series = records::sumOf(std::ssize(x), [&](int i) { return x[i] / lambda[i]; });
     return (parallel + 1 / series) / 2;
 }
 

@@ -18,7 +18,8 @@ template <class T>
 CLONED_PER_INSTRUCTION_SET double largestRowSum(Block<T> a) {
     double largest = 0;
     for (int i = 0; i < a.rows; ++i) {
-        largest = std::max(largest, lu::sumOf(a.columns, [&](int j) { return std::abs(a(i, j)); }));
+        largest =
+            std::max(largest, records::sumOf(a.columns, [&](int j) { return std::abs(a(i, j)); }));
     }
     return largest;
 }

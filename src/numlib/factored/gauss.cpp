@@ -17,8 +17,8 @@ constexpr const char* singularNote = "\nSingular matrix";
 /// x[i] less the products of row i with x over the columns from `begin` to before `end`.
 template <class T>
 double remainder(Block<T> a, std::span<T> x, int i, int begin, int end) {
-    return x[i] -
-           lu::sumOf(end - begin, [&](int j) { return double{a(i, begin + j)} * x[begin + j]; });
+    return x[i] - records::sumOf(end - begin,
+                                 [&](int j) { return double{a(i, begin + j)} * x[begin + j]; });
 }
 
 /// Forward substitution in the rows from `begin` on.

@@ -24,7 +24,7 @@ CLONED_PER_INSTRUCTION_SET bool Tolerances::errorWeights(std::span<const double>
 CLONED_PER_INSTRUCTION_SET double weightedNorm(std::span<const double> weights,
                                                std::span<const double> errors) {
     constexpr double largestTerm = 1e150;
-    const double sum = lu::sumOf(static_cast<int>(weights.size()), [&](int i) {
+    const double sum = records::sumOf(static_cast<int>(weights.size()), [&](int i) {
         const double term = std::min(std::abs(weights[i] * errors[i]), largestTerm);
         return term * term;
     });
