@@ -22,7 +22,7 @@ sanitize: packages
 
 bench: configure
 	@cmake --build build -j $(JOBS) --target benchmarks
-	@build/bin/benchmarks
+	@build/bin/benchmarks --benchmark_repetitions=7 --benchmark_min_time=0.25
 
 lint: configure
 	@clang-format --dry-run --Werror $(SOURCES)

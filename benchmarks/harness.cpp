@@ -54,28 +54,34 @@ std::string durationText(double seconds) {
     return fmt::format("{:.3g} us", seconds * 1e6);
 }
 
+double secondsOf(const benchmark::BenchmarkReporter::Run& run) {
+    return run.real_accumulated_time /
+           static_cast<double>(std::max<std::int64_t>(run.iterations, 1));
+}
+
 class TableReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context&) override {
-        show(fmt::format("One scalar exp call takes {:.2f} ns.\n", 1e9 * expTime_));
+        show(fmt::format(
+            "One scalar exp call takes {:.2f} ns. Times are the best of their repetitions.\n",
+            1e9 * expTime_));
         showRow("case", "time", "exp calls", "peak", "target");
         return true;
     }
 
+    /// The repetitions of one case. Other work on the machine only ever adds to a time, so the
+    /// fastest counts.
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            std::string name = run.run_name.function_name;
-            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-            if (run.error_occurred) {
-                showRow(name, "", "", "", "skipped: " + run.error_message);
-                continue;
-            }
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const double peak = counter(run, "peak");
-            times_[name] = seconds;
-            showRow(name, durationText(seconds), fmt::format("{:.3g}", seconds / expTime_),
-                    peak > 0 ? fmt::format("{:.1f} MB", peak) : "", verdict(run, seconds));
-        }
+        if (runs.front().run_type == Run::RT_Aggregate) return;
+        const Run& run = *std::ranges::min_element(runs, {}, secondsOf);
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+        if (run.error_occurred) return showRow(name, "", "", "", "skipped: " + run.error_message);
+
+        const double seconds = times_[name] = secondsOf(run);
+        const double peak = counter(run, "peak");
+        showRow(name, durationText(seconds), fmt::format("{:.3g}", seconds / expTime_),
+                peak > 0 ? fmt::format("{:.1f} MB", peak) : "", verdict(run, seconds));
     }
 
 private:

@@ -56,7 +56,7 @@ BENCHMARK_CAPTURE(zelkor, equilibrium, "gri30", "equilibrium.dat", "",
                   Target{.seconds = 5e-3, .expCalls = 1.3e6})->UseRealTime();
 BENCHMARK_CAPTURE(flame, methane_mixture_averaged, "flame-ch4-air-mix.inp", 76)->UseRealTime();
 BENCHMARK_CAPTURE(flame, hydrogen_multicomponent, "flame-h2-air-multi.inp", 86)->UseRealTime();
-BENCHMARK(generatedIgnition)->Args({100, 600})->Args({400, 3000})->Args({1400, 15000})->UseRealTime();
+BENCHMARK(generatedIgnition)->Args({100, 600})->Args({400, 3000})->Args({1400, 15000})->UseRealTime()->Repetitions(1);
 // clang-format on
 
 }  // namespace

@@ -36,4 +36,21 @@ void DGESL(std::span<const double> a, int leadingDimension, int n, std::span<con
     Factors{view, n, pivots, [n](int) { return fullReach(n); }}.solve(b.data(), system);
 }
 
+CLONED_PER_INSTRUCTION_SET
+void solveRows(std::span<const double> a, int leadingDimension, int n, std::span<const int> pivots,
+               PaddedMatrix& b) {
+    const ConstMatrixView factors{a.data(), leadingDimension};
+    const int rows = b.paddedRows();
+    for (int k = 0; k < n; ++k) {
+        if (const int pivot = pivots[k] - 1; pivot != k) {
+            std::swap_ranges(b.column(k), b.column(k) + rows, b.column(pivot));
+        }
+        for (int i = k + 1; i < n; ++i) DAXPY(rows, factors(i, k), b.column(k), b.column(i));
+    }
+    for (int k = n - 1; k >= 0; --k) {
+        DSCAL(rows, 1 / factors(k, k), b.column(k));
+        for (int i = 0; i < k; ++i) DAXPY(rows, -factors(i, k), b.column(k), b.column(i));
+    }
+}
+
 }  // namespace lu

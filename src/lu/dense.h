@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "lu/padded_matrix.h"
 #include "lu/system.h"
 
 namespace lu {
@@ -19,5 +20,10 @@ namespace lu {
 /// Overwrites `b` with the solution, given factors for which DGEFA returned 0.
 void DGESL(std::span<const double> a, int leadingDimension, int n, std::span<const int> pivots,
            std::span<double> b, System system = System::plain);
+
+/// The same for many right-hand sides at once, several times faster: they are the rows of `b`,
+/// which has `n` columns.
+void solveRows(std::span<const double> a, int leadingDimension, int n, std::span<const int> pivots,
+               PaddedMatrix& b);
 
 }  // namespace lu

@@ -38,7 +38,6 @@ Sensitivities::Sensitivities(Model& model, double start)
       rightHandSides_(SMAT_.size()),
       byProduction_(n_ * run_.scheme.species.size()),
       factors_(n_ * model.state.Y.size()),
-      inverse_(factors_.size()),
       pivots_(n_),
       sizes_(n_),
       F0_(n_) {
@@ -76,13 +75,14 @@ void Sensitivities::advance(double t, std::span<double> y, double inverseStep) {
     const int reactions = run_.scheme.NR();
     const double one = 1;
     const double zero = 0;
-    dgemm_("N", "N", &n_, &reactions, &n_, &one, inverse_.data(), &n_, rightHandSides_.data(), &n_,
-           &zero, SMAT_.data(), &n_);
+    const int stride = transposedInverse_.paddedRows();
+    dgemm_("T", "N", &n_, &reactions, &n_, &one, transposedInverse_.column(0), &stride,
+           rightHandSides_.data(), &n_, &zero, SMAT_.data(), &n_);
 }
 
 void Sensitivities::differentiateByProduction(double t, Values y) {
     std::vector<double>& WDOT = run_.state.WDOT;
-    const std::span<double> withoutReactions = column(inverse_, n_, 0);  // Free until later.
+    const std::span<double> withoutReactions = column(factors_, n_, 0);  // Free until later.
     std::ranges::fill(WDOT, 0.0);
     model_.balance(t, y, withoutReactions);
     for (std::size_t k = 0; k < WDOT.size(); ++k) {
@@ -130,12 +130,9 @@ void Sensitivities::invertIterationMatrix(double t, std::span<double> y, double 
     }
     if (lu::DGEFA(factors_, n_, n_, pivots_) != 0) run::fail("Error in factoring the jacobian!");
 
-    std::ranges::fill(inverse_, 0.0);
-    for (int j = 0; j < n_; ++j) {
-        const std::span<double> unitVector = column(inverse_, n_, j);
-        unitVector[j] = 1 / sizes_[j];
-        lu::DGESL(factors_, n_, n_, pivots_, unitVector);
-    }
+    transposedInverse_.reset(n_, n_);
+    for (int j = 0; j < n_; ++j) transposedInverse_(j, j) = 1 / sizes_[j];
+    lu::solveRows(factors_, n_, n_, pivots_, transposedInverse_);
 }
 
 void Sensitivities::write(double time, Values y) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kinetics/rates.h"
+#include "lu/padded_matrix.h"
 #include "reactors/model.h"
 
 namespace reactors {
@@ -40,8 +41,9 @@ private:
 
     std::vector<double> SMAT_;  ///< Variables by reactions.
     std::vector<double> rightHandSides_;
-    std::vector<double> byProduction_;       ///< Derivative of the equations by `WDOT`.
-    std::vector<double> factors_, inverse_;  ///< Of the iteration matrix.
+    std::vector<double> byProduction_;  ///< Derivative of the equations by `WDOT`.
+    std::vector<double> factors_;       ///< Of the iteration matrix.
+    lu::PaddedMatrix transposedInverse_;
     std::vector<int> pivots_;
     std::vector<double> sizes_;  ///< Of the variables, for their increments.
     std::vector<double> F0_, record_;
