@@ -15,6 +15,7 @@ TEST_F(Pravik, OwnEquationsBecomeEntries) {
         {"h2 + o2 > 2*oh", "H2+O2>2OH", {"-H2", "-O2", "OH", "OH"}},
         {"1.5H2=3+H2+.5H2", "1.5H2=3+H2+.5H2", {"-H2", "-0.5 H2", "H2", "0.5 H2"}},
         {"H+H+[M]>\n! remark\n * H2+[M]", "H+H+[M]>H2+[M]", {"-H", "-H", "-THIRD", "H2", "THIRD"}},
+        {"H+H ! remark\n+[M]>H2+[M]", "H+H+[M]>H2+[M]", {"-H", "-H", "-THIRD", "H2", "THIRD"}},
         {"BIN1+BIN1>2.5BIN2", "BIN1+BIN1>2.5BIN2", {"-BIN1", "-BIN1", "2.5 BIN2"}},
         {"! BIN BIN >\n2BIN1>2.5BIN2",
          "2BIN1>2.5BIN2",

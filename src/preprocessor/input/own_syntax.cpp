@@ -1,6 +1,7 @@
 // The own reaction syntax: "H2+O2>2OH/1/13.2/0/48000/", with its fall-off lines and templates.
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "preprocessor/failure.h"
@@ -51,6 +52,7 @@ public:
     /// Reads the tokens of one line; true if the parameters were among them.
     bool readLine(std::string_view text) {
         if (++lines_ > maxLinesOfReaction) FATALERR("LINE TOO LONG");
+        const std::size_t lineStart = rawText_.size();
         rawText_ += records::padded(text, lineWidth);
         const auto soFar = std::string_view(rawText_).substr(0, rawText_.find_first_of("!/"));
         equation_.keepCoefficientsWhole(isBinReaction(soFar, '>'));
@@ -58,7 +60,9 @@ public:
         Scanner line(text);
         for (line.skipBlanks(); !line.atEnd(); line.skipBlanks()) {
             if (line.nextIsOneOf("!")) {
-                rawText_.clear();
+                // The equation goes on on the next line.
+                rawText_.resize(lineStart + line.column());
+                rawText_.resize(std::max(rawText_.size(), lineStart + lineWidth), ' ');
                 return false;
             }
             if (line.nextIsOneOf("/")) {
@@ -131,7 +135,7 @@ private:
     const ReactionSource& source_;
     REACVEC& reaction_;
     EquationBuilder equation_;
-    std::string rawText_;  ///< The lines since the last comment, each filled up to 80 columns.
+    std::string rawText_;  ///< The lines, comments blanked, each filled up to 80 columns.
     int lines_ = 0;
     double coefficient_ = 1;
 };
