@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 
 #include <cstdio>
+#include <exception>
 #include <new>
 
 #include "preprocessor/compile/compilation.h"
@@ -108,6 +109,8 @@ bool runAndReport(std::span<const std::string> arguments, Console& console) {
         console.line(error.what());
     } catch (const std::bad_alloc&) {
         report(SchemeError("OUT OF MEMORY"), console);
+    } catch (const std::exception& error) {
+        report(SchemeError(std::string("INTERNAL ERROR: ") + error.what()), console);
     }
     return false;
 }
