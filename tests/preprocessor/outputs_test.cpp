@@ -146,6 +146,16 @@ TEST_F(Pravik, TheReportGivesPropertiesAndReverseRates) {
     EXPECT_FALSE(std::filesystem::exists("t.CKI") || std::filesystem::exists("names.orv"));
 }
 
+TEST_F(Pravik, TheReportNumbersEveryReactionOfALargeScheme) {
+    std::string reactions;
+    for (int number = 0; number < 10000; ++number) reactions += "H2>2H/1/1/0/0/\n";
+    compile("-n", {ownSection(reactions)});
+    const std::string report = readFile("t.OUT");
+    EXPECT_THAT(report, HasSubstr("\n9999\n   H2>2H  "));
+    EXPECT_THAT(report, HasSubstr("\n10000\n   H2>2H  "));
+    EXPECT_THAT(report, HasSubstr(" NORMAL REACTIONS:              10000 +\n"));
+}
+
 TEST_F(Pravik, ExportsUseAliasesAndTablesLeaveThirdOut) {
     extraOutput_ = true;
     thermo_ = support::replaced(ownThermo(), "\nOH\n", "\nOH Hydroxyl\n");

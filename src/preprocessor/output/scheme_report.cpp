@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "preprocessor/output/outputs.h"
+#include "preprocessor/output/widened.h"
 #include "records/fatal_error.h"
 #include "records/text.h"
 
@@ -85,9 +86,10 @@ void writeSpeciesTable(TextFile& out, const CompiledScheme& scheme, std::span<co
         const auto& species = scheme.species[index];
         const Properties cold = THERMPRP(species, 298);
         const Properties hot = THERMPRP(species, 1000);
-        out.write<"(1X,I3,3X,A,3X,A,3X,F7.2,1X,F11.2,3X,F7.2,4X,F7.2,3X,F11.2,4X,F7.2)">(
-            number++, nameField(scheme, index), records::formatted(molarMass, species.WT), cold.CP,
-            cold.H, cold.S, hot.CP, hot.H, hot.S);
+        out.write<"(1X,A,3X,A,3X,A,3X,F7.2,1X,F11.2,3X,F7.2,4X,F7.2,3X,F11.2,4X,F7.2)">(
+            widened(number++, 3), nameField(scheme, index),
+            records::formatted(molarMass, species.WT), cold.CP, cold.H, cold.S, hot.CP, hot.H,
+            hot.S);
     }
     writeRule(out);
 }
@@ -136,9 +138,9 @@ void writeReactions(TextFile& out, const Compilation& result) {
     for (int position = 0; position < result.compiled.NR(); ++position) {
         const auto& reaction = result.compiled.reactions[position];
         const REACVEC& stated = result.source.REACTAB[position];
-        out.write<"(/,I4,/,3X,A80)">(position + 1, textField(reaction));
+        out.write<"(/,A,/,3X,A80)">(widened(position + 1, 4), textField(reaction));
         if (stated.duplicateOf != 0) {
-            out.write<"(3X,'DUPLICATE OF REACTION',1X,I4)">(stated.duplicateOf);
+            out.write<"(3X,'DUPLICATE OF REACTION',1X,A)">(widened(stated.duplicateOf, 4));
         }
         if (stated.site) {
             writeHydrogenSite(out, "   ", *stated.site);
@@ -157,8 +159,8 @@ void writeAbstractors(TextFile& out, const Compilation& result) {
     for (const Abstractor& abstractor : result.source.ABSTAB) {
         const int radical = result.source.species.solverIndex(abstractor.radical);
         const int molecule = result.source.species.solverIndex(abstractor.molecule);
-        out.write<"(1X,I3,6X,I3,5X,A,1X,A,2X,E10.4,4X,F10.2)">(
-            ++number, radical + 1, nameField(result.compiled, radical),
+        out.write<"(1X,I3,6X,A,5X,A,1X,A,2X,E10.4,4X,F10.2)">(
+            ++number, widened(radical + 1, 3), nameField(result.compiled, radical),
             nameField(result.compiled, molecule), abstractor.log10A, abstractor.E);
     }
     writeRule(out);
@@ -186,7 +188,8 @@ void writeSummary(TextFile& out, const Compilation& result) {
     });
 
     writeTitle(out, 31, "REACTIONS SUMMARY");
-    out.write<"(1X,'NORMAL REACTIONS:',14X,I4,1X,'+')">(result.TOTAL1() - NFALL - (NDC - NDA));
+    out.write<"(1X,'NORMAL REACTIONS:',14X,A,1X,'+')">(
+        widened(result.TOTAL1() - NFALL - (NDC - NDA), 4));
     if (NFALL > maxFalloffs) {
         throw records::FatalError(
             fmt::format("maximum number of fall-off reactions {} excedeed", maxFalloffs));
@@ -197,7 +200,7 @@ void writeSummary(TextFile& out, const Compilation& result) {
     out.write<"(1X,'ABSTRACTION REACTION:',10X,I4,1X,'x')">(NABSR);
     out.write<"(1X,'ABSTRACTING SPECIES:',11X,I4,1X,'=')">(NABS);
     out.write<"(32X,6('-'),/,1X,'GENERALIZED ABSTRACTIONS:',6X,I5,1X,'-')">(NABS * NABSR);
-    out.write<"(1X,'OVERWRITTEN ABSTRACTIONS:',6X,I4,1X,'=')">(result.NOVR());
+    out.write<"(1X,'OVERWRITTEN ABSTRACTIONS:',6X,A,1X,'=')">(widened(result.NOVR(), 4));
     out.write<"(32X,16('-'),/,1X,'TOTAL #2',33X,I5,1X,'=')">(result.TOTAL2());
     out.write<"(42X,6('-'),/,1X,'TOTAL REACTIONS:',25X,I5)">(result.TOTAL1() + result.TOTAL2());
     writeRule(out);
@@ -208,7 +211,9 @@ void writeEstimate(TextFile& out, const CompiledScheme& scheme, const GeneratedR
         nameField(scheme, reaction.abstractor),
         nameField(scheme, scheme.species[reaction.abstractor].IRH), reaction.estimate.A,
         reaction.estimate.E);
-    if (reaction.OVR != 0) out.write<"(5X,'OVERWRITTEN: REACTION ',1X,I4,$)">(reaction.OVR);
+    if (reaction.OVR != 0) {
+        out.write<"(5X,'OVERWRITTEN: REACTION ',1X,A,$)">(widened(reaction.OVR, 4));
+    }
     out.line();
 }
 

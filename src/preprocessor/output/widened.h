@@ -1,5 +1,8 @@
-// Numbers for files that are read back, where a field of asterisks would lose the value.
+// Numbers for files that are read back, and counts that a large scheme can carry past their
+// field: a field of asterisks would lose the value.
 #pragma once
+
+#include <fmt/core.h>
 
 #include <string>
 
@@ -16,6 +19,11 @@ std::string widened(double value) {
         records::appendReal(text, value, field, false);
         if (!text.starts_with('*')) return text;
     }
+}
+
+/// `number` right-aligned in `width` columns, or in as many more as it takes.
+inline std::string widened(long long number, int width) {
+    return fmt::format("{:>{}}", number, width);
 }
 
 }  // namespace preprocessor
