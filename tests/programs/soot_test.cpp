@@ -100,7 +100,7 @@ TEST_P(Soot, TwoEquationsConserveTheAtomsInABatch) {
         const double inSoot =
             element == scheme_file::carbon ? reported(twoEquation)[0] / density : 0;
         const double fed = atomsIn(profile.front().massFractions, element);
-        EXPECT_NEAR((atomsIn(profile.back().massFractions, element) + inSoot) / fed, 1, 2e-5);
+        EXPECT_NEAR((atomsIn(profile.back().massFractions, element) + inSoot) / fed, 1, 1e-6);
     }
 }
 

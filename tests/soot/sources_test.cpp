@@ -172,6 +172,43 @@ TEST_F(Sectional, ParticlesGainTheMassThatTheClassesLose) {
     EXPECT_THAT(-gainOfClasses(), closeTo(gainOfParticles()));
 }
 
+// Particles gain what the kernel averaged over their sizes gives; classes lose what its expansion
+// to second order about the mean size gives. The two part as the sizes spread.
+TEST_F(Sectional, CondensationGivesParticlesTheKernelAveragedOverTheirSizes) {
+    constexpr double T = 1500;
+    constexpr double median = 1e5;  // g/mol
+    constexpr double particles = 1e16;
+    const double member = model.classes[0].WCLASS;
+    const double members = 1e-8 * 0.7 * avogadro;  // Per m3.
+    const double sphere = std::cbrt(6 / (std::numbers::pi * particleDensity * avogadro));
+    const double disc = SCON2 * std::sqrt(member);
+    const double speed = std::sqrt(std::numbers::pi * boltzmann * T * avogadro / (2 * member));
+    const auto gas = gasOf(T, {});
+
+    const struct {
+        double spread, drained;  // Variance over squared mean; share of the gain that classes lose.
+    } cases[] = {{0, 1}, {0.5, 0.988}, {2, 0.879}, {9, 0.004}};
+    for (const auto& [spread, drained] : cases) {
+        const double s2 = std::log(1 + spread);
+        const auto meanOf = [s2](double p) {
+            return std::exp(p * std::log(median) + p * p * s2 / 2);
+        };
+        const double area =
+            disc * disc + 2 * disc * sphere * meanOf(1.0 / 3) + sphere * sphere * meanOf(2.0 / 3);
+        const double gain = 2.2 * speed * area * members * particles * member / avogadro;
+
+        y.clear();
+        addMembers(0, 1, 1e-8);
+        evaluate(gas);
+        const double byNucleation = gainOfParticles();
+        const double lostAlone = -gainOfClasses();
+        for (int J = 0; J <= model.NM; ++J) y[model.particleVariable(J)] = particles * meanOf(J);
+        evaluate(gas);
+        EXPECT_THAT(gainOfParticles() - byNucleation, closeTo(gain, 1e-5)) << spread;
+        EXPECT_NEAR((-gainOfClasses() - lostAlone) / gain, drained, 0.002) << spread;
+    }
+}
+
 TEST_F(Sectional, ReactionsOfTheClassesConserveMass) {
     for (int k = 0; k < model.NC(); ++k) {
         addMembers(k, 1 + k, 1e-18);

@@ -103,7 +103,7 @@ private:
                      << row.SVAR();
 
         const double meanVolume = row.SMEAN() / (soot::avogadro * soot::particleDensity);
-        const double diameter = std::pow(6 * meanVolume / pi, soot::oneThird);
+        const double diameter = std::pow(6 * meanVolume / soot::pi, soot::oneThird);
         beginLine(4) << time << row.amount() << row.amount() * meanVolume << diameter;
     }
 
