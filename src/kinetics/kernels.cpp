@@ -29,6 +29,10 @@ void ExponentialTerms::add(double A, double a, double b) {
     a_[i] = a;
     b_[i] = b;
     ceiling_[i] = largestExponent - std::log(std::max(std::abs(A), 1e-100));
+    // A constant too large to pass its ceiling is cut down to it, like any other term.
+    const bool constant = a == 0 && b == 0 && ceiling_[i] >= 0;
+    if (runs_.empty() || runs_.back().constant != constant) runs_.push_back({i, i, constant});
+    runs_.back().end = count_;
 }
 
 void ExponentialTerms::add(const scheme_file::Arrhenius& rate) {
@@ -36,8 +40,34 @@ void ExponentialTerms::add(const scheme_file::Arrhenius& rate) {
 }
 
 void ExponentialTerms::evaluate(double u, double T, std::span<double> results) const {
+    // Shorter runs of constants are not worth breaking a vector loop for.
+    constexpr std::size_t shortestSkipped = 2 * records::vectorLength;
     std::fill(results.begin(), results.end(), 0.0);
-    evaluateShifted(u, T, results);
+    std::size_t pending = 0;  // The first term not yet evaluated.
+    for (const auto& [begin, end, constant] : runs_) {
+        if (!constant || end - begin < shortestSkipped) continue;
+        evaluateRange(u, T, pending, begin, results.data());
+        std::copy(A_.begin() + begin, A_.begin() + end, results.begin() + begin);
+        pending = end;
+    }
+    evaluateRange(u, T, pending, count_, results.data());
+}
+
+CLONED_PER_INSTRUCTION_SET
+void ExponentialTerms::evaluateRange(double u, double T, std::size_t begin, std::size_t end,
+                                     double* results) const {
+    const double inverseT = 1 / T;
+    const double* A = A_.data();
+    const double* a = a_.data();
+    const double* b = b_.data();
+    const double* ceiling = ceiling_.data();
+#pragma omp simd
+    for (std::size_t i = begin; i < end; ++i) {
+        const double exponent = a[i] * u - b[i] * inverseT;
+        const double floored = exponent > smallestExponent ? exponent : smallestExponent;
+        const double limit = ceiling[i];
+        results[i] = A[i] * exp(floored < limit ? floored : limit);
+    }
 }
 
 CLONED_PER_INSTRUCTION_SET

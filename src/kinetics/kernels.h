@@ -23,15 +23,26 @@ public:
     /// Room that the results need; the entries past the last term come out as 0.
     std::size_t size() const { return A_.size(); }
 
+    /// Takes no exponential for long runs of terms with a = b = 0, which are their A.
     void evaluate(double u, double T, std::span<double> results) const;
 
     /// Each term times exp(shift), without overflow or underflow in between; in place.
     void evaluateShifted(double u, double T, std::span<double> shiftsAndResults) const;
 
 private:
+    /// Terms [begin, end), all constant or none.
+    struct Run {
+        std::size_t begin, end;
+        bool constant;
+    };
+
+    void evaluateRange(double u, double T, std::size_t begin, std::size_t end,
+                       double* results) const;
+
     std::size_t count_ = 0;
     std::vector<double> A_, a_, b_;
     std::vector<double> ceiling_;  // Of the exponent.
+    std::vector<Run> runs_;
 };
 
 /// A sparse matrix stored by rows, in chunks of four entries that add up independently.

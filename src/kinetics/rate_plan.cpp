@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "records/fatal_error.h"
 
@@ -124,16 +125,19 @@ void planOrdinaryReactions(const KINDATA& scheme, RatePlan& plan) {
     planThirdBodies(scheme, ordinary, plan);
     assignFactors(scheme, ordinary);
 
-    std::map<std::pair<bool, std::size_t>, std::vector<const MassAction*>> byShape;
+    // Constants of one temperature dependence stand together, so that the rate constants
+    // without one (n = E = 0) take no exponential.
+    std::map<std::tuple<bool, std::size_t, bool>, std::vector<const MassAction*>> byShape;
     for (const MassAction& law : ordinary) {
         const auto width = std::max({law.forward.size(), law.backward.size(), std::size_t{2}});
-        byShape[{!scheme.reactions[law.reaction].IREV, width}].push_back(&law);
+        const bool constant = law.constant.n == 0 && law.constant.E == 0;
+        byShape[{!scheme.reactions[law.reaction].IREV, width, constant}].push_back(&law);
     }
     plan.forward.reserve(ordinary.size());
     plan.backward.reserve(ordinary.size());
     std::size_t placed = 0;
     for (const auto& [shape, laws] : byShape) {
-        ReactionGroup group{!shape.first, shape.second, placed, {}, {}};
+        ReactionGroup group{!std::get<0>(shape), std::get<1>(shape), placed, {}, {}};
         for (const MassAction* law : laws) addToGroup(scheme, *law, group, plan);
         placed += laws.size();
         plan.groups.push_back(std::move(group));

@@ -7,13 +7,12 @@
 #include "kinetics/composition.h"
 #include "kinetics/rates.h"
 #include "kinetics/thermodynamics.h"
+#include "plain_rates.h"
 #include "support/files.h"
 #include "support/programs.h"
 
 namespace kinetics {
 namespace {
-
-using scheme_file::FalloffType;
 
 void evaluate(const KINDATA& scheme, REACSTATE& state, double T, double P) {
     state.T = T;
@@ -24,52 +23,16 @@ void evaluate(const KINDATA& scheme, REACSTATE& state, double T, double P) {
     VELREZ(scheme, state);
 }
 
-double plainConstant(const scheme_file::Arrhenius& rate, double T) {
-    return rate.A * std::pow(T, rate.n) * std::exp(-rate.E / (gasConstant * T));
-}
-
-double plainTroeFactor(const std::array<double, 5>& p, double T, double Pr) {
-    const double centre = (1 - p[0]) * std::exp(-T / p[1]) + p[0] * std::exp(-T / p[2]) +
-                          (p[3] != 0 ? std::exp(-p[3] / T) : 0);
-    const double x = std::log10(Pr) - 0.4 - 0.67 * std::log10(centre);
-    const double y = x / (0.75 - 1.27 * std::log10(centre) - 0.14 * x);
-    return std::pow(centre, 1 / (1 + y * y));
-}
-
-/// Forward and backward rate of one reaction, straight from the formulas.
-std::pair<double, double> plainRates(const KINDATA& scheme, const REACSTATE& state,
-                                     const scheme_file::Reaction& reaction) {
-    auto C = state.C;
-    double& M = C[scheme.ITHIRD];
-    double KF = plainConstant({reaction.AR, reaction.BR, reaction.ER}, state.T);
-    if (reaction.IFALL != scheme_file::noIndex) {
-        const auto& falloff = scheme.falloffs[reaction.IFALL];
-        for (const auto& [KTB, EFF] : falloff.efficiencies()) M += (EFF - 1) * C[KTB];
-        if (falloff.type != FalloffType::none) {
-            const double KINF = plainConstant(falloff.high, state.T);
-            const double Pr = KF * std::exchange(M, 1) / KINF;
-            KF = KINF * Pr / (1 + Pr);
-            if (falloff.type == FalloffType::troe) KF *= plainTroeFactor(falloff.FPAR, state.T, Pr);
-        }
-    }
-    double forward = KF;
-    double backward = reaction.IREV ? KF / KAPEQ(state, scheme.entriesOf(reaction)).KEQ : 0;
-    for (const auto& entry : scheme.reactantsOf(reaction)) forward *= C[entry.KNU];
-    for (const auto& entry : scheme.productsOf(reaction)) backward *= C[entry.KNU];
-    return {forward, backward};
-}
-
 void expectPlainRatesAndConservedAtoms(const KINDATA& scheme, const REACSTATE& state) {
-    std::vector<double> net(scheme.NS()), gross(scheme.NS());
+    const PlainRates plain = plainRates(scheme, state);
     for (int j = 0; j < scheme.NR(); ++j) {
-        const auto [forward, backward] = plainRates(scheme, state, scheme.reactions[j]);
+        const double forward = plain.forward[j];
+        const double backward = plain.backward[j];
         ASSERT_NEAR(state.RR[j], forward - backward, 1e-12 * (forward + backward)) << j;
-        for (const auto& [NU, KNU] : scheme.entriesOf(scheme.reactions[j])) {
-            net[KNU] += NU * (forward - backward);
-            gross[KNU] += forward + backward;
-        }
     }
-    for (int k = 0; k < scheme.NS(); ++k) EXPECT_NEAR(state.WDOT[k], net[k], 1e-12 * gross[k]);
+    for (int k = 0; k < scheme.NS(); ++k) {
+        EXPECT_NEAR(state.WDOT[k], plain.WDOT[k], 1e-12 * plain.gross[k]);
+    }
     for (int element = 0; element < scheme_file::elementCount; ++element) {
         double balance = 0;
         double scale = 0;

@@ -3,9 +3,11 @@
 
 #include <cfenv>
 #include <cmath>
+#include <random>
 
 #include "kinetics/flame_rates.h"
 #include "kinetics/thermodynamics.h"
+#include "plain_rates.h"
 #include "records/fatal_error.h"
 #include "toy_scheme.h"
 
@@ -195,6 +197,73 @@ TEST(SolidCarbon, ChangesPlacesWithTheLastSpeciesWithoutChangingTheChemistry) {
     const KINDATA moved(withoutRadicals);
     EXPECT_EQ(moved.NAMES[moved.ITHIRD], "THIRD");
     EXPECT_EQ(moved.IRAD1(), moved.NS());
+}
+
+/// A reaction of every shape, evaluated fast and the plain way at states and temperatures that
+/// reach both thermodynamic ranges, with and without multipliers and the alternative set.
+TEST(FastRates, EqualThePlainEvaluationForEveryShape) {
+    using enum FalloffType;
+    ToyScheme toy;
+    toy.add({H2, O2}, {H2O}, {3e9, 0.5, 12000}, true);
+    toy.entries[1].NU = -0.5;
+    toy.add({C2H4, H, H}, {CH3, CH3}, {1e12, -1, 500}).REACTXT = "BIN1+H+H>BIN2";
+    toy.add({C2H4, H, H}, {CH3, CH3}, {1e12, -1, 500});
+    toy.add(std::vector<int>(14, H), std::vector<int>(7, H2), {1e10, 0, 0}, true);
+    const struct {
+        FalloffType type;
+        std::array<double, 5> parameters;
+    } forms[] = {{none, {}},
+                 {lindemann, {}},
+                 {troe, {0.6, 200, 1500, 4000}},
+                 {troe, {0.3, 50, 3000}},
+                 {sri, {1.2, 300, 900, 0.8, 0.2}},
+                 {linearCentre, {0.4, 2e-4}},
+                 {chemicallyActivated, {}}};
+    for (const auto& [type, parameters] : forms) {
+        auto& falloff = toy.addFalloff(type, 1e14, 1e11, parameters);
+        auto& reaction = toy.reactions.back();
+        reaction.IREV = true;
+        reaction.BR = -1.2;
+        reaction.ER = 800;
+        falloff.high = {2e12, 0.3, 3000};
+        falloff.slots[falloff.efficiencyCount++] = {H2O, 8};
+        falloff.slots[falloff.efficiencyCount++] = {C2H4, 0.4};
+    }
+    auto& specific = toy.addFalloff(troe, 1e14, 1e11, {0.6, 200, 1500});
+    specific.slots.fill({scheme_file::noIndex, 0});
+    specific.slots[specific.efficiencyCount++] = {H2O, 1};
+    toy.addTemplate();
+    toy.templates[0].EH2[OH] = 400 * gasConstant;
+    toy.templates[0].AH2[H] = 7;
+    const KINDATA scheme(toy);
+
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> decades(-7, -1);
+    std::uniform_real_distribution<double> multiplier(0.5, 2);
+    std::vector<double> multipliers(scheme.NR());
+    for (const double T : {300.0, 1000.0, 1000.0001, 2200.0}) {
+        for (const bool alternativeSet : {false, true}) {
+            SCOPED_TRACE(testing::Message() << T << " K, alternative set " << alternativeSet);
+            REACSTATE state(scheme);
+            state.T = T;
+            state.IDENTEREQ = alternativeSet;
+            for (double& C : state.C) C = std::pow(10.0, decades(random));
+            state.C[C6H2] = -1e-5;  // Counts in the inhibition, but in no rate.
+            state.C[OH] = -1e-9;
+            state.C[THIRD] = 0.02;
+            for (double& m : multipliers) m = alternativeSet ? multiplier(random) : 1;
+            const auto plain = plainRates(scheme, state, multipliers);
+            COSVEL(scheme, state);
+            VELREZ(scheme, state, multipliers);
+            for (int j = 0; j < scheme.NR(); ++j) {
+                const double size = plain.forward[j] + plain.backward[j];
+                EXPECT_NEAR(state.RR[j], plain.forward[j] - plain.backward[j], 1e-12 * size) << j;
+            }
+            for (int k = 0; k < scheme.NS(); ++k) {
+                EXPECT_NEAR(state.WDOT[k], plain.WDOT[k], 1e-12 * plain.gross[k]) << k;
+            }
+        }
+    }
 }
 
 TEST(Loading, RefusesASchemeThatCannotBeEvaluated) {
