@@ -14,6 +14,7 @@
 #include "gas/properties.h"
 #include "records/input_file.h"
 #include "records/text.h"
+#include "scheme_file/elements.h"
 #include "support/files.h"
 #include "support/programs.h"
 
@@ -85,7 +86,14 @@ double outletTemperature(const Solution& flame) {
 }
 
 // The differences conserve exactly only where the grid is uniform.
-TEST_F(Flame, CarriesAConstantFluxOfHydrogenAtoms) {
+TEST_F(Flame, CarriesConstantFluxesOfHydrogenAndOxygenAtoms) {
+    constexpr double inletMolarMass = 0.25 * 2.016 + 0.125 * 31.998 + 0.625 * 39.95;
+    struct Element {
+        int index;
+        double inflow;  ///< Atoms per mass of the inlet gas.
+    };
+    const Element elements[] = {{*scheme_file::findElement("H"), 2 * 0.25 / inletMolarMass},
+                                {*scheme_file::findElement("O"), 2 * 0.125 / inletMolarMass}};
     for (const bool multicomponent : {false, true}) {
         const Solution flame =
             solve("XEND 0.125\nNPTS 101\nGRAD 1\nCURV 1\nCNTN\nEND\nNOFT\nCDIF\nTDIF\n" +
@@ -97,25 +105,28 @@ TEST_F(Flame, CarriesAConstantFluxOfHydrogenAtoms) {
         options.TDIFON = true;
         Diffusion diffusion(mixture, options, flame.NPTS() - 1);
 
-        const double inflow = 2 * 0.25 / (0.25 * 2.016 + 0.125 * 31.998 + 0.625 * 39.95);
         std::vector<double> before(flame.KK), after(flame.KK);
-        double largestDiffusion = 0.0;
-        for (int j = 0; j + 1 < flame.NPTS(); ++j) {
-            gas::CKYTX(flame.Y(j), mixture.gas, before);
-            gas::CKYTX(flame.Y(j + 1), mixture.gas, after);
-            diffusion.MTRNPR(flame, j);
-            diffusion.MDIFV(flame, j, before, after);
-            const double perFlow = AREA(0.5 * (flame.X[j] + flame.X[j + 1])) / flame.M(j);
-            double carried = 0.0, diffused = 0.0;
-            for (int k = 0; k < flame.KK; ++k) {
-                const double atoms = scheme.species[k].EL[1] * scheme.inverseWT[k];
-                carried += atoms * 0.5 * (flame.Y(j)[k] + flame.Y(j + 1)[k]);
-                diffused += atoms * perFlow * diffusion.massFluxes(j)[k];
+        for (const auto& [element, inflow] : elements) {
+            double largestDiffusion = 0.0;
+            for (int j = 0; j + 1 < flame.NPTS(); ++j) {
+                gas::CKYTX(flame.Y(j), mixture.gas, before);
+                gas::CKYTX(flame.Y(j + 1), mixture.gas, after);
+                diffusion.MTRNPR(flame, j);
+                diffusion.MDIFV(flame, j, before, after);
+                const double perFlow = AREA(0.5 * (flame.X[j] + flame.X[j + 1])) / flame.M(j);
+                double carried = 0.0, diffused = 0.0;
+                for (int k = 0; k < flame.KK; ++k) {
+                    const double atoms = scheme.species[k].EL[element] * scheme.inverseWT[k];
+                    carried += atoms * 0.5 * (flame.Y(j)[k] + flame.Y(j + 1)[k]);
+                    diffused += atoms * perFlow * diffusion.massFluxes(j)[k];
+                }
+                ASSERT_NEAR((carried + diffused) / inflow, 1.0, 2e-4)
+                    << "element " << element << ", x = " << flame.X[j];
+                largestDiffusion = std::max(largestDiffusion, std::abs(diffused) / inflow);
             }
-            ASSERT_NEAR((carried + diffused) / inflow, 1.0, 2e-4) << "x = " << flame.X[j];
-            largestDiffusion = std::max(largestDiffusion, std::abs(diffused) / inflow);
+            EXPECT_GT(largestDiffusion, element == elements[0].index ? 0.1 : 0.01)
+                << "element " << element;
         }
-        EXPECT_GT(largestDiffusion, 0.1);
     }
 }
 

@@ -41,6 +41,46 @@ TEST_P(FlameSpeed, IsWithinTwoPercentOfTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Row, FlameSpeed, testing::Range(0, 5));
 
+/// A flame far from the shared cases, started from their rough guess.
+struct DistantFlame {
+    const char* name;
+    const char* keywords;  ///< The shared case it changes.
+    std::string_view from, to;
+    double slowest, fastest;  ///< cm/s: a wide band around published speeds.
+};
+
+// Lean and rich mixtures and high pressure move and thin the front, away from the guess.
+TEST(FlameRun, ConvergesFarFromTheGuessOfItsCase) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const ScratchFolder folder;
+    const std::string scheme = compileSharedMechanism("gri30");
+    const DistantFlame flames[] = {
+        {"lean methane", "flame-ch4-air-mix.inp",
+         "REAC CH4 0.095057\nREAC O2 0.190114\nREAC N2 0.714829\n"
+         "PROD CO2 0.095057\nPROD H2O 0.190114\nPROD N2 0.714829",
+         "REAC CH4 0.059289\nREAC O2 0.197628\nREAC N2 0.743083\n"
+         "PROD CO2 0.059289\nPROD H2O 0.118577\nPROD O2 0.079051\nPROD N2 0.743083",
+         8, 14},
+        {"methane at 10 atm", "flame-ch4-air-mix.inp", "PRES 1.0", "PRES 10.0", 9, 17},
+        {"rich hydrogen", "flame-h2-air-mix.inp",
+         "REAC H2 0.295858\nREAC O2 0.147929\nREAC N2 0.556213\n"
+         "PROD H2O 0.347222\nPROD N2 0.652778",
+         "REAC H2 0.557621\nREAC O2 0.092937\nREAC N2 0.349442\n"
+         "PROD H2O 0.204918\nPROD H2 0.409836\nPROD N2 0.385246",
+         180, 270},
+    };
+    for (const auto& [name, keywords, from, to, slowest, fastest] : flames) {
+        SCOPED_TRACE(name);
+        prepareFlame(replaced(sharedCase(keywords), from, to));
+        const ProgramRun run = runProgram("zelkor", scheme + " case.dat");
+        ASSERT_EQ(run.status, 0) << run.console;
+        EXPECT_THAT(run.console, Not(HasSubstr("requires more mesh points")));
+        const double speed = readPrintedFlame().speed;
+        EXPECT_GT(speed, slowest);
+        EXPECT_LT(speed, fastest);
+    }
+}
+
 TEST(FlameRun, FailsWithAMessageOnTheConsole) {
     SKIP_WITHOUT_SHARED_DATA();
     const ScratchFolder folder;
