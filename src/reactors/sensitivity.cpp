@@ -19,6 +19,14 @@ std::span<double> column(std::vector<double>& matrix, std::size_t rows, std::siz
     return std::span(matrix).subspan(j * rows, rows);
 }
 
+/// The highest order of the formula, as that of the integrators' own. Past steps take memory
+/// only up to a budget, which the largest schemes would exceed.
+constexpr std::size_t highestOrder = 5;
+constexpr std::size_t historyBudget = 1 << 24;  // Values of S.
+/// The formulas of order above 1 through unequal steps stay stable where neighbouring steps
+/// differ less than this; the integrators' steps mostly grow or shrink more gently.
+constexpr double largestStepRatio = 3;
+
 void beginRawFile(run::Run& run, const StateVector& state) {
     std::vector<std::string> labels;
     for (const int k : run.options.IRECOR) labels.push_back(run.scheme.NAMES[k]);
@@ -32,7 +40,6 @@ Sensitivities::Sensitivities(Model& model, double start)
     : model_(model),
       run_(model.unit.run),
       n_(model.state.NEQ()),
-      TPREV_(start),
       IVAR_(run_.options.IRECOR),
       SMAT_(n_ * run_.scheme.reactions.size()),
       rightHandSides_(SMAT_.size()),
@@ -42,32 +49,67 @@ Sensitivities::Sensitivities(Model& model, double start)
       sizes_(n_),
       F0_(n_) {
     for (int i = run_.scheme.NSP(); i < n_; ++i) IVAR_.push_back(i);
+    past_.capacity = std::clamp<std::size_t>(historyBudget / std::max<std::size_t>(SMAT_.size(), 1),
+                                             1, highestOrder);
+    past_.keep(start, SMAT_);
     record_.resize(IVAR_.size() * (1 + run_.scheme.NR()));
     beginRawFile(run_, model.state);
 }
 
 void Sensitivities::PFRSENS(double TIND, std::span<double> y) {
-    const double DT = TIND - TPREV_;
-    TPREV_ = TIND;
-    if (DT <= 0) return;  // A step that failed, or the first of a new integration.
-    advance(TIND, y, 1 / DT);
+    if (TIND <= past_.times.front()) return;  // A step that failed.
+    past_.weigh(TIND);
+    advance(TIND, y);
+    past_.keep(TIND, SMAT_);
     write(model_.point(TIND, y).TIMEP, y);
 }
 
 void Sensitivities::CSTRSENS(double stamp) {
     run::ZLKR_WARNING("Performing sensitivity analysys...");
     run::ZLKR_WARNING("");
-    advance(0, model_.state.Y, 0);
+    past_.weights.clear();
+    advance(0, model_.state.Y);
     write(stamp, model_.state.Y);
 }
 
-void Sensitivities::advance(double t, std::span<double> y, double inverseStep) {
-    // (I / DT - J) S = S_old / DT + FA
+void Sensitivities::History::weigh(double t) {
+    // The derivative at t of the polynomial through the new value and the `order` latest ones.
+    std::size_t order = 1;
+    while (order < times.size()) {
+        const double newer = (order == 1 ? t : times[order - 2]) - times[order - 1];
+        const double older = times[order - 1] - times[order];
+        if (newer > largestStepRatio * older || older > largestStepRatio * newer) break;
+        ++order;
+    }
+    weights.assign(order + 1, 0.0);
+    for (std::size_t m = 1; m <= order; ++m) weights[0] += 1 / (t - times[m - 1]);
+    for (std::size_t i = 1; i <= order; ++i) {
+        double weight = 1 / (times[i - 1] - t);
+        for (std::size_t m = 1; m <= order; ++m) {
+            if (m != i) weight *= (t - times[m - 1]) / (times[i - 1] - times[m - 1]);
+        }
+        weights[i] = weight;
+    }
+}
+
+void Sensitivities::History::keep(double t, const std::vector<double>& S) {
+    if (values.size() < capacity) {
+        values.emplace_back();
+        times.push_back(0);
+    }
+    std::ranges::rotate(values, values.end() - 1);
+    std::ranges::rotate(times, times.end() - 1);
+    values.front() = S;
+    times.front() = t;
+}
+
+void Sensitivities::advance(double t, std::span<double> y) {
+    // (w0 I - J) S = FA - sum of wi Si
     SISDI(model_, t, y, F0_);
     kinetics::listContributions(run_.scheme, run_.state, contributions_);
     differentiateByProduction(t, y);
-    formRightHandSides(inverseStep);
-    invertIterationMatrix(t, y, inverseStep);
+    formRightHandSides();
+    invertIterationMatrix(t, y);
     model_.refresh(t, y);
 
     // With many more reactions than variables, one product is much faster than a solve for each.
@@ -95,8 +137,17 @@ void Sensitivities::differentiateByProduction(double t, Values y) {
 }
 
 CLONED_PER_INSTRUCTION_SET
-void Sensitivities::formRightHandSides(double inverseStep) {
-    for (std::size_t i = 0; i < SMAT_.size(); ++i) rightHandSides_[i] = SMAT_[i] * inverseStep;
+void Sensitivities::formRightHandSides() {
+    if (past_.weights.empty()) std::ranges::fill(rightHandSides_, 0.0);
+    for (std::size_t k = 1; k < past_.weights.size(); ++k) {
+        const double weight = -past_.weights[k];
+        const std::vector<double>& S = past_.values[k - 1];
+        if (k == 1) {
+            for (std::size_t i = 0; i < S.size(); ++i) rightHandSides_[i] = weight * S[i];
+        } else {
+            for (std::size_t i = 0; i < S.size(); ++i) rightHandSides_[i] += weight * S[i];
+        }
+    }
     for (const auto& [reaction, species, rate] : contributions_) {
         const std::span<double> sum = column(rightHandSides_, n_, reaction);
         const Values derivative = column(byProduction_, n_, species);
@@ -114,7 +165,8 @@ void Sensitivities::measureVariables(Values y) {
     }
 }
 
-void Sensitivities::invertIterationMatrix(double t, std::span<double> y, double inverseStep) {
+void Sensitivities::invertIterationMatrix(double t, std::span<double> y) {
+    const double ownWeight = past_.weights.empty() ? 0 : past_.weights[0];
     measureVariables(y);
     const double relativeStep = std::sqrt(lu::D1MACH());
     for (int j = 0; j < n_; ++j) {
@@ -125,7 +177,7 @@ void Sensitivities::invertIterationMatrix(double t, std::span<double> y, double 
         SISDI(model_, t, y, slope);
         y[j] = saved;
         for (int i = 0; i < n_; ++i) slope[i] = (F0_[i] - slope[i]) / step;
-        slope[j] += inverseStep;
+        slope[j] += ownWeight;
         for (int i = 0; i < n_; ++i) slope[i] /= sizes_[i];  // For the sake of the pivots.
     }
     if (lu::DGEFA(factors_, n_, n_, pivots_) != 0) run::fail("Error in factoring the jacobian!");

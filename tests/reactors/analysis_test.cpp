@@ -110,6 +110,31 @@ TEST_P(ReactorAnalysis, SensitivitiesAgreeWithRerunsAtAChangedRate) {
     }
 }
 
+TEST_P(ReactorAnalysis, SensitivitiesFollowAnIgnition) {
+    const std::string bin = compileExampleScheme("hydrogen");
+    outlet(bin, {hydrogen, "TYPE 7 LENG 0.002", "SENS 1 RECOR H2O"});
+    const SensitivityFile file;
+    const std::size_t index =
+        std::ranges::find(file.reactions, "H+O2=O+OH") - file.reactions.begin();
+    const std::size_t temperature =
+        std::ranges::find(file.labels, "TEMPERATURE") - file.labels.begin();
+    for (const double before : {1110.0, 1400.0, 1640.0}) {  // Before, inside and after the rise.
+        const auto record = std::ranges::find_if(
+            file.records, [&](const auto& r) { return r.values.at(temperature) >= before; });
+        ASSERT_NE(record, file.records.end());
+        SCOPED_TRACE(record->time);
+        const ReactorCase until{hydrogen, fmt::format("TYPE 7 LENG {:.15E} NPAS 1", record->time)};
+        const StreamResult faster = outlet(withFasterReaction(bin, index, 1.01), until);
+        const StreamResult slower = outlet(withFasterReaction(bin, index, 0.99), until);
+        EXPECT_NEAR(file.derivative("TEMPERATURE", index, record->time) * 0.02 /
+                        (faster.temperature - slower.temperature),
+                    1, 0.01);
+        EXPECT_NEAR(file.derivative("H2O", index, record->time) * 0.02 /
+                        (faster.massFractions.at("H2O") - slower.massFractions.at("H2O")),
+                    1, 0.01);
+    }
+}
+
 TEST_P(ReactorAnalysis, SensitivitiesOfSootAgreeWithReruns) {
     const std::string bin = compileExampleScheme("acetylene");
     const ReactorCase tank{"TEMP 2000 PRES 1 RATE 0.001 C2H2 0.05 O2 0.005 AR 0.945",
