@@ -148,7 +148,7 @@ TEST(DriverSweep, EveryStateKeepsItsAtomsAndMassAction) {
         if (scheme.ICSOLID) feeds.insert(feeds.end(), {"CSOLID:1 H2O:1", "CSOLID:1 CO2:1"});
         for (const std::string& feed : feeds) {
             for (const double T : {300, 400, 600, 900, 1200, 1600, 2000, 2500, 3000, 3500, 4000}) {
-                for (const double P : {0.01, 0.1, 1.0, 10.0, 200.0}) {
+                for (const double P : {0.01, 0.1, 1.0, 10.0, 50.0, 200.0}) {
                     SCOPED_TRACE(testing::Message()
                                  << name << " " << feed << " at " << T << " K, " << P << " atm");
                     const Request request = makeRequest(scheme, "TP", T, P, feed);
@@ -171,7 +171,7 @@ TEST(DriverSweep, EveryStateKeepsItsAtomsAndMassAction) {
             }
         }
     }
-    EXPECT_GE(states, 2000);
+    EXPECT_GE(states, 2500);
 }
 
 }  // namespace
