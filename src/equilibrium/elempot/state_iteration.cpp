@@ -226,10 +226,11 @@ State searchBothVariables(Mixture& mixture, ProblemType mode, const State& given
 
 /// Whether `property` of `state` is that of `given`. Where a search closes in on a point at which
 /// the property jumps, as it may where a phase comes or goes, the states on either side can both
-/// miss the target: that is no answer.
+/// miss the target: that is no answer. Energies are given more room, since the search in
+/// temperature around a search in pressure holds the temperature only to 0.1 K.
 bool holds(const State& state, const State& given, Property property) {
-    constexpr double tolerance = 1e-4;
     const bool isEnergy = property == &State::HSYS || property == &State::USYS;
+    const double tolerance = isEnergy ? 1e-3 : 1e-4;
     const double scale = std::abs(given.*property) + (isEnergy ? state.PSYS * state.VSYS : 0);
     return std::abs(state.*property - given.*property) <= tolerance * scale;
 }
