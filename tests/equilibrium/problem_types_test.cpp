@@ -79,6 +79,20 @@ TEST(ProblemTypes, HoldTheirTwoProperties) {
     }
 }
 
+// Dodecane falls apart into many mols, so that only some thousands of atmospheres keep its
+// entropy, and there solid carbon gives way to gas: the entropy jumps, and rises with the pressure.
+TEST(ProblemTypes, GiveNoAnswerRatherThanOneThatMissesTheTarget) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const kinetics::KINDATA scheme = loadScheme("dodecane+C");
+    const Request request = makeRequest(scheme, "TS", 1200, 1, "C12H26:1");
+    try {
+        const Result result = solve(scheme, request);
+        const double S = propertiesOf(scheme, request.YFEED, 1200, 1).at('S');
+        EXPECT_NEAR(propertiesOf(scheme, result.Y, result.T, result.P).at('S'), S, 1.5e-4 * S);
+    } catch (const records::FatalError&) {
+    }
+}
+
 TEST(ProblemTypes, NeverAnswerFromFarBeyondThePolynomials) {
     SKIP_WITHOUT_SHARED_DATA();
     const kinetics::KINDATA scheme = loadScheme("gri30");

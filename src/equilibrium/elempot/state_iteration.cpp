@@ -224,24 +224,41 @@ State searchBothVariables(Mixture& mixture, ProblemType mode, const State& given
     }
 }
 
+/// Whether `property` of `state` is that of `given`. Where a search closes in on a point at which
+/// the property jumps, as it may where a phase comes or goes, the states on either side can both
+/// miss the target: that is no answer. Energies are given more room, since the search in
+/// temperature around a search in pressure holds the temperature only to 0.1 K.
+bool holds(const State& state, const State& given, Property property) {
+    const bool isEnergy = property == &State::HSYS || property == &State::USYS;
+    const double tolerance = isEnergy ? 1e-3 : 1e-4;
+    const double scale = std::abs(given.*property) + (isEnergy ? state.PSYS * state.VSYS : 0);
+    return std::abs(state.*property - given.*property) <= tolerance * scale;
+}
+
 }  // namespace
 
 State SJROPX(Mixture& mixture, ProblemType mode, const State& given) {
     using enum ProblemType;
+    State state;
     switch (mode) {
         case TP: return mixture.SJTP(given.TSYS, given.PSYS, Start::fresh);
         case TV:
         case TS:
         case PV:
         case PH:
-        case PS: return searchOneVariable(mixture, mode, given);
+        case PS: state = searchOneVariable(mixture, mode, given); break;
         case VU:
         case VH:
-        case VS: return searchBothVariables(mixture, mode, given);
+        case VS:
+            state = searchBothVariables(mixture, mode, given);
+            if (!holds(state, given, &State::VSYS)) throw Failure{Status::iterationLimit};
+            break;
         default:
             mixture.work.monitor.summary(" Program error in SJRUNX");
             throw Failure{Status::stalled};
     }
+    if (!holds(state, given, matchedProperty(mode))) throw Failure{Status::iterationLimit};
+    return state;
 }
 
 }  // namespace equilibrium
