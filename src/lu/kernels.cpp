@@ -83,8 +83,9 @@ void addProduct(MatrixView c, ConstMatrixView a, ConstMatrixView b, ProductShape
 }
 
 void subtractProduct(MatrixView c, ConstMatrixView a, ConstMatrixView b, ProductShape shape) {
-    // From this depth on the factors outgrow the cache, and the BLAS's packing pays.
-    constexpr int smallestBlasDepth = 256;
+    // From this depth on the BLAS's packed kernel outruns the tiles, whose rank-8 updates read
+    // and write C once per eight terms.
+    constexpr int smallestBlasDepth = 32;
     (shape.depth < smallestBlasDepth ? subtractByTiles : subtractByBlas)(c, a, b, shape);
 }
 

@@ -44,25 +44,27 @@ namespace numlib {
 namespace {
 
 TEST(Bdf, StepsAfterTheFirstAllocateNothing) {
-    constexpr int n = 21;
-    OrvVectorDouble ones(n);
-    ones = 1.0;
-    OrvOdeBdfDenseDouble ode;
-    ode.SetInitialConditions(ones, 0, [](OrvVectorDouble& y, double, OrvVectorDouble& f) {
-        const double mean = y.GetSumElements() / n;
-        for (int i = 1; i <= n; ++i) f[i] = i * i * i * (0.5 * mean * mean - y[i]);
-    });
-    ode.SetMinimumConstraints(OrvVectorDouble(n));
-    long afterFirstStep = 0;
-    long afterLastStep = 0;
-    ode.SetStepCallback([&](OrvVectorDouble&, double) {
-        afterLastStep = allocations;
-        if (ode.GetNumSteps() == 0) afterFirstStep = allocations;
-    });
-    ode(10);
-    ASSERT_GT(ode.GetNumNumericalJacobians(), 1);
-    EXPECT_GT(afterFirstStep, 0);
-    EXPECT_EQ(afterLastStep, afterFirstStep);
+    // The larger system is factorized by blocks, with products in the BLAS.
+    for (const int n : {21, 150}) {
+        OrvVectorDouble ones(n);
+        ones = 1.0;
+        OrvOdeBdfDenseDouble ode;
+        ode.SetInitialConditions(ones, 0, [n](OrvVectorDouble& y, double, OrvVectorDouble& f) {
+            const double mean = y.GetSumElements() / n;
+            for (int i = 1; i <= n; ++i) f[i] = i * i * i * (0.5 * mean * mean - y[i]);
+        });
+        ode.SetMinimumConstraints(OrvVectorDouble(n));
+        long afterFirstStep = 0;
+        long afterLastStep = 0;
+        ode.SetStepCallback([&](OrvVectorDouble&, double) {
+            afterLastStep = allocations;
+            if (ode.GetNumSteps() == 0) afterFirstStep = allocations;
+        });
+        ode(10);
+        ASSERT_GT(ode.GetNumNumericalJacobians(), 1) << n;
+        EXPECT_GT(afterFirstStep, 0) << n;
+        EXPECT_EQ(afterLastStep, afterFirstStep) << n;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The dense factorizations: their life cycle, Gauss, QR and LQ.
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "library_checks.h"
 #include "numlib/containers.h"
@@ -197,6 +199,61 @@ TEST(Gauss, PivotsOnScaledCandidatesThatClearlyWin) {
         gaussElimination<double>({blockOf(A), pivots, scales});
         EXPECT_EQ(pivots[0], pivot);
     }
+}
+
+/// Step-by-step elimination by the same rule, on the rows of an n x n array, as a reference.
+/// Returns the number of steps at which a larger candidate failed to displace the diagonal.
+int eliminateStepByStep(int n, std::vector<double>& a, std::vector<int>& pivots) {
+    const auto at = [&](int i, int j) -> double& { return a[i * n + j]; };
+    std::vector<double> scales(n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) scales[i] = std::max(scales[i], std::abs(at(i, j)));
+        scales[i] = 1 / scales[i];
+    }
+    int handicapped = 0;
+    for (int k = 0; k < n; ++k) {
+        const auto candidate = [&](int i) { return std::abs(scales[i] * at(i, k)); };
+        int best = k + 1;
+        for (int i = k + 2; i < n; ++i) best = candidate(i) > candidate(best) ? i : best;
+        if (best == n || 0.9 * candidate(best) <= candidate(k)) {
+            handicapped += best < n && candidate(best) > candidate(k);
+            best = k;
+        }
+        pivots[k] = best;
+        for (int j = 0; j < n; ++j) std::swap(at(k, j), at(best, j));
+        std::swap(scales[k], scales[best]);
+        for (int i = k + 1; i < n; ++i) {
+            const double multiplier = 1 / at(k, k) * at(i, k);
+            at(i, k) = multiplier;
+            for (int j = k + 1; j < n; ++j) at(i, j) -= multiplier * at(k, j);
+        }
+    }
+    return handicapped;
+}
+
+TEST(Gauss, BlocksKeepThePivotRuleOfSingleSteps) {
+    // Large enough to be split for matrix products, with rows of very different scales. The
+    // handicap decides rarely, but more than once.
+    constexpr int n = 200;
+    Matrix A = randomMatrix(n, n);
+    A.ScaleRows(1e3 * randomVector(n));
+    std::vector<double> reference(A.elements().begin(), A.elements().end());
+    std::vector<int> expectedPivots(n);
+    EXPECT_GE(eliminateStepByStep(n, reference, expectedPivots), 2);
+    EXPECT_GT(std::ranges::count_if(expectedPivots, [k = 0](int p) mutable { return p != k++; }),
+              n / 2);
+
+    std::vector<int> pivots(n);
+    std::vector<double> scales(n);
+    gaussElimination<double>({blockOf(A), pivots, scales});
+    EXPECT_EQ(pivots, expectedPivots);
+    double largestDifference = 0;
+    double largest = 0;
+    for (int k = 0; k < n * n; ++k) {
+        largestDifference = std::max(largestDifference, std::abs(A.elements()[k] - reference[k]));
+        largest = std::max(largest, std::abs(reference[k]));
+    }
+    EXPECT_LT(largestDifference, 1e-12 * largest);
 }
 
 TEST(Gauss, SolvesASystemLargeEnoughForTheBlas) {

@@ -112,14 +112,14 @@ CLONED_PER_INSTRUCTION_SET void eliminatePanel(Elimination<double> work, int lef
     }
 }
 
-/// The same for any multiple of tileSize, with nearly all the work in matrix products. Columns
-/// that fit the cache are taken a panel at a time, which keeps the products' rows long; more are
-/// halved, which makes the products deep.
+/// The same for any multiple of tileSize, with nearly all the work in matrix products. A few
+/// columns are taken a panel at a time, by updates of rank tileSize; more are halved, which makes
+/// the products deep enough for the BLAS.
 void eliminateByBlocks(Elimination<double> work, int left, int width) {
-    constexpr int widestInCache = 256;
+    constexpr int widestByPanels = 64;
     if (width == tileSize) return eliminatePanel(work, left);
     const Block<double> a = work.a;
-    const int head = width <= widestInCache ? tileSize : firstHalf(width);
+    const int head = width <= widestByPanels ? tileSize : firstHalf(width);
     const int tail = width - head;
     const int middle = left + head;
     const int below = a.rows - middle;
