@@ -80,30 +80,38 @@ Collisions::Collisions(const SOOTMOM& tables, const FractionalMoments& means, do
     // The classes give up the mass that the particles gain, each class in proportion to its mass
     // and its own kernel. The kernels alone would not add up to the gain: a class loses all its
     // members at the rate of their mean size, and the gain averages over all sizes at once.
+    double byNucleation = 0;
     double byCondensation = 0;
     for (const Moments& row : tables.classes) {
-        byCondensation += std::max(row.SMASS(), 0.0) * BPS(row, means);
+        const double mass = std::max(row.SMASS(), 0.0);
+        byNucleation += mass * BETA(row, tables.allClasses);
+        byCondensation += mass * BPS(row, means);
     }
-    if (byCondensation > 0) {
-        condensationShare_ = tables.allClasses.amount() * condensationChange(1) / byCondensation;
+    const double members = tables.allClasses.amount();
+    if (byNucleation > 0) {
+        nucleationShare_ = members * nucleationShape() * tables.allClasses.SMEAN() / byNucleation;
     }
+    if (byCondensation > 0) condensationShare_ = members * condensationChange(1) / byCondensation;
 }
 
 double Collisions::lossFrequency(int sootClass) const {
     const Moments& row = tables_.classes[sootClass];
-    return nucleationFactor_ * BETA(row, tables_.allClasses) * members_ +
+    return nucleationFactor_ * nucleationShare_ * BETA(row, tables_.allClasses) * members_ +
            condensationFactor_ * condensationShare_ * BPS(row, means_) * tables_.particles.amount();
 }
 
-double Collisions::XN(int J) const {
+double Collisions::nucleationShape() const {
     constexpr double twiceRootTwo = 2.828427F;
     const ByOrder& mean = tables_.allClasses.SMU;
     const double spread = mean[2] / (mean[1] * mean[1]) - 1;
-    const double shape = (2 * twiceRootTwo + spread / twiceRootTwo) * std::sqrt(mean[1]);
+    return (2 * twiceRootTwo + spread / twiceRootTwo) * std::sqrt(mean[1]);
+}
 
+double Collisions::XN(int J) const {
+    const ByOrder& mean = tables_.allClasses.SMU;
     double ofPairs = 0;  // The mean of (m1 + m2)^J.
     for (int K = 0; K <= J; ++K) ofPairs += IBIN(J, K) * mean[J - K] * mean[K];
-    return 0.5 * nucleationFactor_ * shape * members_ * members_ * ofPairs;
+    return 0.5 * nucleationFactor_ * nucleationShape() * members_ * members_ * ofPairs;
 }
 
 double Collisions::XC(int J) const {

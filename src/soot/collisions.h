@@ -34,6 +34,8 @@ public:
     double condensation(int J) const;
 
 private:
+    /// The shape between two members of all classes, averaged to second order.
+    double nucleationShape() const;
     double condensationChange(int J) const;
 
     const SOOTMOM& tables_;
@@ -42,7 +44,7 @@ private:
     /// What turns each kind of shape into a kernel in m3/s.
     double nucleationFactor_, condensationFactor_, coagulationFactor_;
     /// What the kernels of the classes are scaled by, so that they lose what the particles gain.
-    double condensationShare_ = 1;
+    double nucleationShare_ = 1, condensationShare_ = 1;
 };
 
 }  // namespace soot

@@ -186,6 +186,11 @@ TEST_F(Sectional, ParticlesGainTheMassThatTheClassesLose) {
     evaluate(gasOf(1500, {}));
     EXPECT_GT(gainOfParticles(), 2 * byNucleation);
     EXPECT_THAT(-gainOfClasses(), closeTo(gainOfParticles()));
+
+    y.clear();
+    addMembersOfManySizes(1e-6);
+    evaluate(gasOf(1500, {}));
+    EXPECT_THAT(-gainOfClasses(), closeTo(gainOfParticles()));
 }
 
 // Particles gain what the kernel averaged over their sizes gives, and the classes lose just that
