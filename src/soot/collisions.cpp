@@ -43,18 +43,17 @@ double BETA(const Moments& sootClass, const Moments& allClasses) {
            0.5 * curvature(allClasses.SMEAN()) * allClasses.SVAR();
 }
 
-double BPS(const Moments& sootClass, const Moments& particles) {
+double BPS(const Moments& sootClass, const FractionalMoments& means) {
+    // The shape is a^2 sqrt(mi) + 2 a c mp^(1/3) + c^2 mp^(2/3) / sqrt(mi). Over the particles it
+    // takes the fractional moments that give their gain by condensation.
     const double mi = sootClass.SMEAN();
-    const double mp = particles.SMEAN();
     const double rootMi = std::sqrt(mi);
-    const double di = SCON2 * rootMi;
-    const double dp = SCON3 * std::pow(mp, oneThird);
-
-    const double atMeans = (di + dp) * (di + dp);
-    const double byClassMass = (0.75 * dp * dp - 0.25 * di * di) / (mi * mi);
-    const double byParticleMass = -(2.0F / 9) * (dp * dp + 2 * di * dp) / (mp * mp);
-    const double spread = byClassMass * sootClass.SVAR() + byParticleMass * particles.SVAR();
-    return std::max((atMeans + 0.5 * spread) / rootMi, 0.0);
+    const double spread = sootClass.SVAR() / (mi * mi);
+    const double root = rootMi * (1 - spread / 8);
+    const double inverseRoot = (1 + 3 * spread / 8) / rootMi;
+    const double shape = SCON2 * SCON2 * root + 2 * SCON2 * SCON3 * means.plusThird[0] +
+                         SCON3 * SCON3 * inverseRoot * means.plusTwoThirds[0];
+    return std::max(shape, 0.0);
 }
 
 double EFFE(const FractionalMoments& means, int X, int Y) {
@@ -77,23 +76,42 @@ Collisions::Collisions(const SOOTMOM& tables, const FractionalMoments& means, do
     constexpr double sizeFactor = 7.771077535242586e-6;  // (3 / (4 pi density avogadro))^(1/6)
     coagulationFactor_ =
         collisionEnhancement * sizeFactor * std::sqrt(T * 6 * boltzmann / particleDensity);
+
+    // The classes give up the mass that the particles gain, each class in proportion to its mass
+    // and its own kernel. The kernels alone would not add up to the gain: a class loses all its
+    // members at the rate of their mean size, and the gain averages over all sizes at once.
+    double byNucleation = 0;
+    double byCondensation = 0;
+    for (const Moments& row : tables.classes) {
+        const double mass = std::max(row.SMASS(), 0.0);
+        byNucleation += mass * BETA(row, tables.allClasses);
+        byCondensation += mass * BPS(row, means);
+    }
+    const double members = tables.allClasses.amount();
+    if (byNucleation > 0) {
+        nucleationShare_ = members * nucleationShape() * tables.allClasses.SMEAN() / byNucleation;
+    }
+    if (byCondensation > 0) condensationShare_ = members * condensationChange(1) / byCondensation;
 }
 
 double Collisions::lossFrequency(int sootClass) const {
     const Moments& row = tables_.classes[sootClass];
-    return nucleationFactor_ * BETA(row, tables_.allClasses) * members_ +
-           condensationFactor_ * BPS(row, tables_.particles) * tables_.particles.amount();
+    return nucleationFactor_ * nucleationShare_ * BETA(row, tables_.allClasses) * members_ +
+           condensationFactor_ * condensationShare_ * BPS(row, means_) * tables_.particles.amount();
 }
 
-double Collisions::XN(int J) const {
+double Collisions::nucleationShape() const {
     constexpr double twiceRootTwo = 2.828427F;
     const ByOrder& mean = tables_.allClasses.SMU;
     const double spread = mean[2] / (mean[1] * mean[1]) - 1;
-    const double shape = (2 * twiceRootTwo + spread / twiceRootTwo) * std::sqrt(mean[1]);
+    return (2 * twiceRootTwo + spread / twiceRootTwo) * std::sqrt(mean[1]);
+}
 
+double Collisions::XN(int J) const {
+    const ByOrder& mean = tables_.allClasses.SMU;
     double ofPairs = 0;  // The mean of (m1 + m2)^J.
     for (int K = 0; K <= J; ++K) ofPairs += IBIN(J, K) * mean[J - K] * mean[K];
-    return 0.5 * nucleationFactor_ * shape * members_ * members_ * ofPairs;
+    return 0.5 * nucleationFactor_ * nucleationShape() * members_ * members_ * ofPairs;
 }
 
 double Collisions::XC(int J) const {
@@ -104,7 +122,7 @@ double Collisions::XC(int J) const {
     return 0.5 * coagulationFactor_ * change * particles * particles;
 }
 
-double Collisions::condensation(int J) const {
+double Collisions::condensationChange(int J) const {
     // The mean of the shape times (member + particle)^J - particle^J.
     double change = 0;
     for (int K = 0; K < J; ++K) {
@@ -113,7 +131,11 @@ double Collisions::condensation(int J) const {
                           2 * SCON2 * SCON3 * tables_.allClasses.SMU[J - K] * means_.plusThird[K] +
                           SCON3 * SCON3 * means_.classesLessHalf[J - K] * means_.plusTwoThirds[K]);
     }
-    return condensationFactor_ * change * members_ * tables_.particles.amount();
+    return change;
+}
+
+double Collisions::condensation(int J) const {
+    return condensationFactor_ * condensationChange(J) * members_ * tables_.particles.amount();
 }
 
 }  // namespace soot

@@ -9,8 +9,9 @@ namespace soot {
 /// The shape between a class and all classes, with d = sqrt(m), averaged to second order.
 double BETA(const Moments& sootClass, const Moments& allClasses);
 
-/// The same between a class and the much heavier particles, with diameters in m; never negative.
-double BPS(const Moments& sootClass, const Moments& particles);
+/// The same between a class and the much heavier particles, with diameters in m, averaged to second
+/// order over the class and through the fractional moments over the particles; never negative.
+double BPS(const Moments& sootClass, const FractionalMoments& means);
 
 /// The mean of m1^X m2^Y times the shape over pairs of particles, with d = m^(1/3).
 double EFFE(const FractionalMoments& means, int X, int Y);
@@ -33,11 +34,17 @@ public:
     double condensation(int J) const;
 
 private:
+    /// The shape between two members of all classes, averaged to second order.
+    double nucleationShape() const;
+    double condensationChange(int J) const;
+
     const SOOTMOM& tables_;
     const FractionalMoments& means_;
     double members_;  ///< Of all classes, per m3.
     /// What turns each kind of shape into a kernel in m3/s.
     double nucleationFactor_, condensationFactor_, coagulationFactor_;
+    /// What the kernels of the classes are scaled by, so that they lose what the particles gain.
+    double nucleationShare_ = 1, condensationShare_ = 1;
 };
 
 }  // namespace soot

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numeric>
 
 #include "scheme_file/scheme_file.h"
 #include "support/reactor_runs.h"
@@ -51,6 +52,14 @@ protected:
         for (const int i : {0, 1}) {
             EXPECT_NEAR(reported(model, line)[i] / expected[i], 1, tolerance) << "model " << model;
         }
+    }
+
+    /// kmol/kg
+    double sumOverMolarMasses(const std::vector<double>& massFractions) const {
+        double sum = 0;
+        const auto species = scheme_file::readSchemeFile(scheme).species;
+        for (std::size_t k = 0; k < species.size(); ++k) sum += massFractions[k] / species[k].WT;
+        return sum;
     }
 
     /// kmol/kg
@@ -105,10 +114,23 @@ TEST_P(Soot, TwoEquationsConserveTheAtomsInABatch) {
 }
 
 TEST_P(Soot, GasClassesAndParticlesAddUpToTheMassInABatch) {
-    runReactor(sectional, "TYPE 6 LENG 3.E-5");  // While the size distribution is still narrow.
-    const double density = reportedUnder("DENS [kg/m3]").at(0).at(3);
-    const double inParticles = 1800 * reported(sectional)[0] / density;
-    EXPECT_NEAR((1 - readNumberLines("soot1.ris").back().at(4)) / inParticles, 1, 0.01);
+    // In 20 ms the variance of the particles' mass grows to hundreds of times its squared mean. The
+    // integrator must hold the balance far tighter than the figure checked.
+    const ReactorCase batch{richFeed, "TYPE 6 LENG 0.02"};
+    ASSERT_EQ(runDat(sectional, batch.dat(GetParam())).status, 0);
+    const auto profile = readProfile();
+    const ProfileRecord& fed = profile.front();
+    const double density =
+        fed.pressure / (0.0820578337034 * fed.temperature * sumOverMolarMasses(fed.massFractions));
+    const double inParticles = readNumberLines("soot3.ris").back().at(2) / 6.0221367e26 / density;
+    const double inClasses = readNumberLines("soot1.ris").back().at(1);
+    const auto& left = profile.back().massFractions;
+    const double inGas = std::accumulate(left.begin(), left.end(), 0.0);
+    // The surface steps change a particle by masses of their own, such as 25.024 for C2H2 less H.
+    EXPECT_NEAR((1 - inGas - inClasses) / inParticles, 1, 1e-4);
+    EXPECT_NEAR(
+        atomsIn(left, scheme_file::oxygen) / atomsIn(fed.massFractions, scheme_file::oxygen), 1,
+        1e-7);
 }
 
 TEST_P(Soot, CoagulationAloneFollowsItsClosedForm) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "soot/constants.h"
@@ -63,7 +64,12 @@ TEST(CollisionShapes, AverageANarrowDistributionToSecondOrder) {
     const auto twoPoints = [](double mean, double deviation) {
         return Moments{.SMU = {1, mean, mean * mean + deviation * deviation}};
     };
-    for (const auto shape : {BETA, BPS}) {
+    const auto overParticles = [](const Moments& sootClass, const Moments& particles) {
+        FractionalMoments means(2);
+        means.update({.classes = {}, .allClasses = sootClass, .particles = particles});
+        return BPS(sootClass, means);
+    };
+    for (const auto& shape : {std::function(BETA), std::function(overParticles)}) {
         double average = 0;
         for (const double m1 : {196, 204}) {
             for (const double m2 : {880, 920})
@@ -82,6 +88,16 @@ struct Sectional : testing::Test {
         for (int J = 0; J <= model.NM; ++J) {
             y[model.classVariable(sootClass, J)] += amount * std::pow(n, J);
         }
+    }
+
+    /// Members of several sizes in every class, `amount` of them in the first.
+    void addMembersOfManySizes(double amount) {
+        addMembers(0, 1, amount);
+        addMembers(0, 3, 0.3 * amount);
+        addMembers(0, 6, 0.1 * amount);
+        addMembers(1, 2, 0.1 * amount);
+        addMembers(2, 1, 0.3 * amount);
+        addMembers(3, 4, 0.1 * amount);
     }
 
     void addParticles(double mass, double number) {
@@ -170,10 +186,15 @@ TEST_F(Sectional, ParticlesGainTheMassThatTheClassesLose) {
     evaluate(gasOf(1500, {}));
     EXPECT_GT(gainOfParticles(), 2 * byNucleation);
     EXPECT_THAT(-gainOfClasses(), closeTo(gainOfParticles()));
+
+    y.clear();
+    addMembersOfManySizes(1e-6);
+    evaluate(gasOf(1500, {}));
+    EXPECT_THAT(-gainOfClasses(), closeTo(gainOfParticles()));
 }
 
-// Particles gain what the kernel averaged over their sizes gives; classes lose what its expansion
-// to second order about the mean size gives. The two part as the sizes spread.
+// Particles gain what the kernel averaged over their sizes gives, and the classes lose just that
+// mass, however widely the sizes of either spread.
 TEST_F(Sectional, CondensationGivesParticlesTheKernelAveragedOverTheirSizes) {
     constexpr double T = 1500;
     constexpr double median = 1e5;  // g/mol
@@ -185,27 +206,37 @@ TEST_F(Sectional, CondensationGivesParticlesTheKernelAveragedOverTheirSizes) {
     const double speed = std::sqrt(std::numbers::pi * boltzmann * T * avogadro / (2 * member));
     const auto gas = gasOf(T, {});
 
-    const struct {
-        double spread, drained;  // Variance over squared mean; share of the gain that classes lose.
-    } cases[] = {{0, 1}, {0.5, 0.988}, {2, 0.879}, {9, 0.004}};
-    for (const auto& [spread, drained] : cases) {
+    for (const double spread : {0.0, 0.5, 2.0, 9.0}) {  // Variance over squared mean.
         const double s2 = std::log(1 + spread);
         const auto meanOf = [s2](double p) {
             return std::exp(p * std::log(median) + p * p * s2 / 2);
         };
-        const double area =
-            disc * disc + 2 * disc * sphere * meanOf(1.0 / 3) + sphere * sphere * meanOf(2.0 / 3);
-        const double gain = 2.2 * speed * area * members * particles * member / avogadro;
+        // What the particles gain and the classes lose, beyond what nucleation moves.
+        const auto condense = [&] {
+            evaluate(gas);
+            const double byNucleation = gainOfParticles();
+            const double lostAlone = -gainOfClasses();
+            for (int J = 0; J <= model.NM; ++J)
+                y[model.particleVariable(J)] = particles * meanOf(J);
+            evaluate(gas);
+            return std::pair(gainOfParticles() - byNucleation, -gainOfClasses() - lostAlone);
+        };
 
         y.clear();
         addMembers(0, 1, 1e-8);
-        evaluate(gas);
-        const double byNucleation = gainOfParticles();
-        const double lostAlone = -gainOfClasses();
-        for (int J = 0; J <= model.NM; ++J) y[model.particleVariable(J)] = particles * meanOf(J);
-        evaluate(gas);
-        EXPECT_THAT(gainOfParticles() - byNucleation, closeTo(gain, 1e-5)) << spread;
-        EXPECT_NEAR((-gainOfClasses() - lostAlone) / gain, drained, 0.002) << spread;
+        const auto [gained, lost] = condense();
+        const double area =
+            disc * disc + 2 * disc * sphere * meanOf(1.0 / 3) + sphere * sphere * meanOf(2.0 / 3);
+        EXPECT_THAT(gained,
+                    closeTo(2.2 * speed * area * members * particles * member / avogadro, 1e-5))
+            << spread;
+        EXPECT_THAT(lost, closeTo(gained, 1e-6)) << spread;
+
+        y.clear();
+        addMembersOfManySizes(1e-8);
+        const auto [gainedFromMany, lostByMany] = condense();
+        EXPECT_GT(gainedFromMany, gained);
+        EXPECT_THAT(lostByMany, closeTo(gainedFromMany, 1e-6)) << spread;
     }
 }
 
