@@ -80,6 +80,9 @@ TEST(Dvint, TheJacobianIsSavedUnlessTheFlagIsNegative) {
         EXPECT_EQ(evaluating.state().NJEVALS, evaluating.state().NLUDEC);
         EXPECT_LT(evaluating.error(), 1e-5);
         EXPECT_EQ(evaluating.integrator.inputs.MF, MF);
+        const int savedJacobian = MF < 23 ? 3 * 3 : (1 + 2 + 1) * 3;
+        EXPECT_EQ(saving.integrator.outputs().LENRW,
+                  evaluating.integrator.outputs().LENRW + savedJacobian);
     }
 }
 
