@@ -375,6 +375,33 @@ TYPED_TEST(Integrators, AFailedStepLeavesTheLastAcceptedStateToHookAndCaller) {
     }
 }
 
+// With functional iteration every attempt costs two evaluations: the corrector has converged or
+// failed after its second iteration.
+TYPED_TEST(Integrators, FailuresAreLimitedInEachStep) {
+    struct Case {
+        std::function<double(double t, double y)> f;
+        Status status;
+        std::pair<int, int> evaluations;  // By DVINT and by LSINT.
+    };
+    const Case cases[] = {
+        // A derivative that swings the wider the shorter the step fails the error test 7 or 10
+        // times. From the third failure on, each starts afresh from a new derivative.
+        {[](double t, double) { return t > 0 ? 1e-6 * std::sin(1 / t) / (t * t) : 0; },
+         Status::errorTestFailed,
+         {1 + 7 * 2 + 4, 1 + 10 * 2 + 7}},
+        // Functional iteration diverges on a stiff decay at every one of 10 shorter steps.
+        {[](double, double y) { return -1e12 * y; }, Status::correctorFailed, {21, 21}},
+    };
+    for (const Case& c : cases) {
+        Session<TypeParam> run(scalarProblem(c.f), 10);
+        run.change().H0 = 1e-3;
+        EXPECT_EQ(run.finish(), c.status);
+        EXPECT_EQ(run.t, 0);
+        const auto [byDvint, byLsint] = c.evaluations;
+        EXPECT_EQ(run.evaluations, (std::same_as<TypeParam, DVINT> ? byDvint : byLsint));
+    }
+}
+
 TYPED_TEST(Integrators, ADerivativeThatIsNotANumberFailsTheCorrector) {
     const records::MaskedFloatingPointFaults masked;
     for (const int MF : {10, 22, 23, 25}) {
