@@ -13,7 +13,8 @@ DVINT::DVINT(Problem problem, Inputs initialInputs)
     : Integrator(std::move(problem), std::move(initialInputs),
                  {.messageStyle = {dvintTexts(), XERRWD},
                   .savesJacobian = true,
-                  .interpolatesPastEnd = true}) {}
+                  .interpolatesPastEnd = true,
+                  .reservedIntegers = 30}) {}
 
 double DVINT::estimateFirstStep(double TOUT) {
     return DVHIN(problem_, state_, work_, TOUT);
@@ -28,7 +29,7 @@ void DVINT::step() {
     DVSTEP(problem_, state_, work_);
 }
 
-void DVINT::watchForLoop(Status given, Status /*returned*/, double /*T*/) {
+void DVINT::watchForLoop(Status given, bool /*admitted*/, Status /*returned*/, double /*T*/) {
     if (static_cast<int>(given) < 0) messages_.abortRun();
 }
 

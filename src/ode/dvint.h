@@ -36,7 +36,7 @@ private:
     NextStep nextStep() const override { return {state_.HNEXT, state_.ORDNEXT}; }
     void shortenNextStep(double size) override;
     void step() override;
-    void watchForLoop(Status given, Status returned, double T) override;
+    void watchForLoop(Status given, bool admitted, Status returned, double T) override;
 
     DVSTATE state_;
 };

@@ -90,10 +90,7 @@ void sizeVectors(const Inputs& inputs, const SharedState& state, Workspace& work
          {&work.RTOL, &work.ATOL, &work.EWT, &work.YVEC, &work.FSAVE, &work.CORR, &work.lastCORR}) {
         vector->resize(state.NEQN);
     }
-    for (int i = 0; i < state.NEQN; ++i) {
-        work.RTOL[i] = toleranceOf(inputs.RTOL, i);
-        work.ATOL[i] = toleranceOf(inputs.ATOL, i);
-    }
+    takeTolerances(inputs, work);
 }
 
 }  // namespace
@@ -103,6 +100,40 @@ bool checkInputs(const Inputs& inputs, const InputContext& context, const Messag
            checkMethod(inputs, context, messages) &&
            checkOptionalInputs(inputs, context, messages) &&
            checkToleranceSigns(inputs, context.NEQ, messages);
+}
+
+bool checkTolerances(const Inputs& inputs, int NEQ, const Messages& messages) {
+    return checkToleranceLengths(inputs, NEQ, messages) &&
+           checkToleranceSigns(inputs, NEQ, messages);
+}
+
+void takeTolerances(const Inputs& inputs, Workspace& work) {
+    for (int i = 0; i < std::ssize(work.RTOL); ++i) {
+        work.RTOL[i] = toleranceOf(inputs.RTOL, i);
+        work.ATOL[i] = toleranceOf(inputs.ATOL, i);
+    }
+}
+
+WorkLengths workLengths(const SharedState& state, const Workspace& work, int reservedIntegers) {
+    const IterationMatrix::Shape& shape = work.ITMAT.shape();
+    const int n = state.NEQN;
+    const int savedCopies = shape.savesJacobian ? 1 : 0;
+    const int bandRows = shape.ML + shape.MU + 1;
+    int matrix = 0;
+    switch (state.ITERKIND) {
+        case Iteration::functional: break;
+        case Iteration::fullGiven:
+        case Iteration::fullByDifferences: matrix = 2 + (1 + savedCopies) * n * n; break;
+        case Iteration::diagonal: matrix = 2 + n; break;
+        case Iteration::bandGiven:
+        case Iteration::bandByDifferences:
+            matrix = 2 + (bandRows + shape.ML) * n + savedCopies * bandRows * n;
+            break;
+    }
+    const bool pivots =
+        state.ITERKIND != Iteration::functional && state.ITERKIND != Iteration::diagonal;
+    return {.LENRW = 20 + work.HIST.HISTROWS() * state.NCOEFMAX() + matrix + 3 * n,
+            .LENIW = reservedIntegers + (pivots ? n : 0)};
 }
 
 void applyInputs(const Inputs& inputs, const InputContext& context, bool savesJacobian,

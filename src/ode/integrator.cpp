@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ode/inputs.h"
+#include "records/fatal_error.h"
 
 namespace ode {
 namespace {
@@ -22,6 +23,13 @@ int worstEquation(const Workspace& work) {
     return worst + 1;
 }
 
+/// A vector that the integrator fills must hold all its equations.
+void requireRoom(std::span<double> vector, int NEQN) {
+    if (std::ssize(vector) < NEQN) {
+        throw records::FatalError("The integrator is given fewer values than it has equations");
+    }
+}
+
 }  // namespace
 
 Integrator::Integrator(Problem problem, Inputs initialInputs, const Traits& traits)
@@ -31,21 +39,25 @@ Integrator::Integrator(Problem problem, Inputs initialInputs, const Traits& trai
       traits_(traits) {}
 
 Status Integrator::integrate(Status ISTATE, std::span<double> YVEC, double& T, const Goal& goal) {
-    const Status status = serve(ISTATE, YVEC, T, goal);
-    watchForLoop(ISTATE, status, T);
+    const bool admitted = checkCall(ISTATE, goal);
+    const Status status = admitted ? serve(ISTATE, YVEC, T, goal) : Status::illegalInput;
+    watchForLoop(ISTATE, admitted, status, T);
     return status;
 }
 
 Status Integrator::serve(Status ISTATE, std::span<double> YVEC, double& T, const Goal& goal) {
-    if (!checkCall(ISTATE, goal)) return Status::illegalInput;
     const bool starting = ISTATE == Status::start;
     if (starting) {
         shared().INITDONE = false;
         if (goal.TOUT == T) return Status::start;
+    } else if (ISTATE == Status::running) {
+        requireRoom(YVEC, state().NEQN);
     }
+    const bool inputsRead = ISTATE == Status::running
+                                ? retakeTolerances()
+                                : takeInputs(starting, YVEC.size(), T, goal.TOUT);
     const bool ready =
-        (ISTATE == Status::running || takeInputs(starting, YVEC.size(), T, goal.TOUT)) &&
-        (starting ? startProblem(YVEC, T, goal) : checkContinuation(goal));
+        inputsRead && (starting ? startProblem(YVEC, T, goal) : checkContinuation(goal));
     if (!ready) return Status::illegalInput;
 
     const Status status = stepToGoal(goal);
@@ -84,6 +96,15 @@ bool Integrator::takeInputs(bool starting, int NEQ, double T, double TOUT) {
     }
     applyInputs(inputs, context, traits_.savesJacobian && inputs.MF > 0, s, work_);
     inputs.MF = context.MF;
+    const WorkLengths lengths = workLengths(s, work_, traits_.reservedIntegers);
+    outputs_.LENRW = lengths.LENRW;
+    outputs_.LENIW = lengths.LENIW;
+    return true;
+}
+
+bool Integrator::retakeTolerances() {
+    if (!checkTolerances(inputs, state().NEQN, messages_)) return false;
+    takeTolerances(inputs, work_);
     return true;
 }
 
@@ -251,6 +272,7 @@ Status Integrator::deliver(Status status, const Goal& goal, std::span<double> YV
 
 Interpolation Integrator::interpolate(double t, int K, std::span<double> result) const {
     const SharedState& s = state();
+    requireRoom(result, s.NEQN);
     if (!messages_.require(K >= 0 && K <= s.ORDER, Message::illegalDerivative, {K})) {
         return Interpolation::illegalDerivative;
     }

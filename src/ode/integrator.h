@@ -16,6 +16,8 @@ struct Outputs {
     int NQCUR = 0;     ///< The order, likewise.
     double TOLSF = 0;  ///< After `tooMuchAccuracy`: a factor that makes the tolerances attainable.
     int IMXER = 0;     ///< After a failed step: the equation, from 1, with the largest error.
+    int LENRW = 0;     ///< The length of a real array that would hold the problem,
+    int LENIW = 0;     ///< and of an integer one; set when the inputs are read.
 };
 
 enum class Interpolation { done = 0, illegalDerivative = -1, outsideLastStep = -2 };
@@ -30,7 +32,8 @@ public:
     /// Integrates towards `goal` and returns the new ISTATE, with the solution `YVEC` at `T`.
     /// A start reads the initial values from these two. The length of `YVEC` is the number of
     /// equations, and may only change, downwards, with `changedInputs`. Illegal input changes
-    /// neither. A caller that seems caught in a loop gets a records::FatalError.
+    /// neither. Every call reads the tolerances of `inputs`; the other inputs are read by a start
+    /// and by `changedInputs`. A caller that seems caught in a loop gets a records::FatalError.
     [[nodiscard]] Status integrate(Status ISTATE, std::span<double> YVEC, double& T,
                                    const Goal& goal);
 
@@ -45,6 +48,7 @@ protected:
         MessageStyle messageStyle;
         bool savesJacobian;        ///< If so, a negative method flag turns that off.
         bool interpolatesPastEnd;  ///< Whether the last step's end has a margin for roundoff.
+        int reservedIntegers;      ///< The integer slots of LENIW that precede the pivots.
     };
 
     struct NextStep {
@@ -76,11 +80,13 @@ private:
     /// Takes one step, retrying as needed, and sets STEPFLAG.
     virtual void step() = 0;
 
-    /// Sees how each call ended, and may end the run.
-    virtual void watchForLoop(Status given, Status returned, double T) = 0;
+    /// Sees how each call ended, and may end the run. `admitted` says whether the call passed the
+    /// checks of ISTATE and ITASK.
+    virtual void watchForLoop(Status given, bool admitted, Status returned, double T) = 0;
 
     Status serve(Status ISTATE, std::span<double> YVEC, double& T, const Goal& goal);
     bool checkCall(Status ISTATE, const Goal& goal) const;
+    bool retakeTolerances();
     bool takeInputs(bool starting, int NEQ, double T, double TOUT);
     bool startProblem(Values YVEC, double T, const Goal& goal);
     bool chooseFirstStep(const Goal& goal);

@@ -32,7 +32,8 @@ LSINT::LSINT(Problem problem, Inputs initialInputs)
     : Integrator(std::move(problem), std::move(initialInputs),
                  {.messageStyle = {lsintTexts(), XERRWV},
                   .savesJacobian = false,
-                  .interpolatesPastEnd = false}) {}
+                  .interpolatesPastEnd = false,
+                  .reservedIntegers = 20}) {}
 
 void LSINT::clearState() {
     state_.NBADIN = std::exchange(state_, {}).NBADIN;
@@ -55,13 +56,13 @@ void LSINT::step() {
     STODE(problem_, state_, work_);
 }
 
-void LSINT::watchForLoop(Status given, Status returned, double T) {
+void LSINT::watchForLoop(Status given, bool admitted, Status returned, double T) {
     if (returned == Status::start) {
         if (++state_.NREPEAT <= emptyCallsAllowed) return;
         messages_.write(Message::repeatedEmptyCalls, {}, {T});
         messages_.abortRun();
     }
-    if (given == Status::start || given == Status::changedInputs) state_.NREPEAT = 0;
+    if (admitted && given != Status::running) state_.NREPEAT = 0;
 
     if (returned != Status::illegalInput) {
         state_.NBADIN = 0;

@@ -37,7 +37,7 @@ private:
     NextStep nextStep() const override { return {state_.H, state_.ORDER}; }
     void shortenNextStep(double size) override;
     void step() override;
-    void watchForLoop(Status given, Status returned, double T) override;
+    void watchForLoop(Status given, bool admitted, Status returned, double T) override;
 
     LSSTATE state_;
 };

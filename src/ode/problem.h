@@ -53,7 +53,8 @@ constexpr bool isBanded(Iteration kind) {
     return kind == Iteration::bandGiven || kind == Iteration::bandByDifferences;
 }
 
-/// Read when a problem starts and when a call announces changed inputs.
+/// The tolerances are read by every call, the rest when a problem starts and when a call announces
+/// changed inputs.
 struct Inputs {
     /// The local error of y(i) is held near RTOL |y(i)| + ATOL. Each has one value for all
     /// equations, or one for each.

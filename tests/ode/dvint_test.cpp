@@ -23,23 +23,25 @@ TEST(Dvint, EqualStepsGiveTheTextbookCoefficients) {
     struct Case {
         Method method;
         Vector l;
-        Vector errorConstants;  // Of the lower, the same and the higher order.
+        Vector testConstants;  // Errors of the lower, the same and the higher order; corrector;
+                               // the increase that relates two corrections.
     };
     const Case cases[] = {
-        {Method::adams, {1, 1}, {1, 2, 12}},
-        {Method::adams, {1, 2, 1}, {1, 6, 12}},
-        {Method::adams, {1, 12. / 5, 9. / 5, 2. / 5}, {2, 10, 300. / 19}},
-        {Method::bdf, {1, 1}, {0, 2, 4.5}},
-        {Method::bdf, {1, 1.5, 0.5}, {1, 4.5, 22. / 3}},
-        {Method::bdf, {1, 11. / 6, 1, 1. / 6}, {0.75, 22. / 3, 125. / 12}},
+        {Method::adams, {1, 1}, {1, 2, 12, 0.2, 1}},
+        {Method::adams, {1, 2, 1}, {1, 6, 12, 0.6, 2}},
+        {Method::adams, {1, 12. / 5, 9. / 5, 2. / 5}, {2, 10, 300. / 19, 1, 7.5}},
+        {Method::bdf, {1, 1}, {0, 2, 4.5, 0.2, 2}},
+        {Method::bdf, {1, 1.5, 0.5}, {1, 4.5, 22. / 3, 0.45, 6}},
+        {Method::bdf, {1, 11. / 6, 1, 1. / 6}, {0.75, 22. / 3, 125. / 12, 22. / 30, 24}},
     };
     for (const Case& method : cases) {
         DVSTATE state = stateOf(method.method, method.l.size() - 1, {2, 2, 2, 2});
         DVSET(state);
         EXPECT_THAT(std::span(state.LVEC).first(method.l.size()),
                     Pointwise(DoubleNear(1e-14), method.l));
-        EXPECT_THAT((Vector{state.TESTQ.lower, state.TESTQ.same, state.TESTQ.higher}),
-                    Pointwise(DoubleNear(1e-12), method.errorConstants));
+        const TestConstants& q = state.TESTQ;
+        EXPECT_THAT((Vector{q.lower, q.same, q.higher, q.corrector, q.increase}),
+                    Pointwise(DoubleNear(1e-12), method.testConstants));
     }
 }
 
@@ -80,6 +82,9 @@ TEST(Dvint, TheJacobianIsSavedUnlessTheFlagIsNegative) {
         EXPECT_EQ(evaluating.state().NJEVALS, evaluating.state().NLUDEC);
         EXPECT_LT(evaluating.error(), 1e-5);
         EXPECT_EQ(evaluating.integrator.inputs.MF, MF);
+        const int savedJacobian = MF < 23 ? 3 * 3 : (1 + 2 + 1) * 3;
+        EXPECT_EQ(saving.integrator.outputs().LENRW,
+                  evaluating.integrator.outputs().LENRW + savedJacobian);
     }
 }
 

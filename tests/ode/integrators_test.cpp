@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "ode/problems.h"
+#include "records/fatal_error.h"
 #include "records/floating_point.h"
 #include "records/text.h"
 #include "support/trapped_faults.h"
@@ -34,6 +35,9 @@ TYPED_TEST(Integrators, EveryMethodFlagSolvesEveryProblem) {
             EXPECT_EQ(run.state().NFEVALS, run.evaluations);
             EXPECT_EQ(run.state().NSTEPS, std::ssize(run.hookTimes));
             EXPECT_EQ(run.state().NJEVALS == 0, MF % 10 == 0);
+            if constexpr (std::same_as<TypeParam, DVINT>) {
+                EXPECT_EQ(run.state().NNLITER == 0, MF % 10 == 0);
+            }
         }
     }
 }
@@ -117,6 +121,53 @@ TYPED_TEST(Integrators, OptionalInputsBoundTheStepsAndTheOrder) {
     limited.change().H0 = 5;
     limited.advance({0.25, Task::toOutputWithLimit, 0.5});
     EXPECT_EQ(limited.hookTimes, Vector{0.5});
+}
+
+TYPED_TEST(Integrators, TheMethodSetsTheHighestOrderAndTheWorkLengths) {
+    struct Case {
+        int MF, MAXORD, ML, MU;
+        int highest;
+        std::pair<int, int> dvint, lsint;  // LENRW and LENIW for three equations.
+    };
+    const Case cases[] = {
+        {22, 0, 0, 0, 5, {67, 33}, {58, 23}},  {21, 0, 0, 0, 5, {67, 33}, {58, 23}},
+        {10, 0, 0, 0, 12, {68, 30}, {68, 20}}, {13, 0, 0, 0, 12, {73, 30}, {73, 20}},
+        {11, 7, 0, 0, 7, {73, 33}, {64, 23}},  {11, 20, 0, 0, 12, {88, 33}, {79, 23}},
+        {25, 0, 1, 1, 5, {70, 33}, {61, 23}},  {14, 2, 2, 0, 2, {64, 33}, {55, 23}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "MF " << c.MF << ", MAXORD " << c.MAXORD);
+        Session<TypeParam> run(robertson(), c.MF);
+        Inputs& inputs = run.change();
+        inputs.MAXORD = c.MAXORD;
+        inputs.ML = c.ML;
+        inputs.MU = c.MU;
+        ASSERT_EQ(run.advance({1, Task::oneStep}), Status::running);
+        EXPECT_EQ(run.state().MAXORD, c.highest);
+        const Outputs& outputs = run.integrator.outputs();
+        const std::pair<int, int> lengths = std::same_as<TypeParam, DVINT> ? c.dvint : c.lsint;
+        EXPECT_EQ(std::pair(outputs.LENRW, outputs.LENIW), lengths);
+    }
+}
+
+TYPED_TEST(Integrators, EveryCallReadsTheTolerances) {
+    Session<TypeParam> loose(oscillator());
+    Session<TypeParam> tightened(oscillator());
+    for (Session<TypeParam>* run : {&loose, &tightened}) {
+        run->integrator.inputs.RTOL = run->integrator.inputs.ATOL = {1e-3};
+        ASSERT_EQ(run->advance({1}), Status::running);
+    }
+    tightened.integrator.inputs.RTOL = {1e-10};
+    tightened.integrator.inputs.ATOL = {1e-12, 1e-12};
+    loose.finish();
+    ASSERT_EQ(tightened.finish(), Status::running);
+    EXPECT_GT(tightened.state().NSTEPS, 3 * loose.state().NSTEPS);
+
+    tightened.integrator.inputs.ATOL = {-1e-12, 1e-12};
+    EXPECT_EQ(tightened.advance({11}), Status::illegalInput);
+    EXPECT_THAT(records::lowerCase(tightened.messages), ContainsRegex("atol.*\n.*i1 = +1"));
+    tightened.integrator.inputs.RTOL = tightened.integrator.inputs.ATOL = {0};
+    EXPECT_EQ(tightened.advance({11}), Status::weightVanished);
 }
 
 TYPED_TEST(Integrators, InterpolationGivesDerivativesOverTheLastStepOnly) {
@@ -260,6 +311,7 @@ TYPED_TEST(Integrators, IllegalInputIsNamedAndChangesNothing) {
         SCOPED_TRACE(bad.message);
         Session<TypeParam> run(oscillator(1, 5), 25);
         if (bad.midway) run.advance({2});
+        const Inputs legal = run.integrator.inputs;
         Call call{run.change(), run.y, run.next, {5}};
         bad.spoil(call);
         const std::pair before(run.t, run.y);
@@ -269,9 +321,17 @@ TYPED_TEST(Integrators, IllegalInputIsNamedAndChangesNothing) {
 
         if (!bad.midway) continue;
         run.y.resize(2);
+        run.integrator.inputs = legal;
         EXPECT_EQ(run.finish(), Status::running);
         EXPECT_LT(run.error(), 1e-5);
     }
+
+    Session<TypeParam> run(oscillator());
+    run.advance({1});
+    Vector shorter(1);
+    EXPECT_THROW((void)run.integrator.integrate(Status::running, shorter, run.t, {2}),
+                 records::FatalError);
+    EXPECT_THROW(run.interpolate(run.t, 0, shorter), records::FatalError);
 }
 
 TYPED_TEST(Integrators, RunningOutOfStepsLosesNothing) {
@@ -312,6 +372,33 @@ TYPED_TEST(Integrators, AFailedStepLeavesTheLastAcceptedStateToHookAndCaller) {
         run.change() = {.RTOL = {1e-7}, .ATOL = {1e-7}, .MXSTEP = 5000};
         ASSERT_EQ(run.finish(), Status::running) << run.messages;
         EXPECT_NEAR(run.y[0], std::exp(-2), 1e-5);
+    }
+}
+
+// With functional iteration every attempt costs two evaluations: the corrector has converged or
+// failed after its second iteration.
+TYPED_TEST(Integrators, FailuresAreLimitedInEachStep) {
+    struct Case {
+        std::function<double(double t, double y)> f;
+        Status status;
+        std::pair<int, int> evaluations;  // By DVINT and by LSINT.
+    };
+    const Case cases[] = {
+        // A derivative that swings the wider the shorter the step fails the error test 7 or 10
+        // times. From the third failure on, each starts afresh from a new derivative.
+        {[](double t, double) { return t > 0 ? 1e-6 * std::sin(1 / t) / (t * t) : 0; },
+         Status::errorTestFailed,
+         {1 + 7 * 2 + 4, 1 + 10 * 2 + 7}},
+        // Functional iteration diverges on a stiff decay at every one of 10 shorter steps.
+        {[](double, double y) { return -1e12 * y; }, Status::correctorFailed, {21, 21}},
+    };
+    for (const Case& c : cases) {
+        Session<TypeParam> run(scalarProblem(c.f), 10);
+        run.change().H0 = 1e-3;
+        EXPECT_EQ(run.finish(), c.status);
+        EXPECT_EQ(run.t, 0);
+        const auto [byDvint, byLsint] = c.evaluations;
+        EXPECT_EQ(run.evaluations, (std::same_as<TypeParam, DVINT> ? byDvint : byLsint));
     }
 }
 

@@ -56,6 +56,7 @@ TEST(Lsint, MessagesFillFiftyColumns) {
 TEST(Lsint, RepeatedIdleOrIllegalCallsEndTheRun) {
     Session<LSINT> idle(oscillator());
     for (int call = 0; call < 4; ++call) EXPECT_EQ(idle.advance({0}), Status::start);
+    EXPECT_EQ(idle.advance({1, Task{6}}), Status::illegalInput) << "which counts for itself";
     EXPECT_THROW(idle.advance({0}), records::FatalError);
     EXPECT_THAT(idle.messages, HasSubstr("calls with istate=1"));
 
