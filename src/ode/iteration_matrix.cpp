@@ -87,8 +87,6 @@ bool IterationMatrix::build(const Problem& problem, const Prediction& at) {
         savedJacobian_.resize(static_cast<std::size_t>(storedRows()) * shape_.n);
         DACOPY(storedRows(), shape_.n, stored(), {savedJacobian_.data(), storedRows()});
     }
-    if (problem.weighsRows && !isBanded(shape_.kind))
-        rowWeights_.assign(at.EWT.begin(), at.EWT.end());
     return factor(at.h * at.l);
 }
 
@@ -127,16 +125,11 @@ void IterationMatrix::differenceJacobian(const Problem& problem, const Predictio
     }
 }
 
-void IterationMatrix::weigh(double* column) const {
-    for (std::size_t i = 0; i < rowWeights_.size(); ++i) column[i] *= rowWeights_[i];
-}
-
 bool IterationMatrix::factor(double hl) {
     const int n = shape_.n;
     scale(storedRows(), n, -hl, stored());
     const lu::MatrixView P = elements();
     for (int i = 0; i < n; ++i) P(i, i) += 1;
-    for (int j = 0; j < n; ++j) weigh(P.at(0, j));
     return (isBanded(shape_.kind) ? lu::DGBFA(band_) : lu::DGEFA(full_, n, n, pivots_)) == 0;
 }
 
@@ -178,7 +171,6 @@ bool IterationMatrix::solve(double hl, std::span<double> x) {
         if (!updateDiagonal(hl)) return false;
         for (int i = 0; i < shape_.n; ++i) x[i] *= inverseDiagonal_[i];
     } else {
-        weigh(x.data());
         lu::DGESL(full_, shape_.n, shape_.n, pivots_, x);
     }
     return true;

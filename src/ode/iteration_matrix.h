@@ -58,15 +58,13 @@ private:
 
     void askForJacobian(const Problem& problem, const Prediction& at);
     void differenceJacobian(const Problem& problem, const Prediction& at);
-    void weigh(double* column) const;
     bool factor(double hl);
     bool buildDiagonal(const Problem& problem, const Prediction& at);
     bool updateDiagonal(double hl);
 
     Shape shape_;
     std::vector<double> full_;
-    std::vector<int> pivots_;         ///< Of the full matrix.
-    std::vector<double> rowWeights_;  ///< Empty unless its rows are weighed.
+    std::vector<int> pivots_;  ///< Of the full matrix.
     lu::BandMatrix band_;
     std::vector<double> inverseDiagonal_;
     double diagonalHl_ = 0;  ///< The h l that the diagonal stands for.

@@ -27,10 +27,6 @@ struct Problem {
 
     /// If set, receives every line of every message, with the unit number that it is meant for.
     std::function<void(int unit, std::string_view line)> messageSink{};
-
-    /// Whether a full iteration matrix is factored with its rows in units of the error weights.
-    /// Otherwise variables 1E20 times the others take the pivots, and drown those in roundoff.
-    bool weighsRows = false;
 };
 
 /// The tens of the method flag.
