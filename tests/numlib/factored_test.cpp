@@ -367,6 +367,10 @@ TEST(QR, DependentColumnsGetZeroUnknowns) {
     F = A;
     F.SetPrecision(1e-9);
     EXPECT_FALSE(F.IsSingular());
+    // A remainder exactly at the threshold counts as dependent.
+    F = Matrix(2, 2, {1, 0, 0, 3});
+    F.SetPrecision(1);
+    EXPECT_TRUE(F.IsSingular());
 }
 
 TEST(LQ, DependentEquationsAreIgnoredAndWidenTheNullSpace) {
@@ -389,6 +393,12 @@ TEST(LQ, DependentEquationsAreIgnoredAndWidenTheNullSpace) {
 
     TransposeSolve(F, Vector{1, 1, 6, 8}, &x);
     EXPECT_THAT(valuesOf(x), near(Vector{1, 0, 2}));
+
+    // The remainder b of the second row is exactly p |(1, b)| / 3, and so dependent. The threshold
+    // (p / 3) |(1, b)| would fall short of it by a rounding error.
+    LQ tie(Matrix(2, 3, {1, 0, 0, 1, 0.033353536746700267, 0}));
+    tie.SetPrecision(0.10000500000000001);
+    EXPECT_TRUE(tie.IsSingular());
 }
 
 }  // namespace

@@ -95,6 +95,13 @@ TYPED_TEST(BothMethods, NeverStepsPastTCritic) {
         });
         for (const double t : {end / 2, end, end}) EXPECT_NEAR(ode(t, end)[1], std::exp(-t), 1e-3);
     }
+
+    // A larger step, cut back by tCritic to the present size, is no smaller one.
+    TypeParam constant;
+    constant.SetInitialConditions({1}, 0, [](Vector&, double, Vector& f) { f = 0.0; });
+    constant.SetH0(0.25);
+    EXPECT_EQ(constant(1, 1)[1], 1);
+    EXPECT_EQ(constant.statistics().numHDecrements, 0U);
 }
 
 /// y = (sin t, cos t)

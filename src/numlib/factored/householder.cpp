@@ -97,12 +97,12 @@ void Reflections<T>::backward(Visit visit) const {
 }
 
 template <class T>
-bool Reflections<T>::build(double threshold, std::span<T> norms) const {
+bool Reflections<T>::build(double precision, int divisor, std::span<T> norms) const {
     for (int i = 0; i < lines.rows; ++i) norms[i] = static_cast<T>(euclideanNorm(lines.row(i)));
     bool anyDependent = false;
     for (int i = 0, pivot = 0; i < lines.rows; ++i) {
         const std::span<T> rest = lines.row(i).subspan(pivot);
-        if (norms[i] != 0 && euclideanNorm(rest) > threshold * norms[i]) {
+        if (norms[i] != 0 && euclideanNorm(rest) > precision * norms[i] / divisor) {
             diagonal[i] = Householder(rest);
         } else {
             diagonal[i] = 0;
@@ -183,7 +183,7 @@ double Reflections<T>::conditionNumber() const {
 template <class T>
 bool QRFactorization(const Reflections<T>& columns, double precision, std::span<T> columnNorms) {
     requireShape(columns, FactoredTraits<T>::qrShapeError);
-    const bool singular = columns.build(precision, columnNorms);
+    const bool singular = columns.build(precision, 1, columnNorms);
     noteDependentLines(columns, FactoredTraits<T>::dependentColumnNote);
     return singular;
 }
@@ -208,7 +208,7 @@ void QRTransposeSolution(const Reflections<T>& columns, std::span<const T> b, st
 template <class T>
 bool LQFactorization(const Reflections<T>& rows, double precision, std::span<T> rowNorms) {
     requireShape(rows, FactoredTraits<T>::lqShapeError);
-    const bool singular = rows.build(precision / std::max(rows.lines.columns, 1), rowNorms);
+    const bool singular = rows.build(precision, std::max(rows.lines.columns, 1), rowNorms);
     noteDependentLines(rows, "\nSingular matrix in LQFactorization for row %d");
     return singular;
 }

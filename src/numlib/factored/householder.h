@@ -35,9 +35,9 @@ struct Reflections {
     std::span<T> diagonal;  ///< of the triangle; exactly 0 for a dependent line
     DependentLine dependent;
 
-    /// Factorizes. A line is dependent when no more than `threshold` times its Euclidean norm,
-    /// stored in `norms`, is left of it. Returns whether any is.
-    bool build(double threshold, std::span<T> norms) const;
+    /// Factorizes. A line is dependent when no more than `precision` times its Euclidean norm,
+    /// stored in `norms`, divided by `divisor`, is left of it. Returns whether any is.
+    bool build(double precision, int divisor, std::span<T> norms) const;
 
     /// The number of reflections.
     int count() const;

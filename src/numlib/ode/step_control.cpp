@@ -211,6 +211,7 @@ void OrvOdeDouble::escapeStagnation() {
 void OrvOdeDouble::limitStepToTCritic() {
     if (!plan_.tCritic || !isBeyond(step_.t + step_.hInNextStep, *plan_.tCritic)) return;
     step_.hInNextStep = *plan_.tCritic - step_.t;
+    if (step_.hInNextStep == step_.hUsed) return;  // what was planned still holds
     const bool grows = std::abs(step_.hInNextStep) > std::abs(step_.hUsed);
     step_.hChange = grows ? Change::increased : Change::decreased;
 }
