@@ -57,6 +57,8 @@ class SteadyTank : public Tank {
 public:
     SteadyTank(Unit& reactorUnit, bool isothermal)
         : Tank(reactorUnit, isothermal ? "ISOTHERMAL C.S.T.R." : "ADIABATIC C.S.T.R.") {
+        // Backward in pseudo-time, the tank runs away from its steady state.
+        if (unit.parameters.TSTE < 0) unit.fail("TSTE is negative: the pseudo-time would run back");
         TEND = unit.parameters.TSTE * TAUV_;
         if (!isothermal) appendTemperature(start_.temperature);
         appendSoot();

@@ -24,7 +24,8 @@ bool derivesDiameter(ReactorType type) {
 }
 
 void dropUnusableOptions(ReactorParameters& p, int unit) {
-    if (p.DROP > 0 && (p.LENG <= 0 || p.DIAM <= 0)) {
+    // The transient tank's DROP is that across its outlet valve, which needs no tube.
+    if (p.DROP > 0 && p.TYPE != ReactorType::transientTank && (p.LENG <= 0 || p.DIAM <= 0)) {
         announceProblem(unit, "It is not possible to evaluate the pressure profile");
         p.DROP = 0;
     }

@@ -15,6 +15,7 @@ namespace {
 using namespace support;
 using std::numbers::pi;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr double atm = 101325;
 
@@ -161,16 +162,30 @@ TEST_P(ReactorLaws, HeatExchangeFollowsTheClosedForms) {
     const double batch = std::exp(-6 * U / D * 0.05 / (atm / (argonR * 1000) * 0.6 * argonCp));
     const double tank = capacityFlow / (capacityFlow + U * pi * D * D);
 
-    // What is left of the inlet's distance from the wall temperature.
-    const std::pair<std::string, double> cases[] = {{"TYPE 3 DIAM 0.1 LENG 2", tube},
-                                                    {"TYPE 7 DIAM 0.1 LENG 0.05", batch},
-                                                    {"TYPE 5 DIAM 0.1", tank},
-                                                    {"TYPE 5 VOLU 0.00052359878", tank},
-                                                    {"TYPE 8 DIAM 0.1", tank}};
-    for (const auto& [reactor, left] : cases) {
-        const StreamResult out =
-            argonThrough("TEMP 1000 PRES 1 RATE 0.01", reactor + " HEAT 0.02 TEST 400");
-        EXPECT_NEAR(out.temperature, 400 + 600 * left, 0.01) << reactor;
+    // What is left of the inlet's distance from the wall temperature, and the drop across the
+    // outlet valve of a transient tank, which needs no tube.
+    struct Case {
+        std::string reactor;
+        double left;
+        double valveDrop = 0;
+    };
+    const Case cases[] = {
+        {"TYPE 3 DIAM 0.1 LENG 2", tube}, {"TYPE 7 DIAM 0.1 LENG 0.05", batch},
+        {"TYPE 5 DIAM 0.1", tank},        {"TYPE 5 VOLU 0.00052359878", tank},
+        {"TYPE 8 DIAM 0.1", tank, 0.01},  {"TYPE 8 VOLU 0.00052359878 DROP 0.5", tank, 0.5}};
+    for (const auto& [reactor, left, valveDrop] : cases) {
+        SCOPED_TRACE(reactor);
+        const SolverRun result =
+            run(bin, {"TEMP 1000 PRES 1 RATE 0.01 AR 1", reactor + " HEAT 0.02 TEST 400"});
+        EXPECT_THAT(result.console, Not(HasSubstr("Error in reactor")));
+        const StreamResult& out = result.streams.at(2);
+        EXPECT_NEAR(out.temperature, 400 + 600 * left, 0.01);
+        if (valveDrop == 0) continue;
+        // The valve passes the feed flow at `valveDrop` when the tank holds the inlet gas, so at
+        // the steady state its drop is `valveDrop` times the squared inverse density ratio.
+        const double densityRatio = out.pressure * 1000 / out.temperature;
+        EXPECT_NEAR((out.pressure - 1 + valveDrop) * densityRatio * densityRatio, valveDrop,
+                    1e-4 * valveDrop);
     }
 }
 

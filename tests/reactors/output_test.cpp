@@ -150,6 +150,7 @@ TEST_P(ReactorOutput, AFailureEndsTheRunWithAMessageAndNoOutlet) {
         {{"PRES 1 RATE 1 N2 1", "TYPE 7 LENG 1"}, "has a positive TEMP"},
         {{"TEMP 900 N2 1", "TYPE 7 LENG 1"}, "has a positive PRES"},
         {{hydrogen, "TYPE 4"}, "The tank has no volume"},
+        {{hydrogen, "TYPE 4 VOLU 1 TSTE -50"}, "TSTE is negative"},
         {{hydrogen, "TYPE 2 TEMP 1200"}, "needs a tube"},
         {{hydrogen, "TYPE 3 DIAM 0.01 LENG 1 DROP 1"}, "choked at the inlet"},
         {{"TEMP 400 PRES 1 RATE 0.02 AR 1", "TYPE 1 DIAM 0.02 LENG 45 DROP 1"},
