@@ -1,4 +1,6 @@
 // The files and the print forms of vectors and matrices.
+#include <cmath>
+
 #include "library_checks.h"
 #include "numlib/containers.h"
 
@@ -28,6 +30,10 @@ TEST_F(ContainerFile, TextFormsReadBack) {
     EXPECT_EQ(OrvVectorInt("list"), list);
     EXPECT_EQ(OrvVectorDouble("vector"), vector);
     EXPECT_EQ(OrvMatrixDouble("matrix"), matrix);
+
+    const OrvVectorDouble special{HUGE_VAL, -HUGE_VAL, std::nan("")};
+    special.Save("special");
+    EXPECT_EQ(OrvVectorDouble("special"), special);
 }
 
 TEST_F(ContainerFile, BinaryFormsReadBack) {
@@ -64,6 +70,8 @@ TEST_F(ContainerFile, MissingShortAndMalformedFilesAreFatal) {
     writeFile("words", "2 1 x");
     writeFile("outside", "2 2 3 1 1.0");
     writeFile("blank", "\n");
+    writeFile("rows only", "2\n");
+    writeFile("too large", "1 1e400");
     writeFile("zeros", std::string(8, '\0'));
     const std::string vectorClass = "OrvVectorDouble class\n";
     const std::string matrixClass = "OrvMatrixDouble class\n";
@@ -81,6 +89,8 @@ TEST_F(ContainerFile, MissingShortAndMalformedFilesAreFatal) {
         {[&] { Load(&matrix, binaryFile, "none"); }, matrixClass + open + "none\nFunction: Load *"},
         {[&] { Load(&matrix, "short"); }, matrixClass + read + "\nFunction: Load"},
         {[&] { Load(&matrix, sparseFile, "blank"); }, matrixClass + " EOF"},
+        {[&] { OrvMatrixDouble("rows only", sparseFile); }, matrixClass + " EOF"},
+        {[&] { Load(&vector, "too large"); }, vectorClass + read + "too large\nFunction: Load"},
         {[&] { OrvMatrixDouble("outside", sparseFile); },
          matrixClass + "\nIndex out of range\n\nConstructor: FILE"},
         {[&] { OrvMatrixDouble(binaryFile, "zeros"); },

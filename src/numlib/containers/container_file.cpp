@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cmath>
 #include <concepts>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
 
 #include "numlib/core/constants.h"
 #include "numlib/core/errors.h"
+#include "records/floating_point.h"
 #include "records/input_file.h"
 #include "records/numbers.h"
 #include "records/output_file.h"
@@ -20,12 +24,27 @@ static_assert(std::endian::native == std::endian::little, "binary files are litt
 
 constexpr const char* whiteSpace = " \t\n\v\f\r";
 
+/// A word that is a number only as the C library reads it: an infinity, a NaN or a hexadecimal
+/// form. A finite form that overflows is no number.
+std::optional<double> parseSpecialReal(std::string_view word) {
+    const std::string text(word);
+    char* end = nullptr;
+    const records::MaskedFloatingPointFaults overflowIsTestedBelow;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || (errno == ERANGE && std::isinf(value))) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 template <class T>
 auto parse(std::string_view word) {
     if constexpr (std::integral<T>) {
         return records::parseInteger(word);
     } else {
-        return records::parseReal(word);
+        const std::optional<double> number = records::parseReal(word);
+        return number ? number : parseSpecialReal(word);
     }
 }
 

@@ -43,9 +43,12 @@ struct MatrixFile {
 
     void readSparse(DenseMatrix<T>* A) const {
         ContainerReader reader(name, Encoding::text, messages(reason::cannotRead));
-        if (reader.atEnd()) OrvFatalError("%s EOF", MatrixTraits<T>::classText);
-        const int rows = reader.read<int>();
-        const int columns = reader.read<int>();
+        const auto count = [&reader] {
+            if (reader.atEnd()) OrvFatalError("%s EOF", MatrixTraits<T>::classText);
+            return reader.read<int>();
+        };
+        const int rows = count();
+        const int columns = count();
         ChangeDimensions(rows, columns, A);
         while (!reader.atEnd()) {
             const int i = reader.read<int>();
