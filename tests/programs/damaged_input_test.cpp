@@ -9,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -423,6 +424,59 @@ TEST_P(DamagedInput, EndsWithStatusZeroOrOneAndLeavesNoNaN) {
         }
     }
 }
+
+/// A value that reads well but makes no sense, in the damaged file of a target.
+struct AbsurdValue {
+    std::string target;
+    std::string from, to;
+    std::string message;
+};
+
+void PrintTo(const AbsurdValue& value, std::ostream* out) {
+    *out << value.target << " " << value.to;
+}
+
+class AbsurdInput : public testing::TestWithParam<AbsurdValue> {};
+
+TEST_P(AbsurdInput, EndsWithAMessageAndStatusOne) {
+    const AbsurdValue& value = GetParam();
+    const auto all = targets();
+    const Target& target = *std::ranges::find(all, value.target, &Target::name);
+    const support::ScratchFolder folder;
+    target.prepare();
+    Files inputs;
+    for (const auto& name : target.inputs) inputs[name] = readFile(name);
+    const auto content = replaced(inputs.at(target.damaged), value.from, value.to);
+    writeFile(target.damaged, content);
+    const auto run = support::runProgram(target.program, target.arguments, 60);
+    EXPECT_EQ(run.status, 1) << run.console;
+    EXPECT_THAT(run.console, testing::HasSubstr(value.message));
+    EXPECT_EQ(faultsOf(target, run, inputs, content), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReactorsEquilibriaFlamesAndSchemes, AbsurdInput,
+    testing::Values(
+        AbsurdValue{"IgnitionDat", "TEMP 1000", "TEMP 1E300", "TEMP MUST NOT BE ABOVE 100000"},
+        AbsurdValue{"IgnitionDat", "TEMP 1000", "TEMP 1E-300", "TEMP BELOW 1 K IN STREAM 1"},
+        AbsurdValue{"IgnitionDat", "PRES 1", "PRES -1", "NEGATIVE TEMP OR PRES IN STREAM 1"},
+        AbsurdValue{"IgnitionDat", "LENG 0.001", "LENG -1", "The reaction time is negative"},
+        AbsurdValue{"IgnitionDat", "LENG 0.001", "LENG NaN", "ERROR AT LINE"},
+        AbsurdValue{"TankDatWithOmout", "VOLU 0.0001", "VOLU -1", "The tank has no volume"},
+        AbsurdValue{"TankDatWithOmout", "0.18000E+04", "0.18000E+99",
+                    "A TEMPERATURE IS OUT OF RANGE"},
+        AbsurdValue{"ShockDat", "PRES 0.1", "PRES -1", "NEGATIVE TEMP OR PRES"},
+        AbsurdValue{"EngineDat", "CRAT 16", "CRAT -1", "compression ratio CRAT above 1"},
+        AbsurdValue{"EquilibriumDat", "PRES 1", "PRES -1", "NEGATIVE TEMP OR PRES"},
+        AbsurdValue{"EquilibriumDat", "TEMP 300", "TEMP 1E300", "TEMP MUST NOT BE ABOVE"},
+        AbsurdValue{"FlameKeywords", "PRES 1.0", "PRES -1", "\"PRES\" MUST BE POSITIVE"},
+        AbsurdValue{"FlameKeywords", "TEMP 0.50 2300", "TEMP 0.50 1E300",
+                    "ERROR READING DATA FOR KEYWORD TEMP"},
+        AbsurdValue{"OwnWorkFile", "1100.", "1E300", "ROW=1E300"},
+        AbsurdValue{"OwnReactionSyntax", "/5.0/16/0/89000/", "/5.0/400/0/89000/", "ROW=C2H6>2CH3"},
+        AbsurdValue{"OwnThermodynamicFile", "5.9943829E-05", "5.9943829E+299",
+                    "GIVE NO FINITE VALUE"}),
+    [](const auto& parameter) { return std::to_string(parameter.index); });
 
 INSTANTIATE_TEST_SUITE_P(EveryFileRead, DamagedInput, testing::ValuesIn(targets()),
                          [](const auto& parameter) { return parameter.param.name; });
