@@ -1,9 +1,11 @@
 // The same input gives the same files, byte for byte, whenever it runs: only the date may differ.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/programs.h"
@@ -19,7 +21,7 @@ std::string withoutDates(const fs::path& path) {
     return std::regex_replace(support::readFile(path), date, "DD Mmm YYYY");
 }
 
-class RepeatedExample : public testing::TestWithParam<const char*> {};
+class RepeatedExample : public testing::TestWithParam<std::string> {};
 
 TEST_P(RepeatedExample, WritesTheSameFilesTwice) {
     const support::ScratchFolder folder;
@@ -41,8 +43,21 @@ TEST_P(RepeatedExample, WritesTheSameFilesTwice) {
     EXPECT_EQ(compared, 0) << "the second run wrote other files";
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, RepeatedExample,
-                         testing::Values("pyrolysis", "tank", "sensitivity", "engine",
-                                         "equilibrium", "soot-sectional", "flame"));
+/// Every folder of examples/ with a `run` script.
+std::vector<std::string> examples() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(support::sourceFile("examples"))) {
+        if (fs::exists(entry.path() / "run")) names.push_back(entry.path().filename());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, RepeatedExample, testing::ValuesIn(examples()),
+                         [](const auto& parameter) {
+                             std::string name = parameter.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 }  // namespace
