@@ -55,6 +55,7 @@ Scheme settledScheme(const Options& options, const WorkFile& work, Console& cons
 
 void writeOutputs(const Compilation& result, Console& console) {
     const bool exports = result.work.wantsExtraOutput();
+    refuseUnreportableValues(result);
     console.line("WRITING .OUT FILE...");
     console.stage(" WRITING .EST FILE...");
     WREST(result);

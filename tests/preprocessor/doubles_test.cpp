@@ -1,6 +1,7 @@
 // Repeated statements, the doubles list and the second run that applies it.
 #include <fmt/core.h>
 
+#include <cstring>
 #include <regex>
 
 #include "preprocessor/fixture.h"
@@ -131,6 +132,16 @@ TEST_F(Doubles, ABadListOrDumpIsRefused) {
     expectRefusal(rerun(list_), {"short dump", "too short"});
     writeFile("t.OBJ", std::string(dump).replace(8, 1, 1, 3));
     expectRefusal(rerun(list_), {"THIRD in another row", "CORRUPT"});
+    const auto bytesOf = [](std::initializer_list<double> values) {
+        std::string bytes(sizeof(double) * values.size(), '\0');
+        std::memcpy(bytes.data(), std::data(values), bytes.size());
+        return bytes;
+    };
+    // The row of 2H>H2: number, file, entries and reactants, then at 29 its first coefficient.
+    const auto row = dump.find(bytesOf({1, 1, 3, 2}));
+    ASSERT_NE(row, std::string::npos);
+    writeFile("t.OBJ", std::string(dump).replace(row + 29 * 8, 8, bytesOf({-0.5})));
+    expectRefusal(rerun(list_), {"2H>H2 unbalanced", "CORRUPT"});
     std::filesystem::remove("t.OBJ");
     expectRefusal(rerun(list_), {"no dump", "Cannot find file t.OBJ"});
 }

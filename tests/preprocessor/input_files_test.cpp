@@ -125,6 +125,24 @@ TEST_F(Pravik, BadOwnThermodynamicFilesAreRefused) {
     }
 }
 
+/// Data that read well but give no number: the report and the solver would show NaN or Inf.
+TEST_F(Pravik, ThermodynamicDataThatOverflowAreRefused) {
+    const std::string H2 = "H2\nC 0 H 2 O 0 AR 0\n";
+    const std::string zeros = " 0.00000000E+00";
+    const std::string lowerH2 = " 0.00000000E+00 0.00000000E+00-4.00000000E+03 4.00000000E+00\n";
+    const Refusal refusals[] = {
+        {replaced(ownThermo(), H2 + " 3.50000000E+00" + zeros + zeros + zeros + zeros,
+                  H2 + " 3.50000000E+00" + zeros + zeros + zeros + "          1E300"),
+         "THERMODYNAMIC DATA OF H2 GIVE NO FINITE VALUE AT 5000 K"},
+        {replaced(ownThermo(), lowerH2, replaced(lowerH2, " 4.00000000E+00", " 2.00000000E+03")),
+         "THE REVERSE RATE AT 1000 K IS NO FINITE NUMBER: CHECK THE THERMODYNAMIC DATA\n"
+         " ROW=H2>2H"}};
+    for (const Refusal& refusal : refusals) {
+        thermo_ = refusal.input;
+        expectRefusal(run("-", {ownSection("H2>2H/1/13/0/1/")}), refusal);
+    }
+}
+
 TEST_F(Pravik, InterchangeThermodynamicFileInAllItsForms) {
     std::string five = interchangeCards("five", "C   1H   2cl  3O   4");
     five.replace(65, 13, " 1234.50N   5").insert(81, "! between the cards\n");

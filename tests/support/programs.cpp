@@ -21,10 +21,8 @@ std::string withoutThermoBlock(std::string mechanism) {
     return mechanism.erase(start, end - start);
 }
 
-}  // namespace
-
-ProgramRun runProgram(std::string_view program, std::string_view arguments) {
-    const auto command = fmt::format("'{}/{}' {} 2>&1 </dev/null", PROGRAM_DIR, program, arguments);
+/// Runs a shell command and collects what it prints.
+ProgramRun runCommand(const std::string& command) {
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
     ProgramRun run;
@@ -35,6 +33,19 @@ ProgramRun runProgram(std::string_view program, std::string_view arguments) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+}  // namespace
+
+ProgramRun runProgram(std::string_view program, std::string_view arguments, int timeLimit) {
+    const auto limit = timeLimit > 0 ? fmt::format("timeout -s KILL {} ", timeLimit) : "";
+    return runCommand(
+        fmt::format("{}'{}/{}' {} 2>&1 </dev/null", limit, PROGRAM_DIR, program, arguments));
+}
+
+ProgramRun runExample(std::string_view name, const std::filesystem::path& folder) {
+    return runCommand(fmt::format("PROGRAMS='{}' '{}/tools/run-example' {} '{}' 2>&1 </dev/null",
+                                  PROGRAM_DIR, SOURCE_DIR, name, folder.string()));
 }
 
 std::string compileSharedMechanism(const std::string& name) {

@@ -156,6 +156,11 @@ void checkStreams(DatInput& input, const Run& run) {
             !feedsMixer(stream.ISTREAM, run.units)) {
             input.stop(fmt::format("ERROR! NEGATIVE TEMP OR PRES IN STREAM {}", stream.ISTREAM));
         }
+        // Its density would overflow, and no gas is that cold.
+        constexpr double lowestTemperature = 1;
+        if (stream.temperature > 0 && stream.temperature < lowestTemperature) {
+            input.stop(fmt::format("ERROR! TEMP BELOW 1 K IN STREAM {}", stream.ISTREAM));
+        }
     }
 }
 

@@ -100,6 +100,8 @@ void checkSlots(const REACVEC& reaction, const SPECTAB& species) {
                          species.isGeneric(entry.KNU));
     }
     requireSoundDump(usesGenericSpeciesProperly(reaction, species));
+    const auto isLost = [](double atoms) { return !(std::abs(atoms) <= atomTolerance); };
+    requireSoundDump(std::ranges::none_of(atomChange(reaction, species), isLost));
     if (!reaction.falloff) return;
     for (const auto& slot : reaction.falloff->efficiencies()) {
         requireSoundDump(species.isChemical(slot.KTB));

@@ -14,7 +14,6 @@ namespace preprocessor {
 void EquationBuilder::addTerm(double coefficient, Slot slot) {
     const double sign = atProducts_ ? 1 : -1;
     countRadicals(sign * coefficient, slot);
-    countAtoms(sign * coefficient, slot);
     while (!wholeCoefficients_ && coefficient > 1) {
         addEntry(sign, slot);
         coefficient -= 1;
@@ -37,14 +36,6 @@ void EquationBuilder::countRadicals(double NU, Slot slot) {
     if (isBiradical) reaction_.radicalChange += NU;
 }
 
-void EquationBuilder::countAtoms(double NU, Slot slot) {
-    if (slot == species_.genericRH()) atomChange_[scheme_file::hydrogen] += NU;
-    if (species_.isGeneric(slot)) return;
-    for (int element = 0; element < scheme_file::elementCount; ++element) {
-        atomChange_[element] += NU * species_[slot].atoms[element];
-    }
-}
-
 void EquationBuilder::startProducts() {
     if (atProducts_) FATALERR("MORE THAN ONE ARROW IN REACTION");
     atProducts_ = true;
@@ -52,11 +43,11 @@ void EquationBuilder::startProducts() {
 }
 
 void EquationBuilder::finish() const {
-    constexpr double tolerance = 0.005;
+    const auto change = atomChange(reaction_, species_);
     for (int element = 0; element < scheme_file::elementCount; ++element) {
-        if (std::abs(atomChange_[element]) > tolerance) {
+        if (std::abs(change[element]) > atomTolerance) {
             FATALERR(fmt::format("ATOM {:2} UNBALANCED FOR {:#.6g}",
-                                 scheme_file::elementSymbols[element], atomChange_[element]));
+                                 scheme_file::elementSymbols[element], change[element]));
         }
     }
     if (reaction_.reactants().empty() || reaction_.products().empty()) {

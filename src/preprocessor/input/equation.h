@@ -27,11 +27,9 @@ public:
 private:
     void addEntry(double NU, Slot slot);
     void countRadicals(double NU, Slot slot);
-    void countAtoms(double NU, Slot slot);
 
     REACVEC& reaction_;
     const SPECTAB& species_;
-    std::array<double, scheme_file::elementCount> atomChange_{};
     bool atProducts_ = false;
     bool wholeCoefficients_ = false;
 };

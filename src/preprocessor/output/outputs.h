@@ -6,6 +6,10 @@
 
 namespace preprocessor {
 
+/// Refuses data that give a value that is no number: properties of a species at 298, 1000 or
+/// 5000 K, or a reverse rate at the report's temperature.
+void refuseUnreportableValues(const Compilation& result);
+
 /// .OUT: species, reactions with their reverse rates, abstraction data and a summary. It stops
 /// the run, at the summary, if there are too many fall-off reactions.
 void writeSchemeReport(const Compilation& result);

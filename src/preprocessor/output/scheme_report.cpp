@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "preprocessor/failure.h"
 #include "preprocessor/output/outputs.h"
 #include "preprocessor/output/widened.h"
 #include "records/fatal_error.h"
@@ -218,6 +219,31 @@ void writeEstimate(TextFile& out, const CompiledScheme& scheme, const GeneratedR
 }
 
 }  // namespace
+
+void refuseUnreportableValues(const Compilation& result) {
+    const CompiledScheme& scheme = result.compiled;
+    for (const auto& species : scheme.species) {
+        for (const double T : {298.0, 1000.0, 5000.0}) {
+            const auto [CP, H, S] = THERMPRP(species, T);
+            if (!std::isfinite(CP) || !std::isfinite(H) || !std::isfinite(S)) {
+                FATALERR(fmt::format("THERMODYNAMIC DATA OF {} GIVE NO FINITE VALUE AT {} K",
+                                     species.name, T));
+            }
+        }
+    }
+    for (int position = 0; position < scheme.NR(); ++position) {
+        if (result.source.REACTAB[position].site) continue;  // a template has no rate of its own
+        const auto& reaction = scheme.reactions[position];
+        const Arrhenius reverse = reverseRate(scheme, reaction, result.work.TREF);
+        if (!std::isfinite(reverse.A) || !std::isfinite(reverse.E)) {
+            SchemeError error(fmt::format(
+                "THE REVERSE RATE AT {} K IS NO FINITE NUMBER: CHECK THE THERMODYNAMIC DATA",
+                result.work.TREF));
+            error.CURLINE = reaction.REACTXT;
+            throw error;
+        }
+    }
+}
 
 void writeSchemeReport(const Compilation& result) {
     TextFile out(result.work.outputName(".OUT"));

@@ -37,6 +37,19 @@ std::optional<Slot> formedSpeciesOf(const REACVEC& abstraction) {
     return abstraction.products().back().KNU;
 }
 
+std::array<double, scheme_file::elementCount> atomChange(const REACVEC& reaction,
+                                                         const SPECTAB& species) {
+    std::array<double, scheme_file::elementCount> change{};
+    for (const auto& [NU, KNU] : reaction.entries) {
+        if (KNU == species.genericRH()) change[scheme_file::hydrogen] += NU;
+        if (!species.isChemical(KNU)) continue;  // R, RH and THIRD
+        for (int element = 0; element < scheme_file::elementCount; ++element) {
+            change[element] += NU * species[KNU].atoms[element];
+        }
+    }
+    return change;
+}
+
 bool usesGenericSpeciesProperly(const REACVEC& reaction, const SPECTAB& species) {
     const auto generics = std::ranges::count_if(
         reaction.entries, [&](const Entry& entry) { return species.isGeneric(entry.KNU); });

@@ -1,6 +1,7 @@
 // One reaction as the kinetic files state it, whichever syntax they use.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,6 +75,13 @@ std::span<const double> functionValuesOf(const Falloff& falloff);
 Slot donorOf(const REACVEC& abstraction);
 /// X of a template R + XH > RH + X; nothing if XH breaks up into several products.
 std::optional<Slot> formedSpeciesOf(const REACVEC& abstraction);
+
+/// Atoms that a reaction may gain or lose of each element, for rounded coefficients.
+inline constexpr double atomTolerance = 0.005;
+
+/// Atoms gained by the products over the reactants, element by element; RH counts as one hydrogen.
+std::array<double, scheme_file::elementCount> atomChange(const REACVEC& reaction,
+                                                         const SPECTAB& species);
 
 /// True if R and RH occur only in a template, and a template has the form R + XH > RH + ...
 bool usesGenericSpeciesProperly(const REACVEC& reaction, const SPECTAB& species);
