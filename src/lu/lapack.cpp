@@ -1,3 +1,4 @@
+// Inverses and single solves of dense matrices, by LAPACK.
 #include "lu/lapack.h"
 
 #include "lu/blas.h"

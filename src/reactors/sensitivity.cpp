@@ -97,8 +97,8 @@ void Sensitivities::History::keep(double t, const std::vector<double>& S) {
         values.emplace_back();
         times.push_back(0);
     }
-    std::ranges::rotate(values, values.end() - 1);
-    std::ranges::rotate(times, times.end() - 1);
+    std::rotate(values.begin(), values.end() - 1, values.end());
+    std::rotate(times.begin(), times.end() - 1, times.end());
     values.front() = S;
     times.front() = t;
 }

@@ -1,3 +1,4 @@
+// The DAT reader: options, sequences, streams, equipment, start states, and what it refuses.
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 

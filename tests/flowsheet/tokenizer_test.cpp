@@ -1,3 +1,4 @@
+// Splitting DAT lines into words and numbers.
 #include "flowsheet/dat/tokenizer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The mixer, the splitter and the separator.
 #include "flowsheet/units.h"
 
 #include <gmock/gmock.h>

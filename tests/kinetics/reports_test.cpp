@@ -1,3 +1,4 @@
+// Flux analysis and the printed form of reactions.
 #include <gmock/gmock.h>
 
 #include "kinetics/flux_analysis.h"

@@ -1,3 +1,4 @@
+// Reading numbers, free-format records and number lists.
 #include <gmock/gmock.h>
 
 #include "records/free_format.h"

@@ -1,3 +1,4 @@
+// Formatted records: edit descriptors, rounding, repeats and list-directed output.
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 

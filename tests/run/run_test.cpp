@@ -1,3 +1,4 @@
+// The command line, the console and the stream table of a run.
 #include "run/run.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// Files for tests: scratch folders, the shared data, and tables of reference results.
 #include "support/files.h"
 
 #include <cstdlib>

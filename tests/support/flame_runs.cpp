@@ -1,3 +1,4 @@
+// Whole flame runs of the solver in the working directory.
 #include "support/flame_runs.h"
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// A small scheme without reactions, whose mixtures can be worked out by hand.
 #include "support/inert_scheme.h"
 
 namespace support {

@@ -1,3 +1,4 @@
+// Runs the two programs as a user does, in the working directory.
 #include "support/programs.h"
 
 #include <fmt/core.h>

@@ -1,3 +1,4 @@
+// Runs of single reactors on the example schemes, and the files that they write.
 #include "support/reactor_runs.h"
 
 #include <fmt/core.h>

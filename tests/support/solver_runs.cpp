@@ -1,3 +1,4 @@
+// Whole runs of the solver in the working directory, and the streams that they leave behind.
 #include "support/solver_runs.h"
 
 #include <fmt/core.h>

@@ -1,3 +1,4 @@
+// Reading and writing the text and binary files of containers, whatever their shape.
 #include "numlib/containers/container_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The dense matrix, stored row after row in one block.
 #include "numlib/containers/dense_matrix.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The vector of ints: index lists, permutations, and ascending lists used as sets.
 #include "numlib/containers/int_vector.h"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// Aids for iterations on vectors: steps that keep fractions valid, and Aitken extrapolation.
 #include "numlib/containers/iteration_aids.h"
 
 #include <array>

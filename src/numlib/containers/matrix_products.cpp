@@ -1,3 +1,4 @@
+// Products and powers of dense matrices. A "T" before or after "Product" transposes that factor.
 #include "numlib/containers/matrix_products.h"
 
 #include <algorithm>

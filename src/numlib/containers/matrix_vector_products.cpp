@@ -1,3 +1,4 @@
+// Products of a dense matrix and a vector, and of two vectors into a matrix.
 #include "numlib/containers/matrix_vector_products.h"
 
 #include "numlib/core/constants.h"

@@ -1,3 +1,4 @@
+// Sorting and permuting the elements of a vector, in place.
 #include "numlib/containers/ordering.h"
 
 #include <numeric>

@@ -1,3 +1,4 @@
+// The vector of floating-point numbers: parts, norms, normalisation and the dot product.
 #include "numlib/containers/real_vector.h"
 
 #include <cmath>

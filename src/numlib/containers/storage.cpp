@@ -1,3 +1,4 @@
+// The block of elements inside every container, owned or borrowed, whatever its shape.
 #include "numlib/containers/storage.h"
 
 #include <algorithm>

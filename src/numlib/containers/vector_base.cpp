@@ -1,3 +1,4 @@
+// What vectors of every element type share: storage, access, searching, editing and files.
 #include "numlib/containers/vector_base.h"
 
 #include <cmath>

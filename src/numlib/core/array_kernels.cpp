@@ -1,3 +1,4 @@
+// The element loops under every container, on 0-based arrays of n floats or doubles.
 #include "numlib/core/array_kernels.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Fatal errors and warnings of the numerical library, and the words its messages are made of.
 #include "numlib/core/errors.h"
 
 namespace numlib {

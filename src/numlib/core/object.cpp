@@ -1,3 +1,4 @@
+// The printable root of every library class, and the numbering of objects.
 #include "numlib/core/object.h"
 
 namespace numlib {

@@ -1,3 +1,4 @@
+// The library's version, and its view of the machine: floating-point control and clocks.
 #include "numlib/core/platform.h"
 
 #include <sys/resource.h>

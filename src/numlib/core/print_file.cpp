@@ -1,3 +1,4 @@
+// The library's print file, which receives every print, warning and fatal error.
 #include "numlib/core/print_file.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Integer powers, the cube root and rational extrapolation.
 #include "numlib/core/scalar_functions.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Gamma and beta functions, and the probability distributions built on them.
 #include "numlib/core/special_functions.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Products with the inverse of a square matrix, each through a Gauss factorization of a copy.
 #include "numlib/factored/inverse_products.h"
 
 #include "numlib/factored/gauss.h"
