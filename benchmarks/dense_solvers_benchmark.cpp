@@ -51,8 +51,8 @@ void tridiagonalSolve(benchmark::State& state) {
         Solve(&F, &x);
         benchmark::DoNotOptimize(x.GetHandle());
     }
-    benchmarks::setTarget(state,
-                          {.reference = "lapackTridiagonalSolve/" + std::to_string(n), .ratio = 1.5});
+    benchmarks::setTarget(
+        state, {.reference = "lapackTridiagonalSolve/" + std::to_string(n), .ratio = 1.5});
 }
 
 void lapackTridiagonalSolve(benchmark::State& state) {

@@ -26,7 +26,8 @@ public:
     double value() const {
         if (mantissa_ == 0) return 0;
         constexpr int largest = std::numeric_limits<T>::max_exponent;
-        if (exponent_ > largest) return std::copysign(double{std::numeric_limits<T>::max()}, mantissa_);
+        if (exponent_ > largest)
+            return std::copysign(double{std::numeric_limits<T>::max()}, mantissa_);
         if (exponent_ < std::numeric_limits<T>::min_exponent - std::numeric_limits<T>::digits) {
             return 0;
         }

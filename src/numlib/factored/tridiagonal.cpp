@@ -25,9 +25,10 @@ void FactoredTridiagonal<T>::failSingular() {
 template <std::floating_point T>
 void FactoredTridiagonal<T>::ReplaceDiagonals(Vector* lower, Vector* diagonal, Vector* upper) {
     const int n = diagonal->Size();
-    requireOrder(n > 2 && lower->Size() == n - 1 && upper->Size() == n - 1,
-                 reason::dimensionCheck, "Constructor");
-    for (auto [mine, theirs] : {std::pair{&lower_, lower}, {&diagonal_, diagonal}, {&upper_, upper}}) {
+    requireOrder(n > 2 && lower->Size() == n - 1 && upper->Size() == n - 1, reason::dimensionCheck,
+                 "Constructor");
+    for (auto [mine, theirs] :
+         {std::pair{&lower_, lower}, {&diagonal_, diagonal}, {&upper_, upper}}) {
         Delete(mine);
         Swap(mine, theirs);
     }

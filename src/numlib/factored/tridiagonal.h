@@ -30,9 +30,8 @@ public:
 
     /// Takes over three new diagonals, which come back empty; the object is not factored.
     virtual void ReplaceDiagonals(Vector* lower, Vector* diagonal, Vector* upper);
-    void SetDiagonals(Vector* lower, Vector* diagonal, Vector* upper)
-        requires std::same_as<T, float>
-    {
+    void SetDiagonals(Vector* lower, Vector* diagonal,
+                      Vector* upper) requires std::same_as<T, float> {
         ReplaceDiagonals(lower, diagonal, upper);
     }
 
@@ -109,7 +108,7 @@ private:
     void Factorization() override;
     void Solution(std::span<T> x) override;
 
-    std::vector<T> upper2_;     ///< upper2_[i] = U(i, i+2), from 0
+    std::vector<T> upper2_;    ///< upper2_[i] = U(i, i+2), from 0
     std::vector<char> swaps_;  ///< whether rows i and i+1 were exchanged at step i, from 0
 };
 

@@ -7,8 +7,8 @@
 extern "C" {
 void dgtsv_(const int* n, const int* nrhs, double* dl, double* d, double* du, double* b,
             const int* ldb, int* info);
-void sgtsv_(const int* n, const int* nrhs, float* dl, float* d, float* du, float* b,
-            const int* ldb, int* info);
+void sgtsv_(const int* n, const int* nrhs, float* dl, float* d, float* du, float* b, const int* ldb,
+            int* info);
 void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, double* a,
              const int* lda, double* s, double* u, const int* ldu, double* vt, const int* ldvt,
              double* work, const int* lwork, int* info);
@@ -21,8 +21,8 @@ void sgels_(const char* trans, const int* m, const int* n, const int* nrhs, floa
             const int* lda, float* b, const int* ldb, float* work, const int* lwork, int* info);
 void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info);
 void spotrf_(const char* uplo, const int* n, float* a, const int* lda, int* info);
-void dsysv_(const char* uplo, const int* n, const int* nrhs, double* a, const int* lda,
-            int* ipiv, double* b, const int* ldb, double* work, const int* lwork, int* info);
+void dsysv_(const char* uplo, const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
+            double* b, const int* ldb, double* work, const int* lwork, int* info);
 void ssysv_(const char* uplo, const int* n, const int* nrhs, float* a, const int* lda, int* ipiv,
             float* b, const int* ldb, float* work, const int* lwork, int* info);
 }
