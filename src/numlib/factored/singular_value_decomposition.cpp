@@ -1,5 +1,5 @@
-// The singular value decomposition: Householder bidiagonalization (after a QR factorization for tall
-// matrices), implicit-shift QR iteration on the bidiagonal, and the solves and queries on top.
+// The singular value decomposition: Householder bidiagonalization (after a QR factorization for
+// tall matrices), implicit-shift QR iteration on the bidiagonal, and the solves and queries on top.
 #include "numlib/factored/singular_value_decomposition.h"
 
 #include <algorithm>
@@ -285,8 +285,8 @@ void FactoredSVD<T>::backSubstitute(Orientation orientation, const Vector& b, Ve
     const Block<const T> U = blockOf(this->factors());
     const Block<const T> V{v_.data(), n, n};
     const bool plain = orientation == Orientation::plain;
-    const Block<const T> in = plain ? U : V;    // the factor b is multiplied with
-    const Block<const T> out = plain ? V : U;   // the factor that gives x
+    const Block<const T> in = plain ? U : V;   // the factor b is multiplied with
+    const Block<const T> out = plain ? V : U;  // the factor that gives x
     const std::vector<T> rhs(b.elements().begin(), b.elements().end());
     std::vector<double> t(n, 0.0);
     if (threshold > 0) {
@@ -348,7 +348,8 @@ void FactoredSVD<T>::solveTruncated(MatrixUse use, Orientation orientation, cons
                                     Vector* x, int k) {
     const bool plain = orientation == Orientation::plain;
     this->requireDimensions(b.Size() == (plain ? this->numRows() : this->numColumns()), "Solve");
-    if (x == &b) OrvFatalError("%s%s b is equal to x", FactoredTraits<T>::classText, kind::function);
+    if (x == &b)
+        OrvFatalError("%s%s b is equal to x", FactoredTraits<T>::classText, kind::function);
     requireTall(plain ? "Solution SVD" : "TransposeSolution SVD");
     use == MatrixUse::consume ? this->PrepOnlySolve() : this->PrepSolve();
     const std::vector<int> order = decreasingOrder();

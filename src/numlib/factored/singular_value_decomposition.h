@@ -10,8 +10,9 @@
 namespace numlib {
 
 /// U (m x n) overwrites the factors; W and V (n x n) are held apart. The solves drop the singular
-/// values below epsilon times the largest; IsSingular tells whether the smallest is one of them. The queries that read only part of the decomposition
-/// compute only that part, and leave an object that was not factored unfactored.
+/// values below epsilon times the largest; IsSingular tells whether the smallest is one of them.
+/// The queries that read only part of the decomposition compute only that part, and leave an object
+/// that was not factored unfactored.
 template <std::floating_point T>
 class FactoredSVD final : public Factored<T> {
 public:
@@ -59,51 +60,27 @@ public:
     int PseudoInverse(Matrix* X) { return PseudoInverse(X, this->numColumns()); }
 
     // The names of the single-precision class.
-    T GetMaxSingularValue()
-        requires std::same_as<T, float>
-    {
-        return GetLargestSingularValue();
-    }
-    T GetMinSingularValue()
-        requires std::same_as<T, float>
-    {
-        return GetSmallestSingularValue();
-    }
-    void GetSingularValuesAndRightVectors(Vector* w, Matrix* V)
-        requires std::same_as<T, float>
-    {
+    T GetMaxSingularValue() requires std::same_as<T, float> { return GetLargestSingularValue(); }
+    T GetMinSingularValue() requires std::same_as<T, float> { return GetSmallestSingularValue(); }
+    void GetSingularValuesAndRightVectors(Vector* w, Matrix* V) requires std::same_as<T, float> {
         GetSingularValuesAndV(w, V);
     }
-    void GetSingularValuesAndLeftVectors(Vector* w, Matrix* U)
-        requires std::same_as<T, float>
-    {
+    void GetSingularValuesAndLeftVectors(Vector* w, Matrix* U) requires std::same_as<T, float> {
         GetSingularValuesAndU(w, U);
     }
-    void GetSingularValuesAndVectors(Vector* w, Matrix* V, Matrix* U)
-        requires std::same_as<T, float>
-    {
+    void GetSingularValuesAndVectors(Vector* w, Matrix* V,
+                                     Matrix* U) requires std::same_as<T, float> {
         GetDecomposition(w, V, U);
     }
-    void GetSortedSingularValuesAndVectors(Vector* w, Matrix* V, Matrix* U)
-        requires std::same_as<T, float>
-    {
+    void GetSortedSingularValuesAndVectors(Vector* w, Matrix* V,
+                                           Matrix* U) requires std::same_as<T, float> {
         GetSortedDecomposition(w, V, U);
     }
-    void GetRange(Matrix* R)
-        requires std::same_as<T, float>
-    {
-        GetRangeSpace(R);
-    }
-    int GetPseudoInverse(Matrix* P, int maxRank)
-        requires std::same_as<T, float>
-    {
+    void GetRange(Matrix* R) requires std::same_as<T, float> { GetRangeSpace(R); }
+    int GetPseudoInverse(Matrix* P, int maxRank) requires std::same_as<T, float> {
         return PseudoInverse(P, maxRank);
     }
-    int GetPseudoInverse(Matrix* P)
-        requires std::same_as<T, float>
-    {
-        return PseudoInverse(P);
-    }
+    int GetPseudoInverse(Matrix* P) requires std::same_as<T, float> { return PseudoInverse(P); }
 
 private:
     void SpecificInitialize() override;

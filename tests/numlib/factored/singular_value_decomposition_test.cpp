@@ -26,7 +26,8 @@ public:
     static MatrixType random(int m, int n, unsigned seed) {
         std::minstd_rand generator(seed);
         MatrixType A(m, n);
-        for (T& a : A.elements()) a = static_cast<T>(std::uniform_real_distribution(-1.0, 1.0)(generator));
+        for (T& a : A.elements())
+            a = static_cast<T>(std::uniform_real_distribution(-1.0, 1.0)(generator));
         return A;
     }
 
@@ -157,9 +158,11 @@ TYPED_TEST(Svd, LeastSquaresLikeLapack) {
     {
         const records::MaskedFloatingPointFaults masked;
         if constexpr (std::same_as<T, double>) {
-            dgels_(&no, &m, &n, &one, a.data(), &m, reference.data(), &m, work.data(), &lwork, &info);
+            dgels_(&no, &m, &n, &one, a.data(), &m, reference.data(), &m, work.data(), &lwork,
+                   &info);
         } else {
-            sgels_(&no, &m, &n, &one, a.data(), &m, reference.data(), &m, work.data(), &lwork, &info);
+            sgels_(&no, &m, &n, &one, a.data(), &m, reference.data(), &m, work.data(), &lwork,
+                   &info);
         }
     }
     ASSERT_EQ(info, 0);
@@ -181,8 +184,8 @@ TYPED_TEST(Svd, SmallSingularValuesAreDropped) {
     // Rank deficient: the least-squares solution of minimum norm.
     typename Self::SVD F(Mat(2, 2, {1, 1, 1, 1}));
     Solve(F, Vec{2, 2}, &x);
-    EXPECT_THAT(valuesOf(x), testing::Pointwise(testing::DoubleNear(4 * Self::eps),
-                                                std::vector<double>{1, 1}));
+    EXPECT_THAT(valuesOf(x),
+                testing::Pointwise(testing::DoubleNear(4 * Self::eps), std::vector<double>{1, 1}));
     EXPECT_TRUE(F.IsSingular());
     F.Solution(Vec{2, 2}, &x, 0);
     EXPECT_TRUE(x == 0.0);
@@ -205,8 +208,9 @@ TYPED_TEST(Svd, SmallSingularValuesAreDropped) {
     EXPECT_EQ(std::abs(N(3, 1)), 1);
 
     // The pseudo-inverse takes the values by size, whatever their order.
-    for (const auto& [diagonal, inverse] :
-         {std::pair{Vec{1, 0, 1}, Vec{1, 0, 1}}, {Vec{2, 0, 1}, Vec{0.5, 0, 1}}, {Vec{0, 0, 0}, Vec{0, 0, 0}}}) {
+    for (const auto& [diagonal, inverse] : {std::pair{Vec{1, 0, 1}, Vec{1, 0, 1}},
+                                            {Vec{2, 0, 1}, Vec{0.5, 0, 1}},
+                                            {Vec{0, 0, 0}, Vec{0, 0, 0}}}) {
         Mat A(3, 3);
         A.SetDiagonal(0, diagonal);
         typename Self::SVD P(A);
@@ -257,7 +261,8 @@ TYPED_TEST(Svd, FatalErrors) {
                   text + reason::dimensionCheck + kind::function + "Factorization SVD"},
                  {[&] { TransposeSolve(F, &B); }, text + reason::notImplemented},
                  {[&] { Solve(F, b, &b, 1); }, text + kind::function + " b is equal to x"},
-                 {[&] { Solve(F, Vec{1}, &b, 1); }, text + reason::dimensionCheck + kind::function + "Solve"}});
+                 {[&] { Solve(F, Vec{1}, &b, 1); },
+                  text + reason::dimensionCheck + kind::function + "Solve"}});
 
     Self::SVD::required = 5;
     EXPECT_EQ(fatalText([&] { F.IsSingular(); }), "1 <= required <= 4 in SVD");
@@ -265,7 +270,8 @@ TYPED_TEST(Svd, FatalErrors) {
 
     // A matrix with a NaN never converges, and says so.
     typename Self::SVD nan(Mat(2, 2, {1, 1, 0, std::nan("")}));
-    EXPECT_EQ(fatalText([&] { nan.GetSingularValues(&b); }), SingularValueTraits<TypeParam>::noConvergence);
+    EXPECT_EQ(fatalText([&] { nan.GetSingularValues(&b); }),
+              SingularValueTraits<TypeParam>::noConvergence);
 }
 
 TEST(SvdFloat, TransposedSolutionsSaturateOnlyInSinglePrecision) {

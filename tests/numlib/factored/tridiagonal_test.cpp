@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "numlib/factored/lapack_reference.h"
 #include "numlib/both_precisions.h"
+#include "numlib/factored/lapack_reference.h"
 #include "numlib/library_checks.h"
 #include "records/floating_point.h"
 #include "support/files.h"
@@ -253,7 +253,8 @@ TEST(TridiagonalFloat, SaturatesAtTheFloatRangeButForTheLastUnknown) {
     OrvVector c{1, 1};
     G.SetDiagonals(&a, &b, &c);
     EXPECT_THAT(printedBy([&] { G.Print(); }),
-                HasSubstr(" No. " + std::to_string(G.objectNumber()) + "\nRows 3\n                 2.00000000e+00 "
+                HasSubstr(" No. " + std::to_string(G.objectNumber()) +
+                          "\nRows 3\n                 2.00000000e+00 "
                           "1.00000000e+00\n 1.00000000e+00 2.00000000e+00 1.00000000e+00"));
 }
 
