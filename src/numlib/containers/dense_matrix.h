@@ -168,6 +168,7 @@ private:
 };
 
 using OrvMatrixDouble = DenseMatrix<double>;
+using OrvMatrix = DenseMatrix<float>;
 
 /// Gives `A` these dimensions. All elements become 0, even if the dimensions stay, unless `noZero`.
 template <class T>
