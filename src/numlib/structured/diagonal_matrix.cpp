@@ -325,5 +325,6 @@ void IProduct(const DiagonalMatrix<T>& D, const RealVector<T>& x, RealVector<T>*
     template void IProduct(const DiagonalMatrix<T>&, const RealVector<T>&, RealVector<T>*);
 
 NUMLIB_DIAGONAL_MATRIX(double)
+NUMLIB_DIAGONAL_MATRIX(float)
 
 }  // namespace numlib

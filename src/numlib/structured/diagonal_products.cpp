@@ -238,5 +238,6 @@ void TProductI(const DiagonalMatrix<T>& D, DenseMatrix<T>* B) {
     NUMLIB_DIAGONAL_WITH_DENSE(T, TProductI)
 
 NUMLIB_DIAGONAL_PRODUCTS(double);
+NUMLIB_DIAGONAL_PRODUCTS(float);
 
 }  // namespace numlib

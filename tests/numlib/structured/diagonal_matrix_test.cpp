@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "../both_precisions.h"
 #include "../library_checks.h"
 #include "numlib/factored/inverse_products.h"
 #include "numlib/structured/diagonal_matrix.h"
@@ -38,7 +39,6 @@ protected:
     }
 };
 
-using ElementTypes = testing::Types<double>;
 TYPED_TEST_SUITE(Diagonal, ElementTypes);
 
 TYPED_TEST(Diagonal, ExtremesNormsAndDeterminant) {
@@ -382,6 +382,18 @@ TEST_F(DiagonalFile, PrintShowsEveryElement) {
                                          "   1    1.00000000000000e+00\n"
                                          "   2    2.00000000000000e+00\n",
                                          "#", std::to_string(d.objectNumber())));
+}
+
+TEST_F(DiagonalFile, TheFloatTwinSaturatesAndWritesItsOwnLayouts) {
+    const OrvMatrixDiagonal f(3, {1, 1e39, -2});
+    EXPECT_THAT(valuesOf(f), ElementsAre(1, std::numeric_limits<float>::max(), -2));
+    f.Save("f.txt");
+    EXPECT_EQ(readFile("f.txt"), " 3 \n   1.0000000e+00   3.4028235e+38  -2.0000000e+00");
+    EXPECT_EQ(OrvMatrixDiagonal("f.txt"), f);
+    f.Save(binaryFile, "f.bin");
+    EXPECT_EQ(readFile("f.bin").size(), 4 + 12);
+    EXPECT_EQ(OrvMatrixDiagonal(binaryFile, "f.bin"), f);
+    EXPECT_EQ(f.NormEstimate(), 3 * double(std::numeric_limits<float>::max()));
 }
 
 }  // namespace
