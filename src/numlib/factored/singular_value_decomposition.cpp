@@ -92,96 +92,121 @@ void rotateColumns(Block<T> A, int j, int k, double c, double s) {
     }
 }
 
-/// Diagonalizes the bidiagonal (d, e) by implicit-shift QR sweeps, rotating the columns of U and
-/// V when they are given (non-empty). d and e count from 1 here, with e[1] = 0.
+/// The bidiagonal (d, e) during its QR sweeps, which rotate the columns of U and V when they are
+/// given (non-empty). Indices count from 1, as e(i) couples d(i-1) and d(i), and e(1) = 0.
 template <class T>
-void diagonalize(std::span<double> d0, std::span<double> e0, Block<T> U, Block<T> V) {
-    const int n = static_cast<int>(d0.size());
-    const auto d = [&](int i) -> double& { return d0[i - 1]; };
-    const auto e = [&](int i) -> double& { return e0[i - 1]; };
-    const bool wantU = U.rows > 0;
-    const bool wantV = V.rows > 0;
-    double anorm = 0;
-    for (int i = 1; i <= n; ++i) anorm = std::max(anorm, std::abs(d(i)) + std::abs(e(i)));
-    const auto negligible = [anorm](double x) { return std::abs(x) + anorm == anorm; };
-    constexpr int maxSweeps = 30;
-    for (int k = n; k >= 1; --k) {
-        for (int sweep = 0;; ++sweep) {
-            int l = k;
-            bool cancel = true;
-            for (; l >= 1; --l) {
-                if (negligible(e(l))) {
-                    cancel = false;
+class Bidiagonal {
+public:
+    Bidiagonal(std::span<double> d, std::span<double> e, Block<T> U, Block<T> V)
+        : d_(d), e_(e), U_(U), V_(V) {
+        for (size_t i = 0; i < d.size(); ++i)
+            anorm_ = std::max(anorm_, std::abs(d[i]) + std::abs(e[i]));
+    }
+
+    void diagonalize() {
+        constexpr int maxSweeps = 30;
+        for (int k = static_cast<int>(d_.size()); k >= 1; --k) {
+            for (int sweep = 0;; ++sweep) {
+                const int l = split(k);
+                if (l == k) {
+                    makePositive(k);
                     break;
                 }
-                if (negligible(d(l - 1))) break;
+                if (sweep == maxSweeps) OrvFatalError("%s", SingularValueTraits<T>::noConvergence);
+                shiftedSweep(l, k);
             }
-            if (cancel) {
-                double c = 0;
-                double s = 1;
-                for (int i = l; i <= k; ++i) {
-                    const double f = s * e(i);
-                    e(i) = c * e(i);
-                    if (negligible(f)) break;
-                    const double g = d(i);
-                    const double h = std::hypot(f, g);
-                    d(i) = h;
-                    c = g / h;
-                    s = -f / h;
-                    if (wantU) rotateColumns(U, l - 2, i - 1, c, s);
-                }
-            }
-            if (l == k) {
-                if (d(k) < 0) {
-                    d(k) = -d(k);
-                    if (wantV) {
-                        for (int r = 0; r < V.rows; ++r) V(r, k - 1) = -V(r, k - 1);
-                    }
-                }
-                break;
-            }
-            if (sweep == maxSweeps) OrvFatalError("%s", SingularValueTraits<T>::noConvergence);
-            double x = d(l);
-            double y = d(k - 1);
-            double g = e(k - 1);
-            double h = e(k);
-            const double z0 = d(k);
-            double f = ((y - z0) * (y + z0) + (g - h) * (g + h)) / (2 * h * y);
-            g = std::hypot(f, 1.0);
-            f = ((x - z0) * (x + z0) + h * (y / (f + std::copysign(g, f)) - h)) / x;
-            double c = 1;
-            double s = 1;
-            for (int j = l; j < k; ++j) {
-                const int i = j + 1;
-                g = e(i);
-                y = d(i);
-                h = s * g;
-                g = c * g;
-                double z = std::hypot(f, h);
-                e(j) = z;
-                c = f / z;
-                s = h / z;
-                f = x * c + g * s;
-                g = g * c - x * s;
-                h = y * s;
-                y = y * c;
-                if (wantV) rotateColumns(V, j - 1, i - 1, c, s);
-                z = std::hypot(f, h);
-                d(j) = z;
-                if (z != 0) {
-                    c = f / z;
-                    s = h / z;
-                }
-                f = c * g + s * y;
-                x = c * y - s * g;
-                if (wantU) rotateColumns(U, j - 1, i - 1, c, s);
-            }
-            e(l) = 0;
-            e(k) = f;
-            d(k) = x;
         }
     }
-}
+
+private:
+    double& d(int i) { return d_[i - 1]; }
+    double& e(int i) { return e_[i - 1]; }
+    bool negligible(double x) const { return std::abs(x) + anorm_ == anorm_; }
+
+    /// The first row l <= k of the block that ends at k, once a negligible d(l-1) is cancelled.
+    int split(int k) {
+        for (int l = k; l >= 1; --l) {
+            if (negligible(e(l))) return l;
+            if (negligible(d(l - 1))) {
+                cancel(l, k);
+                return l;
+            }
+        }
+        return 1;  // e(1) = 0 stops the search above
+    }
+
+    /// Rotates e(l) .. e(k) away against the negligible d(l-1).
+    void cancel(int l, int k) {
+        double c = 0;
+        double s = 1;
+        for (int i = l; i <= k; ++i) {
+            const double f = s * e(i);
+            e(i) = c * e(i);
+            if (negligible(f)) break;
+            const double g = d(i);
+            const double h = std::hypot(f, g);
+            d(i) = h;
+            c = g / h;
+            s = -f / h;
+            if (U_.rows > 0) rotateColumns(U_, l - 2, i - 1, c, s);
+        }
+    }
+
+    void makePositive(int k) {
+        if (d(k) >= 0) return;
+        d(k) = -d(k);
+        for (int r = 0; r < V_.rows; ++r) V_(r, k - 1) = -V_(r, k - 1);
+    }
+
+    /// One implicit QR step on rows l .. k, shifted by the eigenvalue of the trailing 2 x 2 block
+    /// nearer to d(k)^2.
+    void shiftedSweep(int l, int k) {
+        double x = d(l);
+        double y = d(k - 1);
+        double g = e(k - 1);
+        double h = e(k);
+        const double z0 = d(k);
+        double f = ((y - z0) * (y + z0) + (g - h) * (g + h)) / (2 * h * y);
+        g = std::hypot(f, 1.0);
+        f = ((x - z0) * (x + z0) + h * (y / (f + std::copysign(g, f)) - h)) / x;
+        double c = 1;
+        double s = 1;
+        for (int j = l; j < k; ++j) {
+            const int i = j + 1;
+            g = e(i);
+            y = d(i);
+            h = s * g;
+            g = c * g;
+            double z = std::hypot(f, h);
+            e(j) = z;
+            c = f / z;
+            s = h / z;
+            f = x * c + g * s;
+            g = g * c - x * s;
+            h = y * s;
+            y = y * c;
+            if (V_.rows > 0) rotateColumns(V_, j - 1, i - 1, c, s);
+            z = std::hypot(f, h);
+            d(j) = z;
+            if (z != 0) {
+                c = f / z;
+                s = h / z;
+            }
+            f = c * g + s * y;
+            x = c * y - s * g;
+            if (U_.rows > 0) rotateColumns(U_, j - 1, i - 1, c, s);
+        }
+        e(l) = 0;
+        e(k) = f;
+        d(k) = x;
+    }
+
+    std::span<double> d_;
+    std::span<double> e_;
+    Block<T> U_;
+    Block<T> V_;
+    double anorm_ = 0;
+};
 
 /// The decomposition of A (m x n, m >= n) in place: U over A as `required` asks, w and V.
 template <class T>
@@ -227,7 +252,7 @@ void decompose(int required, Block<T> A, std::span<T> w, Block<T> V) {
         }
     }
     const Block<T> none{};
-    diagonalize<T>(std::span(d), std::span(e), wantU ? A : none, wantV ? V : none);
+    Bidiagonal<T>(std::span(d), std::span(e), wantU ? A : none, wantV ? V : none).diagonalize();
     for (int i = 0; i < n; ++i) w[i] = narrowTo<T>(d[i]);
 }
 
