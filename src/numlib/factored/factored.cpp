@@ -363,5 +363,6 @@ auto Factored<T>::Inverse() -> Matrix {
 }
 
 template class Factored<double>;
+template class Factored<float>;
 
 }  // namespace numlib

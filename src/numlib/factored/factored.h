@@ -151,6 +151,7 @@ private:
 };
 
 using OrvFactoredDouble = Factored<double>;
+using OrvFactored = Factored<float>;
 
 // A x = b and A^T x = b for a vector, or for every column of a matrix. Given by pointer, the
 // factorization consumes its matrix; given by reference, it keeps it.
