@@ -499,5 +499,6 @@ void TransposeSolve(BandGauss<T>* F, const DenseMatrix<T>& B, DenseMatrix<T>* X)
     template void TransposeSolve(BandGauss<T>*, const DenseMatrix<T>&, DenseMatrix<T>*);
 
 INSTANTIATE_BAND_GAUSS(double)
+INSTANTIATE_BAND_GAUSS(float)
 
 }  // namespace numlib

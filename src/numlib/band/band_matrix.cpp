@@ -472,5 +472,6 @@ void Product(const BandMatrix<T>& A, const DenseMatrix<T>& M, DenseMatrix<T>* C)
 
 template class BandMatrix<int>;
 INSTANTIATE_REAL_BAND(double)
+INSTANTIATE_REAL_BAND(float)
 
 }  // namespace numlib

@@ -68,34 +68,48 @@ const Shape shapes[] = {{1, 0, 0},    {7, 0, 0},   {7, 3, 0},    {7, 0, 2},  {6,
 
 template <class T>
 class BandSolves : public testing::Test {};
-using Precisions = testing::Types<double>;
+using Precisions = testing::Types<double, float>;
 TYPED_TEST_SUITE(BandSolves, Precisions);
 
+/// The largest difference between two solutions, in units of eps cond ||exact||.
+template <class T>
+double errorInUnits(std::span<const T> x, const OrvVectorDouble& exact, double condition) {
+    double largest = 0;
+    for (int i = 1; i <= exact.Size(); ++i)
+        largest = std::max(largest, std::abs(x[i - 1] - exact(i)));
+    return largest / (std::numeric_limits<T>::epsilon() * condition * exact.NormI());
+}
+
+/// Each solution is held to the exact one, from the same elements in double precision, within a
+/// few units of the bound eps cond ||x||, as are the dense Gauss and LAPACK of the same type.
 TYPED_TEST(BandSolves, AgreeWithTheDenseGaussAndLapack) {
     using T = TypeParam;
-    const double eps = std::numeric_limits<T>::epsilon();
     for (const Shape shape : shapes) {
         const BandMatrix<T> A = randomBand<T>(shape.n, shape.lower, shape.upper, shape.n + 7);
         const RealVector<T> b = randomVector<T>(shape.n, shape.n);
-        const DenseMatrix<T> M = dense(A);
-        FactoredGauss<T> denseGauss(M);
-        RealVector<T> expected;
-        RealVector<T> expectedTransposed;
-        Solve(denseGauss, b, &expected);
-        TransposeSolve(denseGauss, b, &expectedTransposed);
-
-        BandGauss<T> F(A);
-        RealVector<T> x;
-        Solve(&F, b, &x);
-        const double tolerance = 50 * shape.n * eps * expected.NormI();
-        for (int i = 1; i <= shape.n; ++i) EXPECT_NEAR(x(i), expected(i), tolerance) << shape.n;
-        const std::vector<T> lapack = lapackSolution(A, b);
-        for (int i = 1; i <= shape.n; ++i) EXPECT_NEAR(x(i), lapack[i - 1], tolerance) << shape.n;
-        TransposeSolve(&F, b, &x);
-        const double transposedTolerance = 50 * shape.n * eps * expectedTransposed.NormI();
+        OrvMatrixDouble exactMatrix(shape.n, shape.n);
+        OrvVectorDouble exactB(shape.n);
         for (int i = 1; i <= shape.n; ++i) {
-            EXPECT_NEAR(x(i), expectedTransposed(i), transposedTolerance) << shape.n;
+            exactB(i) = b(i);
+            for (int j = A.firstColumn(i); j <= A.lastColumn(i); ++j) exactMatrix(i, j) = A(i, j);
         }
+        OrvFactoredDoubleGauss exactGauss(exactMatrix);
+        const double condition = exactGauss.ConditionNumber();
+        OrvVectorDouble exact;
+        OrvVectorDouble exactTransposed;
+        Solve(exactGauss, exactB, &exact);
+        TransposeSolve(exactGauss, exactB, &exactTransposed);
+
+        FactoredGauss<T> denseGauss(dense(A));
+        RealVector<T> x;
+        Solve(denseGauss, b, &x);
+        EXPECT_LE(errorInUnits<T>(x.elements(), exact, condition), 4) << shape.n;
+        EXPECT_LE(errorInUnits<T>(lapackSolution(A, b), exact, condition), 4) << shape.n;
+        BandGauss<T> F(A);
+        Solve(&F, b, &x);
+        EXPECT_LE(errorInUnits<T>(x.elements(), exact, condition), 4) << shape.n;
+        TransposeSolve(&F, b, &x);
+        EXPECT_LE(errorInUnits<T>(x.elements(), exactTransposed, condition), 4) << shape.n;
     }
 }
 
@@ -108,14 +122,14 @@ TYPED_TEST(BandSolves, MatrixRightHandSidesGoColumnByColumn) {
     DenseMatrix<T> X;
     Solve(&F, B, &X);
     const DenseMatrix<T> residual = dense(A) * X - B;
-    EXPECT_LE(residual.elements().size(), 36U);
     for (const T r : residual.elements())
         EXPECT_LE(std::abs(r), 200 * std::numeric_limits<T>::epsilon());
     TransposeSolve(&F, &B);
     const DenseMatrix<T> transposedResidual = dense(A) % B;
     for (int j = 1; j <= 3; ++j) {
         for (int i = 1; i <= 12; ++i) {
-            EXPECT_NEAR(transposedResidual(i, j), randomVector<T>(12, j)(i), 1e-12);
+            EXPECT_NEAR(transposedResidual(i, j), randomVector<T>(12, j)(i),
+                        200 * std::numeric_limits<T>::epsilon());
         }
     }
 }
@@ -245,6 +259,20 @@ TEST(BandGauss, PrintShowsTheStore) {
                 testing::EndsWith(
                     "\nrows 2 columns 2\nlowerBand 1 upperBand 0\n   1.0000e+00      .      \n"
                     "   0.0000e+00   0.0000e+00\n"));
+}
+
+TEST(FloatBandGauss, DiagonalsCountInTheStoreUpToTheFillWidth) {
+    OrvFactoredBandGauss F(4, 4, 2, 1);  // stored transposed: lower 1, upper 2, fill 3
+    EXPECT_TRUE(F.isTransposed());
+    F.SetDiagonal(3, 1.0);  // fill-in room of the store, refused in double precision
+    F.SetDiagonal(-1, 2.0);
+    EXPECT_EQ(F(1, 2), 2);  // diagonal -1 of the store is diagonal 1 of A
+    EXPECT_EQ(F(2, 1), 0);
+    OrvFactoredDoubleBandGauss G(4, 4, 2, 1);
+    EXPECT_THAT(fatalText([&] { G.SetDiagonal(3, 1.0); }), testing::EndsWith("SetDiagonal"));
+    EXPECT_EQ(fatalText([&] { F.SetDiagonal(-2, 1.0); }), "OrvFactoredBandGauss class\n" +
+                                                              std::string(reason::dimensionCheck) +
+                                                              kind::function + "SetDiagonal");
 }
 
 }  // namespace

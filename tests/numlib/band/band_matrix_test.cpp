@@ -241,6 +241,38 @@ TEST(BandMatrix, PrintShowsTheBand) {
         printed,
         testing::EndsWith("\nrows 2 columns 2\nlowerBand 0 upperBand 1\n    0    3\n    .    0\n"));
 }
+}  // namespace
+}  // namespace numlib
 
+namespace numlib {
+namespace {
+
+TEST(FloatBandMatrix, ValueDiagonalsAndExtremesReachThePadding) {
+    OrvMatrixBand A(3, 3, 1, 1);
+    A.SetDiagonal(0, -1.0);
+    A.SetDiagonal(1, 2.0);  // also the slot of row 3 beyond column 3
+    A(1, 2) = -0.5;
+    A(2, 3) = -0.5;
+    int i = 0;
+    EXPECT_EQ(A.Max(), 2.0F);
+    EXPECT_EQ(A.Max(&i), 0.0F);  // (2, 1) and (3, 2)
+    EXPECT_EQ(i, 2);
+    A.SetDiagonal(-1, OrvVector{-3, -3});
+    EXPECT_EQ(A.Max(&i), -0.5F);
+    EXPECT_EQ(A.Min(), -3.0F);
+}
+
+TEST(FloatBandMatrix, FilesUseTheirOwnFormats) {
+    const support::ScratchFolder folder;
+    OrvMatrixBand A(2, 2, 0, 1);
+    A(1, 2) = 0.25F;
+    A.Save("band.txt");
+    EXPECT_EQ(support::readFile("band.txt"),
+              " 2 2 0 1\n   0.0000000e+00   2.5000000e-01\n   0.0000000e+00\n");
+    A.Save(binaryFile, "band.bin");
+    EXPECT_EQ(support::readFile("band.bin").size(), 16 + 4 * 5U);
+    EXPECT_EQ(valuesOf(OrvMatrixBand(binaryFile, "band.bin")), valuesOf(A));
+    EXPECT_EQ(OrvMatrixBand("band.txt")(1, 2), 0.25F);
+}
 }  // namespace
 }  // namespace numlib
