@@ -68,7 +68,8 @@ T lineExtreme(Line<T> line, Extreme which, int* position) {
 template <class T>
 T wholeExtreme(const DenseMatrix<T>& A, Extreme which, int* i, int* j) {
     const auto elements = A.elements();
-    const auto [value, at] = extremeOf<T>({elements.data(), 1, static_cast<int>(elements.size())}, which);
+    const auto [value, at] =
+        extremeOf<T>({elements.data(), 1, static_cast<int>(elements.size())}, which);
     if (at == 0) return value;
     if (i != nullptr) *i = (at - 1) / A.numColumns() + 1;
     if (j != nullptr) *j = (at - 1) % A.numColumns() + 1;
@@ -167,9 +168,7 @@ double MatrixReductions<T>::GetSumAbsElements() const {
 }
 
 template <std::floating_point T>
-double MatrixReductions<T>::ConditionNumber() const
-    requires std::same_as<T, double>
-{
+double MatrixReductions<T>::ConditionNumber() const requires std::same_as<T, double> {
     const DenseMatrix<T>& A = matrix();
     if (A.elements().empty()) return 0;
     FactoredSVD<T> svd;
@@ -309,22 +308,26 @@ void MatrixReductions<T>::GetColumnsNorm2(Vector* v) const {
 
 template <std::floating_point T>
 void MatrixReductions<T>::GetRowsSum(Vector* v) const {
-    everySum(matrix(), true, [](T x) { return double{x}; }, v);
+    everySum(
+        matrix(), true, [](T x) { return double{x}; }, v);
 }
 
 template <std::floating_point T>
 void MatrixReductions<T>::GetColumnsSum(Vector* v) const {
-    everySum(matrix(), false, [](T x) { return double{x}; }, v);
+    everySum(
+        matrix(), false, [](T x) { return double{x}; }, v);
 }
 
 template <std::floating_point T>
 void MatrixReductions<T>::GetRowsNorm1(Vector* v) const {
-    everySum(matrix(), true, [](T x) { return std::abs(double{x}); }, v);
+    everySum(
+        matrix(), true, [](T x) { return std::abs(double{x}); }, v);
 }
 
 template <std::floating_point T>
 void MatrixReductions<T>::GetColumnsNorm1(Vector* v) const {
-    everySum(matrix(), false, [](T x) { return std::abs(double{x}); }, v);
+    everySum(
+        matrix(), false, [](T x) { return std::abs(double{x}); }, v);
 }
 
 // Normalisation and centring
@@ -402,10 +405,12 @@ template class MatrixReductions<float>;
 template void NormalizeRows(DenseMatrix<double>*, RealVector<double>*);
 template void NormalizeColumns(DenseMatrix<double>*, RealVector<double>*);
 template void CenterColumns(DenseMatrix<double>*, RealVector<double>*);
-template void CenterAndNormalizeColumns(DenseMatrix<double>*, RealVector<double>*, RealVector<double>*);
+template void CenterAndNormalizeColumns(DenseMatrix<double>*, RealVector<double>*,
+                                        RealVector<double>*);
 template void NormalizeRows(DenseMatrix<float>*, RealVector<float>*);
 template void NormalizeColumns(DenseMatrix<float>*, RealVector<float>*);
 template void CenterColumns(DenseMatrix<float>*, RealVector<float>*);
-template void CenterAndNormalizeColumns(DenseMatrix<float>*, RealVector<float>*, RealVector<float>*);
+template void CenterAndNormalizeColumns(DenseMatrix<float>*, RealVector<float>*,
+                                        RealVector<float>*);
 
 }  // namespace numlib

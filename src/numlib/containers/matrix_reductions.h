@@ -30,8 +30,7 @@ public:
     double GetSumElements() const;
     double GetSumAbsElements() const;
     /// The largest over the smallest singular value; 0 for an empty matrix. Double only.
-    double ConditionNumber() const
-        requires std::same_as<T, double>;
+    double ConditionNumber() const requires std::same_as<T, double>;
 
     T Max(int* i = nullptr, int* j = nullptr) const;
     T MaxAbs(int* i = nullptr, int* j = nullptr) const;
@@ -73,104 +72,56 @@ public:
     void CenterAndNormalizeColumn(int j, T* mean, T* norm);
 
     // The names of the single-precision class.
-    double NormEstimate() const
-        requires std::same_as<T, float>
-    {
-        return NormBound();
-    }
-    T MaxRow(int i, int* j = nullptr) const
-        requires std::same_as<T, float>
-    {
-        return RowMax(i, j);
-    }
-    T MaxAbsRow(int i, int* j = nullptr) const
-        requires std::same_as<T, float>
-    {
+    double NormEstimate() const requires std::same_as<T, float> { return NormBound(); }
+    T MaxRow(int i, int* j = nullptr) const requires std::same_as<T, float> { return RowMax(i, j); }
+    T MaxAbsRow(int i, int* j = nullptr) const requires std::same_as<T, float> {
         return RowMaxAbs(i, j);
     }
-    T MinRow(int i, int* j = nullptr) const
-        requires std::same_as<T, float>
-    {
-        return RowMin(i, j);
-    }
-    T MinAbsRow(int i, int* j = nullptr) const
-        requires std::same_as<T, float>
-    {
+    T MinRow(int i, int* j = nullptr) const requires std::same_as<T, float> { return RowMin(i, j); }
+    T MinAbsRow(int i, int* j = nullptr) const requires std::same_as<T, float> {
         return RowMinAbs(i, j);
     }
-    T MaxColumn(int j, int* i = nullptr) const
-        requires std::same_as<T, float>
-    {
+    T MaxColumn(int j, int* i = nullptr) const requires std::same_as<T, float> {
         return ColumnMax(j, i);
     }
-    T MaxAbsColumn(int j, int* i = nullptr) const
-        requires std::same_as<T, float>
-    {
+    T MaxAbsColumn(int j, int* i = nullptr) const requires std::same_as<T, float> {
         return ColumnMaxAbs(j, i);
     }
-    T MinColumn(int j, int* i = nullptr) const
-        requires std::same_as<T, float>
-    {
+    T MinColumn(int j, int* i = nullptr) const requires std::same_as<T, float> {
         return ColumnMin(j, i);
     }
-    T MinAbsColumn(int j, int* i = nullptr) const
-        requires std::same_as<T, float>
-    {
+    T MinAbsColumn(int j, int* i = nullptr) const requires std::same_as<T, float> {
         return ColumnMinAbs(j, i);
     }
-    void MaxRows(Vector* values, OrvVectorInt* positions) const
-        requires std::same_as<T, float>
-    {
+    void MaxRows(Vector* values, OrvVectorInt* positions) const requires std::same_as<T, float> {
         GetRowsMax(values, positions);
     }
-    void MaxAbsRows(Vector* values, OrvVectorInt* positions) const
-        requires std::same_as<T, float>
-    {
+    void MaxAbsRows(Vector* values, OrvVectorInt* positions) const requires std::same_as<T, float> {
         GetRowsMaxAbs(values, positions);
     }
-    void MinRows(Vector* values, OrvVectorInt* positions) const
-        requires std::same_as<T, float>
-    {
+    void MinRows(Vector* values, OrvVectorInt* positions) const requires std::same_as<T, float> {
         GetRowsMin(values, positions);
     }
-    void MinAbsRows(Vector* values, OrvVectorInt* positions) const
-        requires std::same_as<T, float>
-    {
+    void MinAbsRows(Vector* values, OrvVectorInt* positions) const requires std::same_as<T, float> {
         GetRowsMinAbs(values, positions);
     }
-    void MaxColumns(Vector* values, OrvVectorInt* positions) const
-        requires std::same_as<T, float>
-    {
+    void MaxColumns(Vector* values, OrvVectorInt* positions) const requires std::same_as<T, float> {
         GetColumnsMax(values, positions);
     }
-    void MaxAbsColumns(Vector* values, OrvVectorInt* positions) const
-        requires std::same_as<T, float>
-    {
+    void MaxAbsColumns(Vector* values,
+                       OrvVectorInt* positions) const requires std::same_as<T, float> {
         GetColumnsMaxAbs(values, positions);
     }
-    void MinColumns(Vector* values, OrvVectorInt* positions) const
-        requires std::same_as<T, float>
-    {
+    void MinColumns(Vector* values, OrvVectorInt* positions) const requires std::same_as<T, float> {
         GetColumnsMin(values, positions);
     }
-    void MinAbsColumns(Vector* values, OrvVectorInt* positions) const
-        requires std::same_as<T, float>
-    {
+    void MinAbsColumns(Vector* values,
+                       OrvVectorInt* positions) const requires std::same_as<T, float> {
         GetColumnsMinAbs(values, positions);
     }
-    void GetRowsSumAbs(Vector* v) const
-        requires std::same_as<T, float>
-    {
-        GetRowsNorm1(v);
-    }
-    void GetColumnsSumAbs(Vector* v) const
-        requires std::same_as<T, float>
-    {
-        GetColumnsNorm1(v);
-    }
-    void NormalizeColumn(int j, T* mean, T* norm)
-        requires std::same_as<T, float>
-    {
+    void GetRowsSumAbs(Vector* v) const requires std::same_as<T, float> { GetRowsNorm1(v); }
+    void GetColumnsSumAbs(Vector* v) const requires std::same_as<T, float> { GetColumnsNorm1(v); }
+    void NormalizeColumn(int j, T* mean, T* norm) requires std::same_as<T, float> {
         CenterAndNormalizeColumn(j, mean, norm);
     }
 

@@ -56,10 +56,10 @@ TYPED_TEST(Reductions, ExtremesAndTheirPositions) {
         int line;
         TypeParam value;
         int position;
-    } lines[] = {{&Mat::RowMax, 1, 4, 1},       {&Mat::RowMaxAbs, 1, 7, 2},
-                 {&Mat::RowMin, 2, -1, 3},      {&Mat::RowMinAbs, 2, 0, 1},
-                 {&Mat::ColumnMax, 2, 2, 2},    {&Mat::ColumnMaxAbs, 2, 7, 1},
-                 {&Mat::ColumnMin, 3, -1, 2},   {&Mat::ColumnMinAbs, 3, 1, 2}};
+    } lines[] = {{&Mat::RowMax, 1, 4, 1},     {&Mat::RowMaxAbs, 1, 7, 2},
+                 {&Mat::RowMin, 2, -1, 3},    {&Mat::RowMinAbs, 2, 0, 1},
+                 {&Mat::ColumnMax, 2, 2, 2},  {&Mat::ColumnMaxAbs, 2, 7, 1},
+                 {&Mat::ColumnMin, 3, -1, 2}, {&Mat::ColumnMinAbs, 3, 1, 2}};
     for (const auto& line : lines) {
         int at = 0;
         EXPECT_EQ((B.*line.member)(line.line, &at), line.value);
