@@ -32,6 +32,10 @@ public:
     DenseMatrix(int rows, int columns, int firstRow, int firstColumn, const DenseMatrix& A);
     /// A single column.
     explicit DenseMatrix(const Vector& v) : DenseMatrix(v.Size(), 1, v.GetHandle()) {}
+    /// A square matrix from a structured one, such as a triangle, with 0 where that stores nothing.
+    template <class Structured>
+    requires requires(const Structured& S, DenseMatrix* A) { S.expandInto(A); }
+    explicit DenseMatrix(const Structured& S) { S.expandInto(this); }
     explicit DenseMatrix(const std::string& fileName);
     DenseMatrix(const std::string& fileName, Sparse);
     DenseMatrix(Binary, const std::string& fileName);
@@ -46,6 +50,13 @@ public:
     DenseMatrix& operator=(const Vector& v);
     /// Sets every element.
     DenseMatrix& operator=(double c);
+    /// As the constructor from a structured matrix.
+    template <class Structured>
+    requires requires(const Structured& S, DenseMatrix* A) { S.expandInto(A); }
+    DenseMatrix& operator=(const Structured& S) {
+        S.expandInto(this);
+        return *this;
+    }
 
     // Shape and raw access
 
