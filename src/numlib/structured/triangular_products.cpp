@@ -23,7 +23,8 @@ void requireDimensions(bool valid, const char* label, const char* where = kind::
 template <class T, class Compute>
 void readingAside(const DenseMatrix<T>& A, const DenseMatrix<T>* result, Compute compute) {
     if (&A == result) {
-        const DenseMatrix<T> copy(A);
+        // The result overwrites A, so it must be read from a copy.
+        const DenseMatrix<T> copy(A);  // NOLINT(performance-unnecessary-copy-initialization)
         compute(copy);
     } else {
         compute(A);
@@ -226,71 +227,77 @@ void Difference(const Triangular<T, Triangle::upper>& R, const Triangular<T, Tri
 
 // Products with a dense matrix
 
-template <class T, Triangle t>
-void Product(const DenseMatrix<T>& A, const Triangular<T, t>& R, DenseMatrix<T>* C) {
+namespace {
+
+/// C = D R, with D(i, k) = dense(i, k) for `rows` rows: each row of C adds up rows of R.
+template <class T, Triangle t, class Dense>
+void rowsTimesTriangle(int rows, Dense dense, const Triangular<T, t>& R, DenseMatrix<T>* C) {
     const int n = R.numRows();
-    requireDimensions<T, t>(A.numColumns() == n, "Product");
-    readingAside(A, C, [&](const DenseMatrix<T>& a) {
-        ChangeDimensions(a.numRows(), n, C, true);
-        std::vector<double> sums(n + 1);
-        for (int i = 0; i < a.numRows(); ++i) {
-            std::ranges::fill(sums, 0.0);
-            for (int k = 1; k <= n; ++k) addRow(R, k, a.rowAt(i)[k - 1], sums);
-            store(sums, C->rowAt(i));
-        }
-    });
+    ChangeDimensions(rows, n, C, true);
+    std::vector<double> sums(n + 1);
+    for (int i = 0; i < rows; ++i) {
+        std::ranges::fill(sums, 0.0);
+        for (int k = 1; k <= n; ++k) addRow(R, k, dense(i, k - 1), sums);
+        store(sums, C->rowAt(i));
+    }
 }
 
-template <class T, Triangle t>
-void Product(const Triangular<T, t>& R, const DenseMatrix<T>& B, DenseMatrix<T>* C) {
-    const int n = R.numRows();
-    requireDimensions<T, t>(B.numRows() == n, "Product");
-    readingAside(B, C, [&](const DenseMatrix<T>& b) {
-        ChangeDimensions(n, b.numColumns(), C, true);
-        std::vector<double> sums(b.numColumns());
-        for (int i = 1; i <= n; ++i) {
-            std::ranges::fill(sums, 0.0);
-            for (int k = R.firstColumn(i); k <= R.lastColumn(i); ++k) {
-                const double factor = R.at(i, k);
-                const std::span<const T> values = b.rowAt(k - 1);
-                for (std::size_t j = 0; j < sums.size(); ++j) sums[j] += factor * values[j];
-            }
-            std::ranges::transform(sums, C->rowAt(i - 1).begin(), narrowTo<T>);
+/// C = S B, with S(i, k) = factor(i, k) for k from first(i) to last(i): each row of C adds up
+/// rows of B.
+template <class T, class First, class Last, class Factor>
+void triangleTimesRows(int n, First first, Last last, Factor factor, const DenseMatrix<T>& B,
+                       DenseMatrix<T>* C) {
+    ChangeDimensions(n, B.numColumns(), C, true);
+    std::vector<double> sums(B.numColumns());
+    for (int i = 1; i <= n; ++i) {
+        std::ranges::fill(sums, 0.0);
+        for (int k = first(i); k <= last(i); ++k) {
+            const double x = factor(i, k);
+            const std::span<const T> values = B.rowAt(k - 1);
+            for (std::size_t j = 0; j < sums.size(); ++j) sums[j] += x * values[j];
         }
+        std::ranges::transform(sums, C->rowAt(i - 1).begin(), narrowTo<T>);
+    }
+}
+
+}  // namespace
+
+template <class T, Triangle t>
+void Product(const DenseMatrix<T>& A, const Triangular<T, t>& R, DenseMatrix<T>* C) {
+    requireDimensions<T, t>(A.numColumns() == R.numRows(), "Product");
+    readingAside(A, C, [&](const DenseMatrix<T>& a) {
+        rowsTimesTriangle(
+            a.numRows(), [&a](int i, int k) { return a.rowAt(i)[k]; }, R, C);
     });
 }
 
 template <class T, Triangle t>
 void TProduct(const DenseMatrix<T>& A, const Triangular<T, t>& R, DenseMatrix<T>* C) {
-    const int n = R.numRows();
-    requireDimensions<T, t>(A.numRows() == n, "TProduct");
+    requireDimensions<T, t>(A.numRows() == R.numRows(), "TProduct");
     readingAside(A, C, [&](const DenseMatrix<T>& a) {
-        ChangeDimensions(a.numColumns(), n, C, true);
-        std::vector<double> sums(n + 1);
-        for (int i = 0; i < a.numColumns(); ++i) {
-            std::ranges::fill(sums, 0.0);
-            for (int k = 1; k <= n; ++k) addRow(R, k, a.rowAt(k - 1)[i], sums);
-            store(sums, C->rowAt(i));
-        }
+        rowsTimesTriangle(
+            a.numColumns(), [&a](int i, int k) { return a.rowAt(k)[i]; }, R, C);
+    });
+}
+
+template <class T, Triangle t>
+void Product(const Triangular<T, t>& R, const DenseMatrix<T>& B, DenseMatrix<T>* C) {
+    requireDimensions<T, t>(B.numRows() == R.numRows(), "Product");
+    readingAside(B, C, [&](const DenseMatrix<T>& b) {
+        triangleTimesRows(
+            R.numRows(), [&R](int i) { return R.firstColumn(i); },
+            [&R](int i) { return R.lastColumn(i); }, [&R](int i, int k) { return R.at(i, k); }, b,
+            C);
     });
 }
 
 template <class T, Triangle t>
 void TProduct(const Triangular<T, t>& R, const DenseMatrix<T>& B, DenseMatrix<T>* C) {
-    const int n = R.numRows();
-    requireDimensions<T, t>(B.numRows() == n, "TProduct");
+    requireDimensions<T, t>(B.numRows() == R.numRows(), "TProduct");
     readingAside(B, C, [&](const DenseMatrix<T>& b) {
-        ChangeDimensions(n, b.numColumns(), C, true);
-        std::vector<double> sums(b.numColumns());
-        for (int i = 1; i <= n; ++i) {
-            std::ranges::fill(sums, 0.0);
-            for (int k = R.firstRow(i); k <= R.lastRow(i); ++k) {
-                const double factor = R.at(k, i);
-                const std::span<const T> values = b.rowAt(k - 1);
-                for (std::size_t j = 0; j < sums.size(); ++j) sums[j] += factor * values[j];
-            }
-            std::ranges::transform(sums, C->rowAt(i - 1).begin(), narrowTo<T>);
-        }
+        triangleTimesRows(
+            R.numRows(), [&R](int i) { return R.firstRow(i); },
+            [&R](int i) { return R.lastRow(i); }, [&R](int i, int k) { return R.at(k, i); }, b, C);
     });
 }
 
