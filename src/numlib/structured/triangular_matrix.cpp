@@ -250,7 +250,7 @@ T TriangularMatrix<T, triangle>::MinAbs(int* i, int* j) const {
 }
 
 template <std::floating_point T, Triangle triangle>
-void TriangularMatrix<T, triangle>::expandInto(Matrix* A) const {
+void TriangularMatrix<T, triangle>::writeDense(Matrix* A) const {
     ChangeDimensions(order_, order_, A);
     for (int i = 1; i <= order_; ++i)
         std::ranges::copy(row(i), &A->rowAt(i - 1)[firstColumn(i) - 1]);

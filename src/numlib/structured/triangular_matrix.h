@@ -112,7 +112,7 @@ public:
     }
 
     /// The dense square matrix, with zeros outside the triangle.
-    void expandInto(Matrix* A) const;
+    void writeDense(Matrix* A) const;
 
     void Save(const std::string& fileName) const;
     void Save(Binary, const std::string& fileName) const;
