@@ -61,9 +61,7 @@ public:
     void GetOrvMatrixQ(DenseMatrix<T>* Q);
     /// n x n, with A = Q R.
     void GetOrvMatrixR(TriangularMatrix<T, Triangle::upper>* R);
-    void GetRightFactor(TriangularMatrix<T, Triangle::upper>* R)
-        requires std::same_as<T, float>
-    {
+    void GetRightFactor(TriangularMatrix<T, Triangle::upper>* R) requires std::same_as<T, float> {
         GetOrvMatrixR(R);
     }
 
@@ -100,9 +98,7 @@ public:
     void GetOrvMatrixQ(DenseMatrix<T>* Q);
     /// m x m, with A = L Q when no row is dependent. The row and column of a dependent row are 0.
     void GetOrvMatrixL(TriangularMatrix<T, Triangle::lower>* L);
-    void GetLeftFactor(TriangularMatrix<T, Triangle::lower>* L)
-        requires std::same_as<T, float>
-    {
+    void GetLeftFactor(TriangularMatrix<T, Triangle::lower>* L) requires std::same_as<T, float> {
         GetOrvMatrixL(L);
     }
     /// n x (n - rank), an orthonormal basis of the null space.
