@@ -24,8 +24,7 @@ public:
     void Balance(Vector* rowScale, Vector* columnScale);
     /// Rows, then columns, scaled by powers of 2 so that each sum of magnitudes lies in [0.5, 2];
     /// the new matrix is rowScale(i) A(i, j) columnScale(j). Double only.
-    void Equilibrate(Vector* rowScale, Vector* columnScale)
-        requires std::same_as<T, double>;
+    void Equilibrate(Vector* rowScale, Vector* columnScale) requires std::same_as<T, double>;
 
 protected:
     MatrixTransformations() = default;
@@ -56,8 +55,7 @@ void GetNewPointMinimumDistanceFromExistingPoints(const RealVector<T>& x, const 
 /// distance, and `nearest` holds their nearest rows of P in that ranking. Nothing happens when X
 /// has no rows.
 template <class T>
-void GetNewPointsMinimumDistanceFromExistingPoints(const DenseMatrix<T>& X,
-                                                   const DenseMatrix<T>& P,
+void GetNewPointsMinimumDistanceFromExistingPoints(const DenseMatrix<T>& X, const DenseMatrix<T>& P,
                                                    RealVector<T>* distance, OrvVectorInt* order,
                                                    OrvVectorInt* nearest);
 

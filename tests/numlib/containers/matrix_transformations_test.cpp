@@ -124,8 +124,8 @@ TYPED_TEST(Transformations, FatalErrors) {
     using Mat = MatrixOf<TypeParam>;
     using Vec = VectorOf<TypeParam>;
     const std::string text = MatrixTraits<TypeParam>::classText;
-    const std::string square = "numRows != numColumns " + text + reason::indexOutOfRange +
-                               kind::function;
+    const std::string square =
+        "numRows != numColumns " + text + reason::indexOutOfRange + kind::function;
     const std::string dimension = reason::dimensionCheck + std::string(kind::function);
     const std::string grid = std::same_as<TypeParam, float> ? dimension : text + dimension;
     Mat wide(2, 3);
@@ -133,20 +133,28 @@ TYPED_TEST(Transformations, FatalErrors) {
     Vec a;
     Vec b;
     TypeParam d = 0;
-    expectFatal(
-        {{[&] { wide.Balance(&a, &b); }, square + "Balance"},
-         {[&] { HessenbergByElimination(&wide); }, square + "HessenbergByElimination"},
-         {[&] { GetPointsInMultiGrid(OrvVectorInt{2, 1}, Vec{0, 0}, Vec{1, 1}, &X); },
-          "The number of points for each axis must be greater than 1"},
-         {[&] { GetPointsInMultiGrid(OrvVectorInt{2, 2}, Vec{0}, Vec{1, 1}, &X); },
-          grid + "GetPointsInMultiGrid"},
-         // 65536 x 65537 points overflow an int: too large, not a wrong grid.
-         {[&] { GetPointsInMultiGrid(OrvVectorInt{65536, 65537}, Vec{0, 0}, Vec{1, 1}, &X); },
-          grid + "GetPointsInMultiGrid"},
-         {[&] { GetNewPointMinimumDistanceFromExistingPoints(Vec{1}, wide, &d); },
-          text + dimension + "GetNewPointMinimumDistanceFromExistingPoints"},
-         {[&] { GetNewPointsMinimumDistanceFromExistingPoints(Mat(1, 1), wide, &a, nullptr, nullptr); },
-          text + dimension + "GetNewPointsMinimumDistanceFromExistingPoints"}});
+    expectFatal({{[&] { wide.Balance(&a, &b); }, square + "Balance"},
+                 {[&] { HessenbergByElimination(&wide); }, square + "HessenbergByElimination"},
+                 {[&] {
+                      GetPointsInMultiGrid(OrvVectorInt{2, 1}, Vec{0, 0}, Vec{1, 1}, &X);
+                  },
+                  "The number of points for each axis must be greater than 1"},
+                 {[&] {
+                      GetPointsInMultiGrid(OrvVectorInt{2, 2}, Vec{0}, Vec{1, 1}, &X);
+                  },
+                  grid + "GetPointsInMultiGrid"},
+                 // 65536 x 65537 points overflow an int: too large, not a wrong grid.
+                 {[&] {
+                      GetPointsInMultiGrid(OrvVectorInt{65536, 65537}, Vec{0, 0}, Vec{1, 1}, &X);
+                  },
+                  grid + "GetPointsInMultiGrid"},
+                 {[&] { GetNewPointMinimumDistanceFromExistingPoints(Vec{1}, wide, &d); },
+                  text + dimension + "GetNewPointMinimumDistanceFromExistingPoints"},
+                 {[&] {
+                      GetNewPointsMinimumDistanceFromExistingPoints(Mat(1, 1), wide, &a, nullptr,
+                                                                    nullptr);
+                  },
+                  text + dimension + "GetNewPointsMinimumDistanceFromExistingPoints"}});
     EXPECT_EQ(X.numRows(), 0);
 }
 
