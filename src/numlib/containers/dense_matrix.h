@@ -138,24 +138,16 @@ public:
     void ScaleColumns(const Vector& v);
 
     /// S = A^T A and S = A A^T.
-    void TProductSymmetric(SymmetricMatrix<T>* S) const
-        requires std::same_as<T, double>
-    {
+    void TProductSymmetric(SymmetricMatrix<T>* S) const requires std::same_as<T, double> {
         numlib::TProductSymmetric(*this, S);
     }
-    void ProductTSymmetric(SymmetricMatrix<T>* S) const
-        requires std::same_as<T, double>
-    {
+    void ProductTSymmetric(SymmetricMatrix<T>* S) const requires std::same_as<T, double> {
         numlib::ProductTSymmetric(*this, S);
     }
-    void TProductToSymmetric(SymmetricMatrix<T>* S) const
-        requires std::same_as<T, float>
-    {
+    void TProductToSymmetric(SymmetricMatrix<T>* S) const requires std::same_as<T, float> {
         numlib::TProductSymmetric(*this, S);
     }
-    void ProductTToSymmetric(SymmetricMatrix<T>* S) const
-        requires std::same_as<T, float>
-    {
+    void ProductTToSymmetric(SymmetricMatrix<T>* S) const requires std::same_as<T, float> {
         numlib::ProductTSymmetric(*this, S);
     }
 
