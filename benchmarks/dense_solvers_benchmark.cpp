@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "harness.h"
+#include "numlib/factored/singular_value_decomposition.h"
 #include "numlib/factored/tridiagonal.h"
 #include "records/floating_point.h"
 
 extern "C" {
 void dgtsv_(const int* n, const int* nrhs, double* dl, double* d, double* du, double* b,
             const int* ldb, int* info);
+void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, double* a,
+             const int* lda, double* s, double* u, const int* ldu, double* vt, const int* ldvt,
+             double* work, const int* lwork, int* info);
 }
 
 namespace {
@@ -83,6 +87,47 @@ void tridiagonalWithoutPivoting(benchmark::State& state) {
     tridiagonalSolve<numlib::OrvFactoredDoubleTridiagonalWithoutPivoting>(state);
 }
 
+/// The full decomposition, U W V^T, of a square matrix.
+void singularValueDecomposition(benchmark::State& state) {
+    const int n = state.range();
+    numlib::OrvMatrixDouble A(n, n);
+    const std::vector<double> values = randomValues(n * n, 0, 5);
+    std::ranges::copy(values, A.elements().begin());
+    numlib::OrvFactoredDoubleSVD F;
+    for (auto _ : state) {
+        F = A;
+        benchmark::DoNotOptimize(F.IsSingular());
+    }
+    benchmarks::setTarget(
+        state, {.reference = "lapackSingularValueDecomposition/" + std::to_string(n), .ratio = 2});
+}
+
+void lapackSingularValueDecomposition(benchmark::State& state) {
+    const int n = state.range();
+    const std::vector<double> values = randomValues(n * n, 0, 5);
+    std::vector<double> a;
+    std::vector<double> s(n);
+    std::vector<double> u(n * n);
+    std::vector<double> vt(n * n);
+    int lwork = -1;
+    int info = 0;
+    double size = 0;
+    const char all = 'A';
+    const records::MaskedFloatingPointFaults masked;
+    a = values;
+    dgesvd_(&all, &all, &n, &n, a.data(), &n, s.data(), u.data(), &n, vt.data(), &n, &size, &lwork,
+            &info);
+    lwork = static_cast<int>(size);
+    std::vector<double> work(lwork);
+    for (auto _ : state) {
+        a = values;
+        dgesvd_(&all, &all, &n, &n, a.data(), &n, s.data(), u.data(), &n, vt.data(), &n,
+                work.data(), &lwork, &info);
+    }
+}
+
+BENCHMARK(lapackSingularValueDecomposition)->Arg(50)->Arg(500);
+BENCHMARK(singularValueDecomposition)->Arg(50)->Arg(500);
 BENCHMARK(lapackTridiagonalSolve)->Arg(50)->Arg(500);
 BENCHMARK(tridiagonalWithPivoting)->Arg(50)->Arg(500);
 BENCHMARK(tridiagonalWithoutPivoting)->Arg(50)->Arg(500);

@@ -107,6 +107,8 @@ protected:
     /// Make the factors current, consuming or keeping the matrix.
     void PrepOnlySolve();
     void PrepSolve();
+    /// Drops factors made by PrepSolve, so that the next request factorizes the matrix again.
+    void releaseFactors();
 
     Matrix& factors() { return factors_; }
     /// Whether there are factors, even if the matrix has been changed since.

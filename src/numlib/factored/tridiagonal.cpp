@@ -220,5 +220,8 @@ void FactoredTridiagonalWithPivoting<T>::Solution(std::span<T> x) {
 template class FactoredTridiagonal<double>;
 template class FactoredTridiagonalWithoutPivoting<double>;
 template class FactoredTridiagonalWithPivoting<double>;
+template class FactoredTridiagonal<float>;
+template class FactoredTridiagonalWithoutPivoting<float>;
+template class FactoredTridiagonalWithPivoting<float>;
 
 }  // namespace numlib

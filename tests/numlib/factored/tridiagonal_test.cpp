@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "numlib/both_precisions.h"
 #include "numlib/factored/lapack_reference.h"
 #include "numlib/library_checks.h"
 #include "records/floating_point.h"
@@ -75,7 +76,6 @@ public:
     }
 };
 
-using ElementTypes = testing::Types<double>;
 TYPED_TEST_SUITE(Tridiagonal, ElementTypes);
 
 TYPED_TEST(Tridiagonal, SolvesLikeLapackWithResidualsOfRounding) {
@@ -223,6 +223,39 @@ TYPED_TEST(Tridiagonal, ReadsItsFileAndRefusesBadOnes) {
                  {[] { typename Self::Plain("huge.txt"); }, message(reason::cannotRead)},
                  {[] { typename Self::Plain("empty.txt"); }, message(reason::cannotRead)},
                  {[] { typename Self::Plain("small.txt"); }, message(reason::dimensionCheck)}});
+}
+
+}  // namespace
+}  // namespace numlib
+
+namespace numlib {
+namespace {
+
+TEST(TridiagonalFloat, SaturatesAtTheFloatRangeButForTheLastUnknown) {
+    const TrappedFaults trapped;
+    OrvVector l{0, 0};
+    OrvVector d{1e-30, 1, 1};
+    OrvVector u{0, 0};
+    OrvFactoredTridiagonalWithoutPivoting F(&l, &d, &u);
+    OrvVector x{1e10, 1, 1};
+    Solve(&F, &x);
+    EXPECT_EQ(x[1], std::numeric_limits<float>::max());
+
+    OrvVector lower(39);
+    OrvVector diagonal(40);
+    OrvVector upper(39);
+    diagonal = 10.0;
+    OrvFactoredTridiagonalWithPivoting G(&lower, &diagonal, &upper);
+    EXPECT_EQ(G.Determinant(), std::numeric_limits<float>::max());
+
+    OrvVector a{1, 1};
+    OrvVector b{2, 2, 2};
+    OrvVector c{1, 1};
+    G.SetDiagonals(&a, &b, &c);
+    EXPECT_THAT(printedBy([&] { G.Print(); }),
+                HasSubstr(" No. " + std::to_string(G.objectNumber()) +
+                          "\nRows 3\n                 2.00000000e+00 "
+                          "1.00000000e+00\n 1.00000000e+00 2.00000000e+00 1.00000000e+00"));
 }
 
 }  // namespace
