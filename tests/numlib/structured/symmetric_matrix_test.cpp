@@ -7,8 +7,8 @@
 
 #include "../both_precisions.h"
 #include "../library_checks.h"
-#include "numlib/factored/inverse_products.h"
 #include "numlib/structured/symmetric_matrix.h"
+#include "placements.h"
 #include "records/floating_point.h"
 
 extern "C" {
@@ -151,59 +151,29 @@ TYPED_TEST(BothPrecisions, SymmetricAccessFoldsTheIndices) {
     EXPECT_TRUE(S == S);
 }
 
-/// Each operation with S beside the dense operation that it must equal.
 template <class T>
-struct SymmetricCase {
-    const char* name;
-    void (*operate)(const SymmetricMatrix<T>&, const DenseMatrix<T>&, DenseMatrix<T>*);
-    void (*overwrite)(const SymmetricMatrix<T>&, DenseMatrix<T>*);
-    DenseMatrix<T> (*expected)(const DenseMatrix<T>& S, const DenseMatrix<T>& A);
-};
-
-template <class T>
-DenseMatrix<T> transposedOf(DenseMatrix<T> A) {
-    Transpose(&A);
-    return A;
-}
-
-template <class T>
-DenseMatrix<T> inverseOf(const DenseMatrix<T>& A) {
-    DenseMatrix<T> identity(A.numRows(), A.numRows());
-    identity.SetDiagonal(0, 1.0);
-    IProduct(A, &identity);
-    return identity;
-}
-
-#define WITH_S_FIRST(function)                                        \
-    [](const auto& S, const auto& A, auto* C) { function(S, A, C); }, \
-        [](const auto& S, auto* A) { function(S, A); }
-#define WITH_A_FIRST(function)                                        \
-    [](const auto& S, const auto& A, auto* C) { function(A, S, C); }, \
-        [](const auto& S, auto* A) { function(A, S); }
-
-template <class T>
-std::vector<SymmetricCase<T>> symmetricCases() {
+std::vector<PlacementCase<SymmetricMatrix<T>>> symmetricCases() {
     using M = DenseMatrix<T>;
     return {
         {"A+S", WITH_A_FIRST(Sum), [](const M& S, const M& A) { return A + S; }},
-        {"S+A", WITH_S_FIRST(Sum), [](const M& S, const M& A) { return S + A; }},
+        {"S+A", WITH_X_FIRST(Sum), [](const M& S, const M& A) { return S + A; }},
         {"A-S", WITH_A_FIRST(Difference), [](const M& S, const M& A) { return A - S; }},
-        {"S-A", WITH_S_FIRST(Difference), [](const M& S, const M& A) { return S - A; }},
+        {"S-A", WITH_X_FIRST(Difference), [](const M& S, const M& A) { return S - A; }},
         {"AS", WITH_A_FIRST(Product), [](const M& S, const M& A) { return A * S; }},
-        {"SA", WITH_S_FIRST(Product), [](const M& S, const M& A) { return S * A; }},
+        {"SA", WITH_X_FIRST(Product), [](const M& S, const M& A) { return S * A; }},
         {"A'S", WITH_A_FIRST(TProduct), [](const M& S, const M& A) { return A % S; }},
-        {"S'A", WITH_S_FIRST(TProduct), [](const M& S, const M& A) { return S * A; }},
+        {"S'A", WITH_X_FIRST(TProduct), [](const M& S, const M& A) { return S * A; }},
         {"AS'", WITH_A_FIRST(ProductT), [](const M& S, const M& A) { return A * S; }},
-        {"SA'", WITH_S_FIRST(ProductT), [](const M& S, const M& A) { return S * transposedOf(A); }},
+        {"SA'", WITH_X_FIRST(ProductT), [](const M& S, const M& A) { return S * transposedOf(A); }},
         {"A^-1S", WITH_A_FIRST(IProduct), [](const M& S, const M& A) { return inverseOf(A) * S; }},
         {"A^-TS", WITH_A_FIRST(ITProduct),
          [](const M& S, const M& A) { return transposedOf(inverseOf(A)) * S; }},
         {"A^-1S'", WITH_A_FIRST(IProductT),
          [](const M& S, const M& A) { return inverseOf(A) * S; }},
-        {"SA^-1", WITH_S_FIRST(ProductI), [](const M& S, const M& A) { return S * inverseOf(A); }},
-        {"SA^-T", WITH_S_FIRST(ProductIT),
+        {"SA^-1", WITH_X_FIRST(ProductI), [](const M& S, const M& A) { return S * inverseOf(A); }},
+        {"SA^-T", WITH_X_FIRST(ProductIT),
          [](const M& S, const M& A) { return S * transposedOf(inverseOf(A)); }},
-        {"S'A^-1", WITH_S_FIRST(TProductI),
+        {"S'A^-1", WITH_X_FIRST(TProductI),
          [](const M& S, const M& A) { return S * inverseOf(A); }},
     };
 }
@@ -211,23 +181,8 @@ std::vector<SymmetricCase<T>> symmetricCases() {
 TYPED_TEST(BothPrecisions, SymmetricWithDenseMatricesInEveryPlacement) {
     using Matrix = MatrixOf<TypeParam>;
     const SymmetricMatrix<TypeParam> S = randomSymmetric<TypeParam>(4, 3);
-    const Matrix full = S;
     const Matrix A = randomDense<TypeParam>(4, 4, 4);
-    for (const auto& [name, operate, overwrite, expected] : symmetricCases<TypeParam>()) {
-        SCOPED_TRACE(name);
-        const Matrix reference = expected(full, A);
-        Matrix apart = randomDense<TypeParam>(2, 3, 5);
-        operate(S, A, &apart);
-        Matrix same = A;
-        operate(S, same, &same);
-        Matrix overwritten = A;
-        overwrite(S, &overwritten);
-        for (const Matrix* result : {&apart, &same, &overwritten}) {
-            EXPECT_THAT(valuesOf(*result),
-                        testing::Pointwise(testing::FloatNear(256 * epsilonOf<TypeParam>),
-                                           valuesOf(reference)));
-        }
-    }
+    expectEveryPlacement(symmetricCases<TypeParam>(), S, A, 256 * epsilonOf<TypeParam>);
     const std::string mismatch =
         SymmetricTraits<TypeParam>::classText + "\nIndex out of range\n\nFunction: "s;
     Matrix C;
