@@ -144,20 +144,11 @@ TYPED_TEST(Diagonal, ProductsWithVectorsAndDiagonals) {
     });
 }
 
+/// The shared cases, and those with the inverse of D.
 template <class T>
 std::vector<PlacementCase<DiagonalMatrix<T>>> denseCases() {
     using M = DenseMatrix<T>;
-    return {
-        {"A+D", WITH_A_FIRST(Sum), [](const M& D, const M& A) { return A + D; }},
-        {"D+A", WITH_X_FIRST(Sum), [](const M& D, const M& A) { return D + A; }},
-        {"A-D", WITH_A_FIRST(Difference), [](const M& D, const M& A) { return A - D; }},
-        {"D-A", WITH_X_FIRST(Difference), [](const M& D, const M& A) { return D - A; }},
-        {"AD", WITH_A_FIRST(Product), [](const M& D, const M& A) { return A * D; }},
-        {"DA", WITH_X_FIRST(Product), [](const M& D, const M& A) { return D * A; }},
-        {"A'D", WITH_A_FIRST(TProduct), [](const M& D, const M& A) { return A % D; }},
-        {"D'A", WITH_X_FIRST(TProduct), [](const M& D, const M& A) { return D * A; }},
-        {"AD'", WITH_A_FIRST(ProductT), [](const M& D, const M& A) { return A * D; }},
-        {"DA'", WITH_X_FIRST(ProductT), [](const M& D, const M& A) { return D * transposedOf(A); }},
+    std::vector<PlacementCase<DiagonalMatrix<T>>> cases{
         {"D^-1A", WITH_X_FIRST(IProduct), [](const M& D, const M& A) { return inverseOf(D) * A; }},
         {"D^-TA", WITH_X_FIRST(ITProduct), [](const M& D, const M& A) { return inverseOf(D) * A; }},
         {"AD^-1", WITH_A_FIRST(ProductI), [](const M& D, const M& A) { return A * inverseOf(D); }},
@@ -166,17 +157,11 @@ std::vector<PlacementCase<DiagonalMatrix<T>>> denseCases() {
          [](const M& D, const M& A) { return inverseOf(D) * transposedOf(A); }},
         {"A'D^-1", WITH_A_FIRST(TProductI),
          [](const M& D, const M& A) { return A % inverseOf(D); }},
-        {"A^-1D", WITH_A_FIRST(IProduct), [](const M& D, const M& A) { return inverseOf(A) * D; }},
-        {"A^-TD", WITH_A_FIRST(ITProduct),
-         [](const M& D, const M& A) { return transposedOf(inverseOf(A)) * D; }},
-        {"A^-1D'", WITH_A_FIRST(IProductT),
-         [](const M& D, const M& A) { return inverseOf(A) * D; }},
-        {"DA^-1", WITH_X_FIRST(ProductI), [](const M& D, const M& A) { return D * inverseOf(A); }},
-        {"DA^-T", WITH_X_FIRST(ProductIT),
-         [](const M& D, const M& A) { return D * transposedOf(inverseOf(A)); }},
-        {"D'A^-1", WITH_X_FIRST(TProductI),
-         [](const M& D, const M& A) { return D * inverseOf(A); }},
     };
+    for (auto& shared : casesOfAShapeEqualToItsTranspose<DiagonalMatrix<T>>()) {
+        cases.push_back(shared);
+    }
+    return cases;
 }
 
 TYPED_TEST(Diagonal, ProductsWithDenseMatricesInEveryPlacement) {

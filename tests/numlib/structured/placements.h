@@ -45,6 +45,35 @@ struct PlacementCase {
     [](const auto& X, const auto& A, auto* C) { function(A, X, C); }, \
         [](const auto& X, auto* A) { function(A, X); }
 
+/// The sums, differences and products with a dense A, with and without its inverse, of a shape X
+/// for which X^T = X.
+template <class Structured>
+std::vector<PlacementCase<Structured>> casesOfAShapeEqualToItsTranspose() {
+    using M = DenseMatrix<typename Structured::Element>;
+    return {
+        {"A+X", WITH_A_FIRST(Sum), [](const M& X, const M& A) { return A + X; }},
+        {"X+A", WITH_X_FIRST(Sum), [](const M& X, const M& A) { return X + A; }},
+        {"A-X", WITH_A_FIRST(Difference), [](const M& X, const M& A) { return A - X; }},
+        {"X-A", WITH_X_FIRST(Difference), [](const M& X, const M& A) { return X - A; }},
+        {"AX", WITH_A_FIRST(Product), [](const M& X, const M& A) { return A * X; }},
+        {"XA", WITH_X_FIRST(Product), [](const M& X, const M& A) { return X * A; }},
+        {"A'X", WITH_A_FIRST(TProduct), [](const M& X, const M& A) { return A % X; }},
+        {"X'A", WITH_X_FIRST(TProduct), [](const M& X, const M& A) { return X * A; }},
+        {"AX'", WITH_A_FIRST(ProductT), [](const M& X, const M& A) { return A * X; }},
+        {"XA'", WITH_X_FIRST(ProductT), [](const M& X, const M& A) { return X * transposedOf(A); }},
+        {"A^-1X", WITH_A_FIRST(IProduct), [](const M& X, const M& A) { return inverseOf(A) * X; }},
+        {"A^-TX", WITH_A_FIRST(ITProduct),
+         [](const M& X, const M& A) { return transposedOf(inverseOf(A)) * X; }},
+        {"A^-1X'", WITH_A_FIRST(IProductT),
+         [](const M& X, const M& A) { return inverseOf(A) * X; }},
+        {"XA^-1", WITH_X_FIRST(ProductI), [](const M& X, const M& A) { return X * inverseOf(A); }},
+        {"XA^-T", WITH_X_FIRST(ProductIT),
+         [](const M& X, const M& A) { return X * transposedOf(inverseOf(A)); }},
+        {"X'A^-1", WITH_X_FIRST(TProductI),
+         [](const M& X, const M& A) { return X * inverseOf(A); }},
+    };
+}
+
 /// Each case with the result apart, with A as the result, and with A overwritten.
 template <class Structured>
 void expectEveryPlacement(const std::vector<PlacementCase<Structured>>& cases, const Structured& X,

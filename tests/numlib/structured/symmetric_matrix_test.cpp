@@ -151,38 +151,12 @@ TYPED_TEST(BothPrecisions, SymmetricAccessFoldsTheIndices) {
     EXPECT_TRUE(S == S);
 }
 
-template <class T>
-std::vector<PlacementCase<SymmetricMatrix<T>>> symmetricCases() {
-    using M = DenseMatrix<T>;
-    return {
-        {"A+S", WITH_A_FIRST(Sum), [](const M& S, const M& A) { return A + S; }},
-        {"S+A", WITH_X_FIRST(Sum), [](const M& S, const M& A) { return S + A; }},
-        {"A-S", WITH_A_FIRST(Difference), [](const M& S, const M& A) { return A - S; }},
-        {"S-A", WITH_X_FIRST(Difference), [](const M& S, const M& A) { return S - A; }},
-        {"AS", WITH_A_FIRST(Product), [](const M& S, const M& A) { return A * S; }},
-        {"SA", WITH_X_FIRST(Product), [](const M& S, const M& A) { return S * A; }},
-        {"A'S", WITH_A_FIRST(TProduct), [](const M& S, const M& A) { return A % S; }},
-        {"S'A", WITH_X_FIRST(TProduct), [](const M& S, const M& A) { return S * A; }},
-        {"AS'", WITH_A_FIRST(ProductT), [](const M& S, const M& A) { return A * S; }},
-        {"SA'", WITH_X_FIRST(ProductT), [](const M& S, const M& A) { return S * transposedOf(A); }},
-        {"A^-1S", WITH_A_FIRST(IProduct), [](const M& S, const M& A) { return inverseOf(A) * S; }},
-        {"A^-TS", WITH_A_FIRST(ITProduct),
-         [](const M& S, const M& A) { return transposedOf(inverseOf(A)) * S; }},
-        {"A^-1S'", WITH_A_FIRST(IProductT),
-         [](const M& S, const M& A) { return inverseOf(A) * S; }},
-        {"SA^-1", WITH_X_FIRST(ProductI), [](const M& S, const M& A) { return S * inverseOf(A); }},
-        {"SA^-T", WITH_X_FIRST(ProductIT),
-         [](const M& S, const M& A) { return S * transposedOf(inverseOf(A)); }},
-        {"S'A^-1", WITH_X_FIRST(TProductI),
-         [](const M& S, const M& A) { return S * inverseOf(A); }},
-    };
-}
-
 TYPED_TEST(BothPrecisions, SymmetricWithDenseMatricesInEveryPlacement) {
     using Matrix = MatrixOf<TypeParam>;
     const SymmetricMatrix<TypeParam> S = randomSymmetric<TypeParam>(4, 3);
     const Matrix A = randomDense<TypeParam>(4, 4, 4);
-    expectEveryPlacement(symmetricCases<TypeParam>(), S, A, 256 * epsilonOf<TypeParam>);
+    expectEveryPlacement(casesOfAShapeEqualToItsTranspose<SymmetricMatrix<TypeParam>>(), S, A,
+                         256 * epsilonOf<TypeParam>);
     const std::string mismatch =
         SymmetricTraits<TypeParam>::classText + "\nIndex out of range\n\nFunction: "s;
     Matrix C;
