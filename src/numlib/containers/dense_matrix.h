@@ -46,6 +46,7 @@ public:
     DenseMatrix& operator=(const Vector& v);
     /// Sets every element.
     DenseMatrix& operator=(double c);
+    void SetAllValues(const T& c) requires SinglePrecision<T> { *this = c; }
 
     // Shape and raw access
 

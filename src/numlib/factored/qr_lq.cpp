@@ -12,7 +12,7 @@ void FactoredQRLQBase<T>::SetPrecision(double precision) {
     if (this->isFactored()) {
         OrvWarningMessage("SetPrecision does not affect the solution");
     } else {
-        precision_ = static_cast<T>(precision);
+        precision_ = narrowTo<T>(precision);
     }
 }
 
@@ -75,9 +75,8 @@ double FactoredQRLQBase<T>::ConditionNumberEvaluation() {
 
 template <std::floating_point T>
 double FactoredQRLQBase<T>::DeterminantEvaluation() {
-    double product = 1;
-    for (const T element : diagonal_) product *= -element;  // each reflection contributes -1
-    return product;
+    // Each reflection contributes -1.
+    return productOf(static_cast<int>(diagonal_.size()), [this](int k) { return -diagonal_[k]; });
 }
 
 // QR
