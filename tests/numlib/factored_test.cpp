@@ -416,6 +416,13 @@ TYPED_TEST(QRLQ, OrthogonalFactorsTriangulate) {
     EXPECT_THAT(valuesOf(other), near(transposedCopy(P)));
     lq.GetOrvMatrixQ(&other);
     EXPECT_THAT(valuesOf(other), near(transposedCopy(Q)));
+
+    TriangularMatrix<TypeParam, Triangle::upper> upper;
+    qr.GetOrvMatrixR(&upper);
+    EXPECT_THAT(valuesOf(Q * Matrix(upper)), near(A));
+    TriangularMatrix<TypeParam, Triangle::lower> lower;
+    lq.GetOrvMatrixL(&lower);
+    EXPECT_THAT(valuesOf(Matrix(lower)), near(transposedCopy(Matrix(upper))));
 }
 
 TYPED_TEST(QRLQ, DependentColumnsGetZeroUnknowns) {
@@ -469,6 +476,17 @@ TYPED_TEST(QRLQ, DependentEquationsAreIgnoredAndWidenTheNullSpace) {
 
     TransposeSolve(F, Vector{1, 1, 6, 8}, &x);
     EXPECT_THAT(valuesOf(x), near(Vector{1, 0, 2}));
+
+    // L has no row and no column for the dependent equation; L Q gives the others.
+    TriangularMatrix<TypeParam, Triangle::lower> L(1, 1);
+    F.GetOrvMatrixL(&L);
+    Matrix Q;
+    F.GetOrvMatrixQ(&Q);
+    Matrix independent = A;
+    independent.SetRow(2, 0.0);
+    EXPECT_THAT(valuesOf(Matrix(L) * Q), near(independent));
+    EXPECT_THAT(valuesOf(Matrix(L).GetRow(2)), ElementsAre(0, 0, 0));
+    EXPECT_THAT(valuesOf(Matrix(L).GetColumn(2)), ElementsAre(0, 0, 0));
 }
 
 TEST(LQDouble, ARemainderAtTheThresholdIsDependent) {

@@ -6,14 +6,22 @@
 #include <initializer_list>
 #include <utility>
 
+#include "numlib/containers/matrix_reductions.h"
 #include "numlib/containers/real_vector.h"
 
 namespace numlib {
 
+/// A structured matrix (diagonal, symmetric, triangular, ...) that writes itself, in full, into a
+/// dense one.
+template <class Shape, class T>
+concept WritesDenseMatrix = requires(const Shape& S, DenseMatrix<T>* A) {
+    S.writeDense(A);
+};
+
 /// A dimension below 1 gives the empty, 0 x 0 matrix. Assignment keeps the object's number and,
 /// if the number of elements stays, its memory.
 template <std::floating_point T>
-class DenseMatrix : public OrvObject, public Numbered<DenseMatrix<T>> {
+class DenseMatrix : public OrvObject, public Numbered<DenseMatrix<T>>, public MatrixReductions<T> {
 public:
     using Element = T;
     using Traits = MatrixTraits<T>;
@@ -35,6 +43,9 @@ public:
     explicit DenseMatrix(const std::string& fileName);
     DenseMatrix(const std::string& fileName, Sparse);
     DenseMatrix(Binary, const std::string& fileName);
+    /// The full matrix of a structured one.
+    template <class Shape>
+    requires WritesDenseMatrix<Shape, T> DenseMatrix(const Shape& S) { S.writeDense(this); }
 
     DenseMatrix(const DenseMatrix&) = default;
     DenseMatrix(DenseMatrix&& source) noexcept;
@@ -47,6 +58,11 @@ public:
     /// Sets every element.
     DenseMatrix& operator=(double c);
     void SetAllValues(const T& c) requires SinglePrecision<T> { *this = c; }
+    template <class Shape>
+    requires WritesDenseMatrix<Shape, T> DenseMatrix& operator=(const Shape& S) {
+        S.writeDense(this);
+        return *this;
+    }
 
     // Shape and raw access
 

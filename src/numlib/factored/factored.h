@@ -1,10 +1,6 @@
 // The base of the dense factorizations: a matrix that factorizes itself when first asked to solve.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "numlib/containers/dense_matrix.h"
 #include "numlib/factored/block.h"
 #include "numlib/factored/traits.h"
@@ -14,25 +10,6 @@ namespace numlib {
 template <class T>
 Block<T> blockOf(DenseMatrix<T>& A) {
     return {A.elements().data(), A.numRows(), A.numColumns()};
-}
-
-/// The product of factor(0) ... factor(count - 1), formed without overflow or underflow on the way:
-/// a determinant is often far outside the range of its elements while its factors are not. A
-/// product beyond the range of a double saturates.
-template <class Factor>
-double productOf(int count, Factor factor) {
-    double mantissa = 1;
-    long exponent = 0;
-    for (int k = 0; k < count && std::isfinite(mantissa) && mantissa != 0; ++k) {
-        int shift = 0;
-        mantissa = std::frexp(mantissa * factor(k), &shift);
-        exponent += shift;
-    }
-    if (!std::isfinite(mantissa) || mantissa == 0) return mantissa;
-    constexpr int widest = std::numeric_limits<double>::max_exponent;
-    constexpr int narrowest = std::numeric_limits<double>::min_exponent - 60;
-    if (exponent > widest) return std::copysign(std::numeric_limits<double>::max(), mantissa);
-    return std::ldexp(mantissa, static_cast<int>(std::max<long>(exponent, narrowest)));
 }
 
 /// Which of A x = b and A^T x = b to solve.
@@ -131,6 +108,8 @@ protected:
     /// Make the factors current, consuming or keeping the matrix.
     void PrepOnlySolve();
     void PrepSolve();
+    /// Drops factors made by PrepSolve, so that the next request factorizes the matrix again.
+    void releaseFactors();
 
     Matrix& factors() { return factors_; }
     /// Whether there are factors, even if the matrix has been changed since.

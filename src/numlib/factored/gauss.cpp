@@ -8,6 +8,7 @@
 #include "lu/kernels.h"
 #include "numlib/factored/block_kernels.h"
 #include "numlib/factored/growing_solution.h"
+#include "numlib/factored/saturating_product.h"
 
 namespace numlib {
 namespace {
@@ -162,7 +163,9 @@ double FactoredGaussBase<T>::ConditionNumberEvaluation() {
 template <std::floating_point T>
 double FactoredGaussBase<T>::DeterminantEvaluation() {
     const Block<T> a = triangles();
-    return productOf(a.rows, [&](int k) { return pivots_[k] == k ? a(k, k) : -a(k, k); });
+    SaturatingProduct product;
+    for (int k = 0; k < a.rows; ++k) product *= pivots_[k] == k ? a(k, k) : -a(k, k);
+    return product.value<T>();
 }
 
 template <std::floating_point T>
