@@ -103,8 +103,10 @@ public:
         x_ = subSolve(A_, b_);
         bool moved = false;
         for (int j = 1; j <= n_; ++j) {
-            if (x_[j] < xMin_[j]) bind(j, Bound::lower);
-            else if (x_[j] > xMax_[j]) bind(j, Bound::upper);
+            if (x_[j] < xMin_[j])
+                bind(j, Bound::lower);
+            else if (x_[j] > xMax_[j])
+                bind(j, Bound::upper);
             moved = moved || state_[j] != Bound::free;
         }
         if (!moved) return x_;
@@ -127,7 +129,8 @@ private:
     /// The trial point: the least-squares solution in the free unknowns, the others at their
     /// bounds.
     RealVector<T> trial() const {
-        const DenseMatrix<T> free = columnsOf(A_, [this](int j) { return state_[j] == Bound::free; });
+        const DenseMatrix<T> free =
+            columnsOf(A_, [this](int j) { return state_[j] == Bound::free; });
         RealVector<T> rhs = b_;
         RealVector<T> bound(n_);
         for (int j = 1; j <= n_; ++j) {
@@ -180,13 +183,16 @@ private:
                 return;
             }
             for (int j = 1; j <= n_; ++j) {
-                if (state_[j] == Bound::free) x_[j] = narrowTo<T>(x_[j] + alpha * (double{z[j]} - x_[j]));
+                if (state_[j] == Bound::free)
+                    x_[j] = narrowTo<T>(x_[j] + alpha * (double{z[j]} - x_[j]));
             }
             bind(blocking, z[blocking] < xMin_[blocking] ? Bound::lower : Bound::upper);
             for (int j = 1; j <= n_; ++j) {
                 if (state_[j] != Bound::free) continue;
-                if (x_[j] <= xMin_[j]) bind(j, Bound::lower);
-                else if (x_[j] >= xMax_[j]) bind(j, Bound::upper);
+                if (x_[j] <= xMin_[j])
+                    bind(j, Bound::lower);
+                else if (x_[j] >= xMax_[j])
+                    bind(j, Bound::upper);
             }
         }
     }
@@ -251,7 +257,8 @@ RealVector<T> NonNegativeLinearLeastSquares(const DenseMatrix<T>& A, const RealV
     for (int pass = 0; pass < maxPasses; ++pass) {
         // The passive solve, stepping back into the feasible region while it is not.
         for (int step = 0; step <= n && std::ranges::count(passive, 1) > 0; ++step) {
-            const RealVector<T> e = subSolve(columnsOf(A, [&](int j) { return passive[j] != 0; }), b);
+            const RealVector<T> e =
+                subSolve(columnsOf(A, [&](int j) { return passive[j] != 0; }), b);
             RealVector<T> z(n);
             double smallest = big;
             for (int j = 1, t = 1; j <= n; ++j) {
@@ -305,10 +312,12 @@ RealVector<T> NonNegativeLinearLeastSquares(const DenseMatrix<T>& A, const RealV
             if (entering == 0 || w[j] > w[entering]) entering = j;
         }
         const double tolerance = ConstrainedTraits<T>::nonNegativeDual;
-        if (entering == 0 && lastRemoved != 0 && !passive[lastRemoved] && w[lastRemoved] > tolerance) {
+        if (entering == 0 && lastRemoved != 0 && !passive[lastRemoved] &&
+            w[lastRemoved] > tolerance) {
             entering = lastRemoved;
             ++reentries;
-            if (grown) OrvFatalError("Incompatible system in NonNegativeLinearLeastSquares function");
+            if (grown)
+                OrvFatalError("Incompatible system in NonNegativeLinearLeastSquares function");
         }
         if (entering == 0 || w[entering] < tolerance || reentries >= 10) return x;
         passive[entering] = 1;
@@ -475,44 +484,43 @@ bool ClassifyConstraints(FactoredLQ<T>* F, RealVector<T>* x, const DenseMatrix<T
         RealVector<T> unit(n);
         unit[j] = 1;
         const T value = (*x)[j];
-        (*variableClass)[j] = outside(unit) >= precision                ? 0
-                              : value < xMin[j] || value > xMax[j]     ? -1
-                              : value == xMin[j] || value == xMax[j]   ? 2
-                                                                        : 1;
+        (*variableClass)[j] = outside(unit) >= precision             ? 0
+                              : value < xMin[j] || value > xMax[j]   ? -1
+                              : value == xMin[j] || value == xMax[j] ? 2
+                                                                     : 1;
     }
     ChangeDimensions(G.numRows(), constraintClass);
     for (int i = 1; i <= G.numRows(); ++i) {
         const RealVector<T> row = G.GetRow(i);
         const double gap = h[i] - Dot(row, *x);
         (*constraintClass)[i] = outside(row) >= precision ? 0
-                                : std::abs(gap) < 1e-5     ? 2
-                                : gap < 0                  ? 1
-                                                           : -1;
+                                : std::abs(gap) < 1e-5    ? 2
+                                : gap < 0                 ? 1
+                                                          : -1;
     }
     return false;
 }
 
-#define INSTANTIATE(T)                                                                           \
-    template RealVector<T> NonNegativeLinearLeastSquares(const DenseMatrix<T>&,                  \
-                                                         const RealVector<T>&);                  \
-    template RealVector<T> BoundedLinearLeastSquares(const DenseMatrix<T>&, const RealVector<T>&, \
-                                                     RealVector<T>&, RealVector<T>&);            \
-    template RealVector<T> WeightedLinearLeastSquares(const DenseMatrix<T>&,                     \
-                                                      const RealVector<T>&, DiagonalMatrix<T>);  \
-    template RealVector<T> WeightedBoundedLinearLeastSquares(                                    \
-        const DenseMatrix<T>&, const RealVector<T>&, DiagonalMatrix<T>, RealVector<T>&,          \
-        RealVector<T>&);                                                                         \
-    template RealVector<T> LeastDistanceProgramming(const DenseMatrix<T>&, const RealVector<T>&); \
-    template RealVector<T> LeastDistanceProgramming(const RealVector<T>&, const RealVector<T>&,  \
-                                                    const DenseMatrix<T>&, const RealVector<T>&); \
-    template RealVector<T> EqualityConstrainedLeastSquares(                                      \
+#define INSTANTIATE(T)                                                                             \
+    template RealVector<T> NonNegativeLinearLeastSquares(const DenseMatrix<T>&,                    \
+                                                         const RealVector<T>&);                    \
+    template RealVector<T> BoundedLinearLeastSquares(const DenseMatrix<T>&, const RealVector<T>&,  \
+                                                     RealVector<T>&, RealVector<T>&);              \
+    template RealVector<T> WeightedLinearLeastSquares(const DenseMatrix<T>&, const RealVector<T>&, \
+                                                      DiagonalMatrix<T>);                          \
+    template RealVector<T> WeightedBoundedLinearLeastSquares(                                      \
+        const DenseMatrix<T>&, const RealVector<T>&, DiagonalMatrix<T>, RealVector<T>&,            \
+        RealVector<T>&);                                                                           \
+    template RealVector<T> LeastDistanceProgramming(const DenseMatrix<T>&, const RealVector<T>&);  \
+    template RealVector<T> LeastDistanceProgramming(const RealVector<T>&, const RealVector<T>&,    \
+                                                    const DenseMatrix<T>&, const RealVector<T>&);  \
+    template RealVector<T> EqualityConstrainedLeastSquares(                                        \
         const DenseMatrix<T>&, const RealVector<T>&, const DenseMatrix<T>&, const RealVector<T>&); \
-    template RealVector<T> EqualityConstrainedLeastSquares(                                      \
-        const DenseMatrix<T>&, const RealVector<T>&, DenseMatrix<T>*, RealVector<T>*);           \
-    template bool ClassifyConstraints(FactoredLQ<T>*, RealVector<T>*, const DenseMatrix<T>&,     \
-                                      const RealVector<T>&, const RealVector<T>&,                \
-                                      const RealVector<T>&, OrvVectorInt*, OrvVectorInt*,        \
-                                      OrvVectorInt*);
+    template RealVector<T> EqualityConstrainedLeastSquares(                                        \
+        const DenseMatrix<T>&, const RealVector<T>&, DenseMatrix<T>*, RealVector<T>*);             \
+    template bool ClassifyConstraints(                                                             \
+        FactoredLQ<T>*, RealVector<T>*, const DenseMatrix<T>&, const RealVector<T>&,               \
+        const RealVector<T>&, const RealVector<T>&, OrvVectorInt*, OrvVectorInt*, OrvVectorInt*);
 INSTANTIATE(double)
 INSTANTIATE(float)
 #undef INSTANTIATE

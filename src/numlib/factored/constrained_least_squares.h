@@ -65,12 +65,12 @@ inline OrvVector ConstrainedLinearLeastSquares(const OrvMatrix& A, const OrvVect
                                                const OrvMatrix& E, const OrvVector& f) {
     return EqualityConstrainedLeastSquares(A, b, E, f);
 }
-inline OrvVector ConstrainedLinearLeastSquares(const OrvMatrix& A, const OrvVector& b,
-                                               OrvMatrix* E, OrvVector* f) {
+inline OrvVector ConstrainedLinearLeastSquares(const OrvMatrix& A, const OrvVector& b, OrvMatrix* E,
+                                               OrvVector* f) {
     return EqualityConstrainedLeastSquares(A, b, E, f);
 }
-inline OrvVector BoundedLinearLeastSquares(const OrvMatrix& A, const OrvVector& b,
-                                           OrvVector* xMin, OrvVector* xMax) {
+inline OrvVector BoundedLinearLeastSquares(const OrvMatrix& A, const OrvVector& b, OrvVector* xMin,
+                                           OrvVector* xMax) {
     return BoundedLinearLeastSquares(A, b, *xMin, *xMax);
 }
 inline OrvVector WeightedLinearLeastSquares(OrvMatrixDiagonal W, const OrvMatrix& A,

@@ -138,8 +138,8 @@ public:
             lo.push_back(nonNegative ? 0 : p.lo[j]);
             hi.push_back(nonNegative ? std::numeric_limits<double>::infinity() : p.hi[j]);
         }
-        return referenceResidual(A, std::vector<double>(p.b.elements().begin(), p.b.elements().end()),
-                                 lo, hi);
+        return referenceResidual(
+            A, std::vector<double>(p.b.elements().begin(), p.b.elements().end()), lo, hi);
     }
 };
 
@@ -193,8 +193,8 @@ TYPED_TEST(ConstrainedLeastSquares, ClosedForms) {
     EXPECT_THAT(valuesOf(EqualityConstrainedLeastSquares(I2, Vec{1, 2}, Mat(1, 2, {1, 1}), Vec{1})),
                 testing::Pointwise(testing::FloatNear(1e-6), std::vector<float>{0, 1}));
     // More unknowns than equations in A N too: its solution of minimum norm.
-    const Vec x = EqualityConstrainedLeastSquares(Mat(1, 3, {1, 2, 3}), Vec{1}, Mat(1, 3, {1, 1, 1}),
-                                                  Vec{1});
+    const Vec x =
+        EqualityConstrainedLeastSquares(Mat(1, 3, {1, 2, 3}), Vec{1}, Mat(1, 3, {1, 1, 1}), Vec{1});
     EXPECT_NEAR(x[1] + 2 * x[2] + 3 * x[3], 1, 1e-5);
     EXPECT_NEAR(x[1] + x[2] + x[3], 1, 1e-5);
 
@@ -207,8 +207,9 @@ TYPED_TEST(ConstrainedLeastSquares, ClosedForms) {
     EXPECT_NEAR(w[1], (1 + 8 + 48) / 21.0, 1e-5);
     Vec low{0};
     Vec high{2};
-    EXPECT_NEAR(WeightedBoundedLinearLeastSquares(Mat(3, 1, {1, 1, 1}), Vec{1, 2, 3}, D, low, high)[1],
-                2, 1e-6);
+    EXPECT_NEAR(
+        WeightedBoundedLinearLeastSquares(Mat(3, 1, {1, 1, 1}), Vec{1, 2, 3}, D, low, high)[1], 2,
+        1e-6);
 }
 
 TYPED_TEST(ConstrainedLeastSquares, EqualitiesAgreeWithTheirOptimalityConditions) {
@@ -271,7 +272,9 @@ TYPED_TEST(ConstrainedLeastSquares, FatalErrors) {
     Vec one{1};
     Vec two(2);
     expectFatal(
-        {{[&] { LeastDistanceProgramming(Mat(2, 1, {1, -1}), Vec{1, 0}); },
+        {{[&] {
+              LeastDistanceProgramming(Mat(2, 1, {1, -1}), Vec{1, 0});
+          },
           "Incompatible system in LeastDistanceProgramming function"},
          {[&] { LeastDistanceProgramming(Vec(), Vec(), I2, two); }, "xMin with zero dimensions"},
          {[&] { LeastDistanceProgramming(two, one, I2, two); },
