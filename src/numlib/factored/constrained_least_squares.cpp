@@ -234,96 +234,124 @@ private:
 
 }  // namespace
 
+namespace {
+
+/// The state of the search for non-negative unknowns: the passive ones are free, the others 0.
 template <class T>
-RealVector<T> NonNegativeLinearLeastSquares(const DenseMatrix<T>& A, const RealVector<T>& b) {
-    const int n = A.numColumns();
-    requireSizes<T>(b.Size() == A.numRows(), "NonNegativeLinearLeastSquares");
-    RealVector<T> x = subSolve(A, b);
-    std::vector<char> passive(n + 1, 1);
-    bool anyNegative = false;
-    for (int j = 1; j <= n; ++j) {
-        if (x[j] >= 0) continue;
-        x[j] = 0;
-        passive[j] = 0;
-        anyNegative = true;
+class NonNegativeSearch {
+public:
+    NonNegativeSearch(const DenseMatrix<T>& A, const RealVector<T>& b)
+        : A_(A), b_(b), n_(A.numColumns()), passive_(n_ + 1, 1) {}
+
+    RealVector<T> run() {
+        x_ = subSolve(A_, b_);
+        bool anyNegative = false;
+        for (int j = 1; j <= n_; ++j) {
+            if (x_[j] >= 0) continue;
+            x_[j] = 0;
+            passive_[j] = 0;
+            anyNegative = true;
+        }
+        if (!anyNegative) return x_;
+        const int maxPasses = 30 * (n_ + 1);
+        for (int pass = 0; pass < maxPasses; ++pass) {
+            solvePassive();
+            if (!enterOne()) break;
+        }
+        return x_;
     }
-    if (!anyNegative) return x;
-    const double big = narrowTo<T>(orvBig);
-    int lastAdded = 0;
-    int lastRemoved = 0;
-    int reentries = 0;
-    double previousNorm = big;
-    const int maxPasses = 30 * (n + 1);
-    for (int pass = 0; pass < maxPasses; ++pass) {
-        // The passive solve, stepping back into the feasible region while it is not.
-        for (int step = 0; step <= n && std::ranges::count(passive, 1) > 0; ++step) {
+
+private:
+    /// Solves for the passive unknowns, stepping back into x >= 0 while the solution leaves it.
+    void solvePassive() {
+        const double big = narrowTo<T>(orvBig);
+        for (int step = 0; step <= n_ && std::ranges::count(passive_, 1) > 0; ++step) {
             const RealVector<T> e =
-                subSolve(columnsOf(A, [&](int j) { return passive[j] != 0; }), b);
-            RealVector<T> z(n);
-            double smallest = big;
-            for (int j = 1, t = 1; j <= n; ++j) {
-                if (!passive[j]) continue;
-                z[j] = e[t++];
-                smallest = std::min(smallest, double{z[j]});
+                subSolve(columnsOf(A_, [this](int j) { return passive_[j] != 0; }), b_);
+            RealVector<T> z(n_);
+            for (int j = 1, t = 1; j <= n_; ++j) {
+                if (passive_[j]) z[j] = e[t++];
             }
-            if (lastAdded != 0 && z[lastAdded] < 0) {
+            if (lastAdded_ != 0 && z[lastAdded_] < 0) {
                 // It came in by rounding only: out again, and solve without it.
-                passive[lastAdded] = 0;
-                lastRemoved = lastAdded;
-                lastAdded = 0;
+                passive_[lastAdded_] = 0;
+                lastRemoved_ = lastAdded_;
+                lastAdded_ = 0;
                 continue;
             }
-            lastAdded = 0;
+            lastAdded_ = 0;
             double alpha = big;
             int blocking = 0;
-            for (int j = 1; j <= n; ++j) {
-                if (!passive[j] || z[j] >= 0) continue;
-                const double ratio = clampTo<T>(std::abs(x[j] / (double{x[j]} - z[j])));
+            for (int j = 1; j <= n_; ++j) {
+                if (!passive_[j] || z[j] >= 0) continue;
+                const double ratio = clampTo<T>(std::abs(x_[j] / (double{x_[j]} - z[j])));
                 if (ratio < alpha) {
                     alpha = ratio;
                     blocking = j;
                 }
             }
-            if (smallest > 0 || blocking == 0) {  // feasible, if perhaps with zeros
-                x = z;
-                for (int j = 1; j <= n; ++j) {
-                    if (passive[j] && x[j] <= 0) passive[j] = 0;
+            if (blocking == 0) {  // feasible, if perhaps with zeros
+                x_ = z;
+                for (int j = 1; j <= n_; ++j) {
+                    if (passive_[j] && x_[j] <= 0) passive_[j] = 0;
                 }
-                break;
+                return;
             }
-            for (int j = 1; j <= n; ++j) x[j] = narrowTo<T>(x[j] + alpha * (double{z[j]} - x[j]));
-            x[blocking] = 0;
-            for (int j = 1; j <= n; ++j) {
-                if (!passive[j] || x[j] > 0) continue;
-                x[j] = 0;
-                passive[j] = 0;
-                lastRemoved = j;
+            for (int j = 1; j <= n_; ++j)
+                x_[j] = narrowTo<T>(x_[j] + alpha * (double{z[j]} - x_[j]));
+            x_[blocking] = 0;
+            for (int j = 1; j <= n_; ++j) {
+                if (!passive_[j] || x_[j] > 0) continue;
+                x_[j] = 0;
+                passive_[j] = 0;
+                lastRemoved_ = j;
             }
         }
-        // Which unknown at zero would lower the residual.
-        if (std::ranges::count(passive.begin() + 1, passive.end(), 0) == 0) return x;
-        const double norm = residualNorm(A, b, x);
-        const bool grown = norm > 1.1 * previousNorm;
-        previousNorm = norm;
-        const RealVector<T> w = dual(A, b, x);
+    }
+
+    /// Makes passive the unknown at 0 that would lower the residual most; false if none.
+    bool enterOne() {
+        if (std::ranges::count(passive_.begin() + 1, passive_.end(), 0) == 0) return false;
+        const double norm = residualNorm(A_, b_, x_);
+        const bool grown = norm > 1.1 * previousNorm_;
+        previousNorm_ = norm;
+        const RealVector<T> w = dual(A_, b_, x_);
         int entering = 0;
-        for (int j = 1; j <= n; ++j) {
-            if (passive[j] || j == lastRemoved || w[j] <= 0) continue;
+        for (int j = 1; j <= n_; ++j) {
+            if (passive_[j] || j == lastRemoved_ || w[j] <= 0) continue;
             if (entering == 0 || w[j] > w[entering]) entering = j;
         }
         const double tolerance = ConstrainedTraits<T>::nonNegativeDual;
-        if (entering == 0 && lastRemoved != 0 && !passive[lastRemoved] &&
-            w[lastRemoved] > tolerance) {
-            entering = lastRemoved;
-            ++reentries;
+        if (entering == 0 && lastRemoved_ != 0 && !passive_[lastRemoved_] &&
+            w[lastRemoved_] > tolerance) {
+            entering = lastRemoved_;
+            ++reentries_;
             if (grown)
                 OrvFatalError("Incompatible system in NonNegativeLinearLeastSquares function");
         }
-        if (entering == 0 || w[entering] < tolerance || reentries >= 10) return x;
-        passive[entering] = 1;
-        lastAdded = entering;
+        if (entering == 0 || w[entering] < tolerance || reentries_ >= 10) return false;
+        passive_[entering] = 1;
+        lastAdded_ = entering;
+        return true;
     }
-    return x;
+
+    const DenseMatrix<T>& A_;
+    const RealVector<T>& b_;
+    int n_;
+    std::vector<char> passive_;  ///< from 1
+    RealVector<T> x_;
+    int lastAdded_ = 0;
+    int lastRemoved_ = 0;
+    int reentries_ = 0;
+    double previousNorm_ = narrowTo<T>(orvBig);
+};
+
+}  // namespace
+
+template <class T>
+RealVector<T> NonNegativeLinearLeastSquares(const DenseMatrix<T>& A, const RealVector<T>& b) {
+    requireSizes<T>(b.Size() == A.numRows(), "NonNegativeLinearLeastSquares");
+    return NonNegativeSearch<T>(A, b).run();
 }
 
 template <class T>
