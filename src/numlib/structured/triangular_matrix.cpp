@@ -265,7 +265,7 @@ bool Inverse(TriangularMatrix<T, triangle>* A) {
     for (int i = 1; i <= n; ++i) {
         T& diagonal = A->at(i, i);
         if (diagonal != 0) {
-            diagonal = static_cast<T>(1 / double{diagonal});
+            diagonal = narrowTo<T>(1 / double{diagonal});
             continue;
         }
         OrvPrintIfEnabled("%s", Traits::inverseNote);
@@ -400,11 +400,19 @@ void Load(TriangularMatrix<T, triangle>* A, Binary, const std::string& fileName)
 
 template class TriangularMatrix<double, Triangle::upper>;
 template class TriangularMatrix<double, Triangle::lower>;
+template class TriangularMatrix<float, Triangle::upper>;
+template class TriangularMatrix<float, Triangle::lower>;
 template bool Inverse(OrvMatrixDoubleRight*);
 template bool Inverse(OrvMatrixDoubleLeft*);
+template bool Inverse(OrvMatrixRight*);
+template bool Inverse(OrvMatrixLeft*);
 template void Load(OrvMatrixDoubleRight*, const std::string&);
 template void Load(OrvMatrixDoubleLeft*, const std::string&);
+template void Load(OrvMatrixRight*, const std::string&);
+template void Load(OrvMatrixLeft*, const std::string&);
 template void Load(OrvMatrixDoubleRight*, Binary, const std::string&);
 template void Load(OrvMatrixDoubleLeft*, Binary, const std::string&);
+template void Load(OrvMatrixRight*, Binary, const std::string&);
+template void Load(OrvMatrixLeft*, Binary, const std::string&);
 
 }  // namespace numlib

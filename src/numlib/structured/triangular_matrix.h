@@ -139,6 +139,8 @@ private:
 
 using OrvMatrixDoubleRight = TriangularMatrix<double, Triangle::upper>;
 using OrvMatrixDoubleLeft = TriangularMatrix<double, Triangle::lower>;
+using OrvMatrixRight = TriangularMatrix<float, Triangle::upper>;
+using OrvMatrixLeft = TriangularMatrix<float, Triangle::lower>;
 
 /// Gives `A` this order. All elements become 0, even if the order stays, unless `noZero`.
 template <class T, Triangle triangle>

@@ -12,6 +12,10 @@ void dtrtrs_(const char* uplo, const char* trans, const char* diag, const int* n
              const double* a, const int* lda, double* b, const int* ldb, int* info);
 void dtrcon_(const char* norm, const char* uplo, const char* diag, const int* n, const double* a,
              const int* lda, double* rcond, double* work, int* iwork, int* info);
+void strtrs_(const char* uplo, const char* trans, const char* diag, const int* n, const int* nrhs,
+             const float* a, const int* lda, float* b, const int* ldb, int* info);
+void strcon_(const char* norm, const char* uplo, const char* diag, const int* n, const float* a,
+             const int* lda, float* rcond, float* work, int* iwork, int* info);
 }
 
 namespace numlib {
@@ -45,6 +49,12 @@ Tri randomTriangle(int n, unsigned seed = 1) {
         }
     }
     return R;
+}
+
+template <class Matrix>
+Matrix transposedCopy(Matrix A) {
+    Transpose(&A);
+    return A;
 }
 
 template <class Matrix>
@@ -85,7 +95,8 @@ protected:
     support::ScratchFolder folder;
 };
 
-using Kinds = testing::Types<OrvMatrixDoubleRight, OrvMatrixDoubleLeft>;
+using Kinds =
+    testing::Types<OrvMatrixDoubleRight, OrvMatrixDoubleLeft, OrvMatrixRight, OrvMatrixLeft>;
 TYPED_TEST_SUITE(Triangles, Kinds);
 
 TYPED_TEST(Triangles, StoresItsTriangleRowByRow) {
@@ -122,7 +133,7 @@ TYPED_TEST(Triangles, RefusesWhatLiesOutsideItsTriangle) {
     Tri& R = this->small;
     const auto outside = [&] { return this->upper ? std::pair{2, 1} : std::pair{1, 2}; }();
     const std::string setValueOutside =
-        this->upper ? "OrvMatrixDoubleRight class\n\ncolumn<row\nFunction: SetValue"
+        this->upper ? Tri::Traits::classText + "\ncolumn<row\nFunction: SetValue"s
                     : error<Tri>(reason::indexOutOfRange, kind::function, "SetValue");
     expectFatal({
         {[&] { R.SetValue(outside.first, outside.second, 1); }, setValueOutside},
@@ -239,10 +250,10 @@ TYPED_TEST(Triangles, ProductsWithDenseMatricesAndVectors) {
     const double tolerance = 4 * n * epsilon<TypeParam>;
     expectPlacements<TypeParam>(OVERLOADS_OF(Product), A, R, A * dense, tolerance);
     expectPlacements<TypeParam>(OVERLOADS_OF(Product), R, B, dense * B, tolerance);
-    expectPlacements<TypeParam>(OVERLOADS_OF(TProduct), transposed(A), R, A * dense, tolerance);
-    expectPlacements<TypeParam>(OVERLOADS_OF(TProduct), R, B, transposed(dense) * B, tolerance);
-    expectPlacements<TypeParam>(OVERLOADS_OF(ProductT), A, R, A * transposed(dense), tolerance);
-    expectPlacements<TypeParam>(OVERLOADS_OF(ProductT), R, transposed(B), dense * B, tolerance);
+    expectPlacements<TypeParam>(OVERLOADS_OF(TProduct), transposedCopy(A), R, A * dense, tolerance);
+    expectPlacements<TypeParam>(OVERLOADS_OF(TProduct), R, B, transposedCopy(dense) * B, tolerance);
+    expectPlacements<TypeParam>(OVERLOADS_OF(ProductT), A, R, A * transposedCopy(dense), tolerance);
+    expectPlacements<TypeParam>(OVERLOADS_OF(ProductT), R, transposedCopy(B), dense * B, tolerance);
 
     const Vector x = B.GetColumn(1);
     EXPECT_LE(relativeDifference(R * x, dense * x), tolerance);
@@ -277,8 +288,15 @@ VectorOf<Tri> lapackSolve(const Tri& R, const VectorOf<Tri>& b, bool transpose) 
     const int n = R.numRows();
     const int one = 1;
     int info = 0;
-    dtrtrs_(Tri::isUpper ? "U" : "L", transpose ? "T" : "N", "N", &n, &one,
-            columnMajor.elements().data(), &n, x.GetHandle(), &n, &info);
+    const auto solve = [](auto... arguments) {
+        if constexpr (std::same_as<typename Tri::Element, double>) {
+            dtrtrs_(arguments...);
+        } else {
+            strtrs_(arguments...);
+        }
+    };
+    solve(Tri::isUpper ? "U" : "L", transpose ? "T" : "N", "N", &n, &one,
+          columnMajor.elements().data(), &n, x.GetHandle(), &n, &info);
     EXPECT_EQ(info, 0);
     return x;
 }
@@ -426,13 +444,20 @@ double lapackCondition(const Tri& R) {
     MatrixOf<Tri> columnMajor(R);
     Transpose(&columnMajor);
     const int n = R.numRows();
-    std::vector<double> work(3 * n);
+    std::vector<typename Tri::Element> work(3 * n);
     std::vector<int> iwork(n);
-    double rcond = 0;
+    typename Tri::Element rcond = 0;
     int info = 0;
-    dtrcon_("I", Tri::isUpper ? "U" : "L", "N", &n, columnMajor.elements().data(), &n, &rcond,
-            work.data(), iwork.data(), &info);
-    return 1 / rcond;
+    const auto estimate = [](auto... arguments) {
+        if constexpr (std::same_as<typename Tri::Element, double>) {
+            dtrcon_(arguments...);
+        } else {
+            strcon_(arguments...);
+        }
+    };
+    estimate("I", Tri::isUpper ? "U" : "L", "N", &n, columnMajor.elements().data(), &n, &rcond,
+             work.data(), iwork.data(), &info);
+    return 1 / double{rcond};
 }
 
 TYPED_TEST(Triangles, ConditionEstimateAgainstLapackAndTheExactValue) {
@@ -462,7 +487,7 @@ TYPED_TEST(Triangles, NormsAndExtremes) {
     // rows (-1 -2 -3 / -4 -5 / -6) or (-1 / -2 -3 / -4 -5 -6)
     EXPECT_EQ(R.NormI(), this->upper ? 9 : 15);
     EXPECT_EQ(R.Norm1(), this->upper ? 14 : 8);
-    EXPECT_NEAR(R.NormF(), std::sqrt(91.0), 1e-6);
+    EXPECT_NEAR(R.NormF(), std::sqrt(91.0), 1e-5);
     EXPECT_EQ(R.NormSizeMax(), 18);
     int i = 0;
     int j = 0;
@@ -480,18 +505,17 @@ TYPED_TEST(Triangles, FilesReadBack) {
     using Tri = TypeParam;
     const Tri& R = this->small;
     R.Save("text");
-    EXPECT_EQ(readFile("text"), this->upper ? " 3 3\n"
-                                              "  1.000000000000000e+00  2.000000000000000e+00"
-                                              "  3.000000000000000e+00\n"
-                                              "  4.000000000000000e+00  5.000000000000000e+00\n"
-                                              "  6.000000000000000e+00\n"
-                                            : " 3 3\n"
-                                              "  1.000000000000000e+00\n"
-                                              "  2.000000000000000e+00  3.000000000000000e+00\n"
-                                              "  4.000000000000000e+00  5.000000000000000e+00"
-                                              "  6.000000000000000e+00\n");
+    const auto line = [](std::initializer_list<double> values) {
+        std::string text;
+        for (const double x : values) text += formatted(Tri::Traits::fileFormat, x);
+        return text + "\n";
+    };
+    EXPECT_EQ(readFile("text"), this->upper
+                                    ? " 3 3\n" + line({1, 2, 3}) + line({4, 5}) + line({6})
+                                    : " 3 3\n" + line({1}) + line({2, 3}) + line({4, 5, 6}));
     R.Save(binaryFile, "binary");
-    EXPECT_EQ(readFile("binary").size(), 16 + 4 * 3 * 4);
+    // Two int32, the spare value and six elements
+    EXPECT_EQ(readFile("binary").size(), 8 + 7 * sizeof(typename Tri::Element));
     EXPECT_EQ(Tri("text"), R);
     EXPECT_EQ(Tri(binaryFile, "binary"), R);
 
@@ -500,7 +524,7 @@ TYPED_TEST(Triangles, FilesReadBack) {
     big.Save(binaryFile, "binary");
     Tri loaded(4, 4);
     Load(&loaded, "text");
-    EXPECT_LE(relativeDifference(MatrixOf<Tri>(loaded), MatrixOf<Tri>(big)), 1e-15);
+    EXPECT_LE(relativeDifference(MatrixOf<Tri>(loaded), MatrixOf<Tri>(big)), 2 * epsilon<Tri>);
     Load(&loaded, binaryFile, "binary");
     EXPECT_EQ(loaded, big);
 
@@ -523,7 +547,7 @@ TYPED_TEST(Triangles, FileReadersRefuseBadFilesBeforeAllocating) {
     // n(n+1)/2 for n = 92682 does not fit an int, and would wrap to a small count.
     writeFile("huge", "92682 92682\n1 2 3");
     writeFile("binaryHuge", "\x0A\x6A\x01\0\x0A\x6A\x01\0"s + std::string(24, '\0'));
-    writeFile("binaryShort", "\2\0\0\0\2\0\0\0"s + std::string(20, '\0'));
+    writeFile("binaryShort", "\2\0\0\0\2\0\0\0"s + std::string(12, '\0'));
     Tri R;
     const std::string openLabel = this->upper ? "Constructor" : "FILE";
     const std::string openKind = this->upper ? kind::function : kind::constructor;
@@ -555,17 +579,46 @@ TYPED_TEST(Triangles, FileReadersRefuseBadFilesBeforeAllocating) {
 }
 
 TYPED_TEST(Triangles, PrintForm) {
+    using Traits = typename TypeParam::Traits;
     const TypeParam R(2, 2, {1, 2, 3});
     const std::string printed = printedBy([&] { R.Print(); });
-    const std::string header = formatted("\n%s No.%d", TypeParam::Traits::name, R.objectNumber());
-    if constexpr (TypeParam::isUpper) {
-        EXPECT_EQ(printed, header + "\nrows 2 columns 2\n" +
-                               formatted("%22.14e%22.14e\n%22.14e%22.14e\n", 1.0, 2.0, 0.0, 3.0));
-    } else {
-        EXPECT_EQ(printed,
-                  header + "\nrows 2 cols 2\n" +
-                      formatted(" %22.14e %22.14e\n %22.14e %22.14e\n", 1.0, 0.0, 2.0, 3.0));
-    }
+    const auto row = [](double a, double b) {
+        return formatted(Traits::printFormat, a) + formatted(Traits::printFormat, b) + "\n";
+    };
+    EXPECT_EQ(printed, formatted("\n%s No.%d", Traits::name, R.objectNumber()) +
+                           formatted(Traits::printHeader, 2, 2) +
+                           (TypeParam::isUpper ? row(1, 2) + row(0, 3) : row(1, 0) + row(2, 3)));
+    EXPECT_THAT(printed, HasSubstr(TypeParam::isUpper ? "rows 2 columns 2" : "rows 2 cols 2"));
+}
+
+/// Single precision saturates where a result leaves the float range, instead of overflowing.
+TEST(FloatTriangles, ResultsBeyondTheFloatRangeSaturate) {
+    const TrappedFaults traps;
+    constexpr float big = 3.4028235e38f;
+    EXPECT_THAT(valuesOf(OrvMatrixRight(2, 2, {1e39, -1e39, 1})), ElementsAre(big, -big, 1));
+
+    const OrvMatrixRight R(2, 2, {1e30, 1e30, 1e30});
+    OrvMatrix C;
+    Product(R, OrvMatrix(2, 2, {1e30, 1, 1e30, 1}), &C);
+    EXPECT_THAT(valuesOf(C), ElementsAre(big, 2e30f, big, 1e30f));
+    OrvVector y;
+    TProduct(R, OrvVector{1e30, 1e30}, &y);
+    EXPECT_THAT(valuesOf(y), ElementsAre(big, big));
+    TProduct(OrvMatrixLeft(2, 2, {1e30, 1e30, 1e30}), OrvVector{1e30, 1e30}, &y);
+    EXPECT_THAT(valuesOf(y), ElementsAre(big, big));
+
+    OrvVector x{1e30, 1};
+    Solve(OrvMatrixLeft(2, 2, {1e-30, 1, 1}), &x);
+    EXPECT_THAT(valuesOf(x), ElementsAre(big, -big));
+
+    OrvMatrixRight tiny(1, 1, {1e-39});  // subnormal
+    EXPECT_TRUE(Inverse(&tiny));
+    EXPECT_EQ(tiny(1, 1), big);
+    // The estimate's intermediates are doubles: 1e60 would not fit a float.
+    EXPECT_EQ(OrvMatrixRight(2, 2, {1e-30, 1, 1e-30}).ConditionNumberEstimate(), big);
+
+    Sum(OrvMatrixLeft(1, 1, {3e38}), OrvMatrixRight(1, 1, {3e38}), &C);
+    EXPECT_EQ(C(1, 1), big);
 }
 
 }  // namespace
