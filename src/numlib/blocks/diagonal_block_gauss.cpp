@@ -6,6 +6,7 @@
 
 #include "numlib/blocks/run_elimination.h"
 #include "numlib/core/print_file.h"
+#include "numlib/factored/column_solves.h"
 
 namespace numlib {
 
@@ -188,21 +189,6 @@ void DiagonalBlockGauss<T>::PrintStructure() const {
     OrvPrintToFile("\nrows %d columns %d\n\n", numRows(), numColumns());
     printRunStructure(runs_, numColumns());
 }
-
-namespace {
-
-/// Each column of B solved in place.
-template <class Factorization, class T>
-void solveColumns(Factorization* F, Orientation orientation, DenseMatrix<T>* BX) {
-    RealVector<T> column;
-    for (int j = 1; j <= BX->numColumns(); ++j) {
-        BX->GetColumn(j, &column);
-        F->solve(orientation, column.elements());
-        BX->SetColumn(j, column);
-    }
-}
-
-}  // namespace
 
 template <class T>
 void Solve(DiagonalBlockGauss<T>* F, DenseMatrix<T>* BX) {
