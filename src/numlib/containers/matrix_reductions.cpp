@@ -198,7 +198,7 @@ double MatrixReductions<T>::Norm2() const requires std::same_as<T, float> {
     if (A.elements().empty()) return 0;
     FactoredSVD<T> svd;
     decompose(A, &svd);
-    return svd.GetMaxSingularValue();
+    return svd.GetLargestSingularValue();
 }
 
 template <std::floating_point T>

@@ -25,12 +25,12 @@ template <std::floating_point T, Triangle triangle>
 T TriangularMatrix<T, triangle>::Norm2() const requires std::same_as<T, float> {
     FactoredSVD<T> F;
     decompose(*this, &F);
-    return F.GetMaxSingularValue();
+    return F.GetLargestSingularValue();
 }
 
-template double OrvMatrixDoubleRight::ConditionNumber() const;
-template double OrvMatrixDoubleLeft::ConditionNumber() const;
-template float OrvMatrixRight::Norm2() const;
-template float OrvMatrixLeft::Norm2() const;
+template double TriangularMatrix<double, Triangle::upper>::ConditionNumber() const;
+template double TriangularMatrix<double, Triangle::lower>::ConditionNumber() const;
+template float TriangularMatrix<float, Triangle::upper>::Norm2() const;
+template float TriangularMatrix<float, Triangle::lower>::Norm2() const;
 
 }  // namespace numlib
