@@ -61,6 +61,7 @@ public:
     DenseMatrix& operator=(const Vector& v);
     /// Sets every element.
     DenseMatrix& operator=(double c);
+    void SetAllValues(const T& c) requires SinglePrecision<T> { *this = c; }
     template <class Shape>
     requires WritesDenseMatrix<Shape, T> DenseMatrix& operator=(const Shape& S) {
         S.writeDense(this);
