@@ -1,0 +1,433 @@
+// The temperature and concentration steps of the rate evaluation.
+#include "gas/rate_core.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "gas/constants.h"
+#include "gas/properties.h"
+#include "records/fatal_error.h"
+#include "records/floating_point.h"
+#include "records/vector_math.h"
+
+namespace gas {
+namespace {
+
+constexpr double SMALL = CKMACH.SMALL;
+constexpr double EXPARG = CKMACH.EXPARG;
+constexpr double BIG = CKMACH.BIG;
+constexpr double largest = std::numeric_limits<double>::max();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+/// No temperature number is read where this stands.
+constexpr int anyTemperatures = std::numeric_limits<int>::max();
+
+// The powers of the Landau-Teller terms, one and two thirds in single precision.
+constexpr double oneThird = 1.0F / 3.0F;
+constexpr double twoThirds = 2.0F / 3.0F;
+
+void requirePositive(double T) {
+    if (!(T > 0) || !std::isfinite(T)) {
+        throw records::FatalError("A rate needs a positive temperature, not " + std::to_string(T));
+    }
+}
+
+/// x^n by squaring, from the reciprocal for negative n; x^0 = 1.
+inline double integerPower(double x, int n) {
+    if (n == 1) return x;
+    if (n < 0) {
+        x = 1 / x;
+        n = -n;
+    }
+    double power = 1;
+    for (;;) {
+        if ((n & 1) != 0) power *= x;
+        n >>= 1;
+        if (n == 0) return power;
+        x *= x;
+    }
+}
+
+/// A concentration to a real power; a negative one counts as 0.
+inline double realPower(double c, double exponent) {
+    return std::pow(c > 0 ? c : 0.0, exponent);
+}
+
+/// K times a positive factor, infinite where the product would overflow.
+inline double scaled(double K, double factor) {
+    return factor > 1 && K > largest / factor ? infinity : K * factor;
+}
+
+/// exp(-T / scale), and its limit 0 for a scale of 0.
+inline double decay(double T, double scale) {
+    return scale == 0 ? 0 : std::exp(-T / scale);
+}
+
+inline double arrhenius(const double* parameters, double lnT, double T) {
+    return parameters[0] * std::exp(parameters[1] * lnT - parameters[2] / T);
+}
+
+/// Element (row, column) of a table stored by columns, both from 1.
+template <typename Value>
+inline Value at(std::span<const Value> table, int rows, int row, int column) {
+    return table[static_cast<std::size_t>(column - 1) * rows + row - 1];
+}
+
+/// The sum of the coefficients of slots 1 to 6 of column `column`.
+template <typename Value>
+inline Value sumOfSix(std::span<const Value> table, int rows, int column) {
+    Value sum = 0;
+    for (int n = 1; n <= 6; ++n) sum += at(table, rows, n, column);
+    return sum;
+}
+
+/// exp(B / T^(1/3) + C / T^(2/3)).
+inline double landauTeller(std::span<const double> parameters, int rows, int n, double T) {
+    return std::exp(at(parameters, rows, 1, n) / std::pow(T, oneThird) +
+                    at(parameters, rows, 2, n) / std::pow(T, twoThirds));
+}
+
+void requireOutputs(const ReactionTables& t, std::initializer_list<std::span<double>> outputs) {
+    for (const std::span<double> output : outputs) requireLength(output, t.II, "A rate output");
+}
+
+/// Steps that the gas temperature T1 alone decides: Arrhenius constants, forward Landau-Teller
+/// terms, equilibrium constants, reverse constants from them or from their own parameters, and
+/// reverse Landau-Teller terms. Returns the reference concentration at one atmosphere.
+CLONED_PER_INSTRUCTION_SET
+double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double> SMH,
+                           std::span<double> kf, std::span<double> kr, std::span<double> Kc) {
+    const int II = t.II;
+    const double lnT = std::log(T1);
+    for (int i = 0; i < II; ++i) {
+        const double* p = &t.ARRPAR[static_cast<std::size_t>(i) * t.LPAR];
+        kf[i] = p[1] * lnT - p[2] / T1;
+    }
+    records::exponentiate(kf.first(II));
+    for (int i = 0; i < II; ++i) kf[i] *= t.ARRPAR[static_cast<std::size_t>(i) * t.LPAR];
+    for (std::size_t n = 0; n < t.ILTF.size(); ++n) {
+        kf[t.ILTF[n] - 1] *= landauTeller(t.LTFPAR, t.LLT, n + 1, T1);
+    }
+
+    CKSMH(T1, *t.thermo, SMH);
+    for (int i = 0; i < II; ++i) {
+        double S = 0;
+        for (int n = 0; n < t.NSLOT; ++n) {
+            const std::size_t slot = static_cast<std::size_t>(i) * t.NSLOT + n;
+            const int k = t.KSLOT[slot];
+            if (k != 0) S += t.ICOEF[slot] * SMH[k - 1];
+        }
+        Kc[i] = std::min(S, EXPARG);
+    }
+    for (std::size_t n = 0; n < t.IRC.size(); ++n) {
+        const int I = t.IRC[n];
+        double S = 0;
+        for (int m = 1; m <= t.NSLOT; ++m) {
+            const int k = at(t.KSLOT, t.NSLOT, m, I);
+            if (k != 0) S += at(t.RCOEF, t.NSLOT, m, n + 1) * SMH[k - 1];
+        }
+        Kc[I - 1] = std::min(S, EXPARG);
+    }
+    records::exponentiate(Kc.first(II));
+
+    const double c0 = t.PA / (t.RU * T1);
+    for (int I = 1; I <= II; ++I) {
+        Kc[I - 1] = scaled(Kc[I - 1], integerPower(c0, sumOfSix(t.ICOEF, t.NSLOT, I)));
+    }
+    for (std::size_t n = 0; n < t.IRC.size(); ++n) {
+        double& K = Kc[t.IRC[n] - 1];
+        K = scaled(K, std::pow(c0, sumOfSix(t.RCOEF, t.NSLOT, n + 1)));
+    }
+
+    for (int i = 0; i < II; ++i) kr[i] = t.IFREV[i] > 0 ? kf[i] / std::max(Kc[i], SMALL) : 0;
+    for (std::size_t n = 0; n < t.IRVP.size(); ++n) {
+        const int i = t.IRVP[n] - 1;
+        kr[i] = arrhenius(&t.RVPAR[n * t.LPAR], lnT, T1);
+        Kc[i] = kf[i] / std::max(kr[i], SMALL);
+    }
+    for (std::size_t n = 0; n < t.ILTR.size(); ++n) {
+        const int i = t.ILTR[n] - 1;
+        kr[i] *= landauTeller(t.LTRPAR, t.LLT, n + 1, T1);
+        Kc[i] = kf[i] / std::max(kr[i], SMALL);
+    }
+    return c0;
+}
+
+/// The reactions at a temperature of their own, and the two fits.
+void otherTemperatureSteps(const ReactionTables& t, Temperatures T, double c0,
+                           std::span<double> kf, std::span<double> kr, std::span<double> Kc) {
+    for (std::size_t n = 0; n < t.IOTR.size(); ++n) {
+        const int I = t.IOTR[n];
+        const int i = I - 1;
+        const double Tk = T(t.KOTR[n]);
+        const double lnTk = std::log(Tk);
+        kr[i] = 0;
+        kf[i] = arrhenius(&t.ARRPAR[static_cast<std::size_t>(i) * t.LPAR], lnTk, Tk);
+        const double r = t.PA / (Tk * t.RU) / c0;
+        Kc[i] = scaled(Kc[i], integerPower(r, sumOfSix(t.ICOEF, t.NSLOT, I)));
+        for (std::size_t m = 0; m < t.IRC.size(); ++m) {
+            if (t.IRC[m] == I) Kc[i] = scaled(Kc[i], std::pow(r, sumOfSix(t.RCOEF, t.NSLOT, m + 1)));
+        }
+        if (t.IFREV[i] > 0) kr[i] = kf[i] / std::max(Kc[i], SMALL);
+        for (std::size_t m = 0; m < t.IRVP.size(); ++m) {
+            if (t.IRVP[m] != I) continue;
+            kr[i] = arrhenius(&t.RVPAR[m * t.LPAR], lnTk, Tk);
+            Kc[i] = kf[i] / std::max(kr[i], SMALL);
+        }
+    }
+
+    for (std::size_t n = 0; n < t.IEVF.size(); ++n) {
+        const int i = t.IEVF[n] - 1;
+        const double Te = T(2);
+        const double x = std::log(Te / 11600.0);
+        kr[i] = 0;
+        kf[i] = arrhenius(&t.ARRPAR[static_cast<std::size_t>(i) * t.LPAR], std::log(Te), Te);
+        double S = 0;
+        for (int j = 1; j <= t.LEVF; ++j) S += at(t.EVFPAR, t.LEVF, j, n + 1) * integerPower(x, j - 1);
+        kf[i] *= std::exp(S);
+    }
+
+    const double lnBIG = std::log(BIG);
+    for (std::size_t n = 0; n < t.IITF.size(); ++n) {
+        const int I = t.IITF[n];
+        const int i = I - 1;
+        kr[i] = 0;
+        double Tk = T.gas();
+        for (std::size_t m = 0; m < t.IOTR.size(); ++m) {
+            if (t.IOTR[m] == I) Tk = T(t.KOTR[m]);
+        }
+        const double* p = &t.ARRPAR[static_cast<std::size_t>(i) * t.LPAR];
+        const double k = p[0] * std::pow(Tk, p[1]);
+        double S = 0;
+        for (int j = 1; j <= t.LITF; ++j) {
+            if (S < lnBIG && Tk < std::pow(BIG, 1.0 / j)) {
+                S += at(t.ITFPAR, t.LITF, j, n + 1) / std::pow(Tk, j);
+            } else {
+                S = lnBIG;
+            }
+        }
+        S = std::min(S, lnBIG);
+        // exp(S) k could overflow before any cap.
+        kf[i] = k > 0 && S + std::log(k) >= lnBIG ? BIG : std::min(std::exp(S) * k, BIG);
+    }
+}
+
+/// What a fall-off form code below 1 stands for.
+enum class LowFormCodes { lindemann, troe };
+
+void thirdBodySteps(const ReactionTables& t, std::span<const double> C, std::span<double> CTB) {
+    if (t.ITB.empty()) return;
+    double CTOT = 0;
+    for (const double c : C) CTOT += c;
+    for (std::size_t n = 0; n < t.ITB.size(); ++n) {
+        double& M = CTB[t.ITB[n] - 1];
+        M = CTOT;
+        for (int l = 1; l <= t.NTBSP[n]; ++l) {
+            const int n1 = static_cast<int>(n) + 1;
+            M = (at(t.TBEFF, t.LTB, l, n1) - 1.0) * C[at(t.KTBSP, t.LTB, l, n1) - 1] + M;
+        }
+    }
+}
+
+/// The broadening factor F of the Troe and SRI forms at reduced pressure Pr.
+double broadening(int form, const double* P, double T, double Pr) {
+    const double L = std::log10(std::max(Pr, SMALL));
+    if (form == 2) {
+        const double X = 1.0 / (1.0 + L * L);
+        return P[6] * std::pow(P[3] * std::exp(-P[4] / T) + decay(T, P[5]), X) * std::pow(T, P[7]);
+    }
+    double Fcent = (1.0 - P[3]) * decay(T, P[4]) + P[3] * decay(T, P[5]);
+    if (form == 4) Fcent += std::exp(-P[6] / T);
+    // The constants of the Troe form are those of single precision.
+    const double Lc = std::log10(std::max(Fcent, SMALL));
+    const double N = 0.75 - double{1.27F} * Lc;
+    const double c = L - (double{0.4F} + double{0.67F} * Lc);
+    const double denominator = N - double{0.14F} * c;
+    const double log10F =
+        denominator == 0 ? 0 : Lc / (1.0 + (c / denominator) * (c / denominator));
+    return std::pow(10.0, log10F);
+}
+
+void falloffSteps(const ReactionTables& t, double T, std::span<const double> C,
+                  LowFormCodes lowCodes, std::span<double> CTB, std::span<double> kf,
+                  std::span<double> kr) {
+    if (t.IFO.empty()) return;
+    const double lnT = std::log(T);
+    for (std::size_t n = 0; n < t.IFO.size(); ++n) {
+        const int i = t.IFO[n] - 1;
+        const double* P = &t.FOPAR[n * t.LFO];
+        const double k0 = arrhenius(P, lnT, T);
+        double M = 0;
+        if (t.KFOCOL[n] == 0) {
+            M = CTB[i];
+            CTB[i] = 1.0;
+        } else {
+            M = C[t.KFOCOL[n] - 1];
+        }
+        if (kf[i] == 0) continue;  // Nothing to reduce, and Pr would be infinite.
+        const double Pr = k0 * M / kf[i];
+        double G = Pr / (1.0 + Pr);
+        int form = t.IFOFRM[n];
+        if (form < 1) form = lowCodes == LowFormCodes::lindemann ? 1 : 3;
+        if (form > 1) G = broadening(form, P, T, Pr) * G;
+        kf[i] = G * kf[i];
+        kr[i] = G * kr[i];
+    }
+}
+
+/// Rates of progress from the completed rate constants.
+CLONED_PER_INSTRUCTION_SET
+void progressSteps(const ReactionTables& t, std::span<const double> C, std::span<const double> kf,
+                   std::span<const double> kr, std::span<double> RKF, std::span<double> RKR) {
+    const int NSLOT = t.NSLOT;
+    for (int i = 0; i < t.II; ++i) {
+        const int* k = &t.KSLOT[static_cast<std::size_t>(i) * NSLOT];
+        const int* nu = &t.ICOEF[static_cast<std::size_t>(i) * NSLOT];
+        if (nu[0] == 0) continue;
+        double forward = integerPower(C[k[0] - 1], std::abs(nu[0])) * kf[i];
+        double reverse = integerPower(C[k[3] - 1], nu[3]) * kr[i];
+        if (k[1] != 0) {
+            forward = integerPower(C[k[1] - 1], std::abs(nu[1])) * forward;
+            if (k[2] != 0) forward = integerPower(C[k[2] - 1], std::abs(nu[2])) * forward;
+        }
+        if (k[4] != 0) {
+            reverse = integerPower(C[k[4] - 1], nu[4]) * reverse;
+            if (k[5] != 0) reverse = integerPower(C[k[5] - 1], nu[5]) * reverse;
+        }
+        RKF[i] = forward;
+        RKR[i] = reverse;
+    }
+
+    for (std::size_t n = 0; n < t.IRC.size(); ++n) {
+        const int i = t.IRC[n] - 1;
+        const int* k = &t.KSLOT[static_cast<std::size_t>(i) * NSLOT];
+        const double* r = &t.RCOEF[n * NSLOT];
+        double forward = realPower(C[k[0] - 1], std::abs(r[0])) * kf[i];
+        double reverse = realPower(C[k[3] - 1], r[3]) * kr[i];
+        if (k[1] != 0) {
+            forward = realPower(C[k[1] - 1], std::abs(r[1])) * forward;
+            if (k[2] != 0) forward = realPower(C[k[2] - 1], std::abs(r[2])) * forward;
+        }
+        if (k[4] != 0) {
+            reverse = realPower(C[k[4] - 1], r[4]) * reverse;
+            if (k[5] != 0) reverse = realPower(C[k[5] - 1], r[5]) * reverse;
+        }
+        RKF[i] = forward;
+        RKR[i] = reverse;
+    }
+
+    for (std::size_t n = 0; n < t.IORDR.size(); ++n) {
+        const int i = t.IORDR[n] - 1;
+        double forward = kf[i];
+        double reverse = kr[i];
+        for (int l = 0; l < t.LORD; ++l) {
+            const std::size_t entry = n * t.LORD + l;
+            const int k = t.KORDR[entry];
+            if (k < 0) forward = realPower(C[-k - 1], t.ORDR[entry]) * forward;
+            if (k > 0) reverse = realPower(C[k - 1], t.ORDR[entry]) * reverse;
+        }
+        RKF[i] = forward;
+        RKR[i] = reverse;
+    }
+}
+
+void requireConcentrations(const ReactionTables& t, std::span<const double> C) {
+    requireLength(C, t.KK, "The concentrations");
+}
+
+/// The position in RCKWRK, from 0, of row `row` of the parameters of reaction `I`.
+std::size_t parameterPosition(int I, int row, const WorkArrays& work) {
+    const Pointers& p = CKPTRS;
+    const long long position =
+        p.OFF_ARRHENIUS - 1 + static_cast<long long>(I - 1) * (p.NUM_ARRHENIUS_PARAMS + 1) + row - 1;
+    if (p.OFF_ARRHENIUS < 1 || p.NUM_ARRHENIUS_PARAMS < 3 || position >= std::ssize(work.RCKWRK)) {
+        throw records::FatalError("Gas-phase reaction tables: the work arrays hold " +
+                                  std::to_string(p.NUM_REACTIONS) +
+                                  " reactions but no table of their parameters");
+    }
+    return static_cast<std::size_t>(position);
+}
+
+/// Reads or stores row `row` of the parameters of reaction |I|, if it exists.
+void exchangeParameter(int I, int row, WorkArrays& work, double& value) {
+    if (I == 0 || std::abs(I) > CKPTRS.NUM_REACTIONS) return;
+    double& stored = work.RCKWRK[parameterPosition(std::abs(I), row, work)];
+    if (I > 0) {
+        value = stored;
+    } else {
+        stored = value;
+    }
+}
+
+}  // namespace
+
+void CKRATT(const ReactionTables& tables, Temperatures T, std::span<double> SMH,
+            std::span<double> RKFWD, std::span<double> RKREV, std::span<double> EQKC) {
+    checkReactionTables(tables, T.count());
+    for (const double Tk : T.values()) requirePositive(Tk);
+    requireOutputs(tables, {RKFWD, RKREV, EQKC});
+    requireLength(SMH, CKPTRS.NUM_SPECIES, "SMH");
+    const double c0 = gasTemperatureSteps(tables, T.gas(), SMH, RKFWD, RKREV, EQKC);
+    otherTemperatureSteps(tables, T, c0, RKFWD, RKREV, EQKC);
+}
+
+void CKRATX(const ReactionTables& tables, double T, std::span<const double> C,
+            std::span<double> RKFWD, std::span<double> RKREV, std::span<double> RKF,
+            std::span<double> RKR, std::span<double> CTB) {
+    checkReactionTables(tables, anyTemperatures);
+    requirePositive(T);
+    requireConcentrations(tables, C);
+    requireOutputs(tables, {RKFWD, RKREV, RKF, RKR, CTB});
+    const int II = tables.II;
+    std::fill_n(CTB.begin(), II, 1.0);
+    std::fill_n(RKF.begin(), II, 0.0);
+    std::fill_n(RKR.begin(), II, 0.0);
+    thirdBodySteps(tables, C.first(tables.KK), CTB);
+    falloffSteps(tables, T, C, LowFormCodes::lindemann, CTB, RKFWD, RKREV);
+    for (int i = 0; i < II; ++i) {
+        const double factor = tables.ARRPAR[static_cast<std::size_t>(i) * tables.LPAR + 3];
+        RKFWD[i] = RKFWD[i] * CTB[i] * factor;
+        RKREV[i] = RKREV[i] * CTB[i] * factor;
+    }
+    progressSteps(tables, C, RKFWD, RKREV, RKF, RKR);
+}
+
+void CKRAT(const ReactionTables& tables, double T, std::span<const double> C,
+           std::span<double> SMH, std::span<double> RKFWD, std::span<double> RKREV,
+           std::span<double> ROPF, std::span<double> ROPR, std::span<double> EQKC,
+           std::span<double> CEFF) {
+    ReactionTables oneTemperature = tables;
+    oneTemperature.IOTR = {};
+    oneTemperature.KOTR = {};
+    oneTemperature.IEVF = {};
+    oneTemperature.IITF = {};
+    oneTemperature.KK = std::min(tables.KK, static_cast<int>(C.size()));
+    checkReactionTables(oneTemperature, 1);
+    requirePositive(T);
+    requireOutputs(tables, {RKFWD, RKREV, ROPF, ROPR, EQKC, CEFF});
+    requireLength(SMH, CKPTRS.NUM_SPECIES, "SMH");
+
+    gasTemperatureSteps(oneTemperature, T, SMH, RKFWD, RKREV, EQKC);
+    const int II = tables.II;
+    std::fill_n(CEFF.begin(), II, 1.0);
+    thirdBodySteps(oneTemperature, C, CEFF);
+    falloffSteps(oneTemperature, T, C, LowFormCodes::troe, CEFF, RKFWD, RKREV);
+    for (int i = 0; i < II; ++i) {
+        const double factor = tables.ARRPAR[static_cast<std::size_t>(i) * tables.LPAR + 3];
+        RKFWD[i] = RKFWD[i] * CEFF[i] * factor;
+        RKREV[i] = RKREV[i] * CEFF[i] * factor;
+    }
+    progressSteps(oneTemperature, C, RKFWD, RKREV, ROPF, ROPR);
+}
+
+void CKRAEX(int IRXN, WorkArrays& work, double& RA) {
+    exchangeParameter(IRXN, 1, work, RA);
+}
+
+void CKRDEX(int IRXN, WorkArrays& work, double& RD) {
+    exchangeParameter(IRXN, CKPTRS.NUM_ARRHENIUS_PARAMS + 1, work, RD);
+}
+
+}  // namespace gas
