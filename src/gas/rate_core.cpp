@@ -60,6 +60,13 @@ inline double scaled(double K, double factor) {
     return factor > 1 && K > largest / factor ? infinity : K * factor;
 }
 
+/// a / max(b, SMALL) for b >= 0, at most BIG in size, so that the floor of the divisor cannot
+/// overflow the quotient. An infinite b gives 0.
+inline double flooredQuotient(double a, double b) {
+    b = std::max(b, SMALL);
+    return b < 1 && std::abs(a) > BIG * b ? std::copysign(BIG, a) : a / b;
+}
+
 /// exp(-T / scale), and its limit 0 for a scale of 0.
 inline double decay(double T, double scale) {
     return scale == 0 ? 0 : std::exp(-T / scale);
@@ -141,16 +148,16 @@ double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double>
         K = scaled(K, std::pow(c0, sumOfSix(t.RCOEF, t.NSLOT, n + 1)));
     }
 
-    for (int i = 0; i < II; ++i) kr[i] = t.IFREV[i] > 0 ? kf[i] / std::max(Kc[i], SMALL) : 0;
+    for (int i = 0; i < II; ++i) kr[i] = t.IFREV[i] > 0 ? flooredQuotient(kf[i], Kc[i]) : 0;
     for (std::size_t n = 0; n < t.IRVP.size(); ++n) {
         const int i = t.IRVP[n] - 1;
         kr[i] = arrhenius(&t.RVPAR[n * t.LPAR], lnT, T1);
-        Kc[i] = kf[i] / std::max(kr[i], SMALL);
+        Kc[i] = flooredQuotient(kf[i], kr[i]);
     }
     for (std::size_t n = 0; n < t.ILTR.size(); ++n) {
         const int i = t.ILTR[n] - 1;
         kr[i] *= landauTeller(t.LTRPAR, t.LLT, n + 1, T1);
-        Kc[i] = kf[i] / std::max(kr[i], SMALL);
+        Kc[i] = flooredQuotient(kf[i], kr[i]);
     }
     return c0;
 }
@@ -170,11 +177,11 @@ void otherTemperatureSteps(const ReactionTables& t, Temperatures T, double c0,
         for (std::size_t m = 0; m < t.IRC.size(); ++m) {
             if (t.IRC[m] == I) Kc[i] = scaled(Kc[i], std::pow(r, sumOfSix(t.RCOEF, t.NSLOT, m + 1)));
         }
-        if (t.IFREV[i] > 0) kr[i] = kf[i] / std::max(Kc[i], SMALL);
+        if (t.IFREV[i] > 0) kr[i] = flooredQuotient(kf[i], Kc[i]);
         for (std::size_t m = 0; m < t.IRVP.size(); ++m) {
             if (t.IRVP[m] != I) continue;
             kr[i] = arrhenius(&t.RVPAR[m * t.LPAR], lnTk, Tk);
-            Kc[i] = kf[i] / std::max(kr[i], SMALL);
+            Kc[i] = flooredQuotient(kf[i], kr[i]);
         }
     }
 

@@ -110,15 +110,19 @@ TEST_F(Gri30, ProductionRatesAgreeWithTheSolversOwn) {
         SCOPED_TRACE(given.text("state"));
         const Values gross = grossRates(state);
 
-        // The flame's production rates, from the same pressure and mass fractions.
+        // The flame's production rates, from the same pressure and mass fractions. The solver
+        // takes R = 0.082057 l atm/(mol K) in single precision for the concentrations, 1.0e-5
+        // below that of the library: rates of second and third order differ by 2e-5 and 3e-5.
         Values ours(scheme.NS()), solvers(scheme.NS());
         gas::CKWYP(state.P, state.T, state.Y, work, ours);
         kinetics::CKWYP2(scheme, solver, state.P, state.T, state.Y, solvers);
         const double flameRates = worstDifference(ours, solvers, gross);
-        EXPECT_LE(flameRates, 1e-4);
+        EXPECT_LE(flameRates, 5e-5);
         worstOfFlameRates = std::max(worstOfFlameRates, flameRates);
 
-        // The same concentrations in both, which leaves the rate laws and their constants.
+        // The same concentrations in both, which leaves the rate laws and their constants: the
+        // library's Troe form has 1.27, 0.4, 0.67 and 0.14 in single precision, which moves a
+        // fall-off factor by up to 1e-8. With them in double the two agree to 4e-13.
         Values C(scheme.NS());
         gas::CKYTCP(state.P, state.T, state.Y, work, C);
         gas::CKWC(state.T, C, work, ours);
@@ -134,7 +138,7 @@ TEST_F(Gri30, ProductionRatesAgreeWithTheSolversOwn) {
         for (int k = 0; k < scheme.NS(); ++k) solvers[k] = solver.WDOT[k] / 1000;
         solvers[scheme.ITHIRD] = 0;
         const double rateLaws = worstDifference(ours, solvers, gross);
-        EXPECT_LE(rateLaws, 1e-9);
+        EXPECT_LE(rateLaws, 2e-8);
         worstOfRateLaws = std::max(worstOfRateLaws, rateLaws);
     }
     RecordProperty("largestDifferenceOfFlameRates", testing::PrintToString(worstOfFlameRates));
