@@ -2,13 +2,16 @@
 #include "gas/rate_core.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include "gas/constants.h"
 #include "gas/properties.h"
+#include "gas/rate_steps.h"
 #include "records/fatal_error.h"
 #include "records/floating_point.h"
 #include "records/vector_math.h"
@@ -100,6 +103,29 @@ void requireOutputs(const ReactionTables& t, std::initializer_list<std::span<dou
     for (const std::span<double> output : outputs) requireLength(output, t.II, "A rate output");
 }
 
+/// For every reaction, Kc = min(S, EXPARG) with S the sum of coefficient times SMH over its
+/// slots, and nu = the sum of its coefficients in slots 1 to 6. `fixedSlots` is NSLOT where the
+/// compiler may know it, and 0 elsewhere.
+template <int fixedSlots>
+void gibbsSums(const ReactionTables& t, std::span<const double> SMH, std::span<double> Kc,
+               std::span<double> nu) {
+    const int slots = fixedSlots > 0 ? fixedSlots : t.NSLOT;
+    const int* k = t.KSLOT.data();
+    const int* coefficient = t.ICOEF.data();
+    for (int i = 0; i < t.II; ++i, k += slots, coefficient += slots) {
+        double S = 0;
+        int change = 0;
+        for (int n = 0; n < slots; ++n) {
+            // A selection rather than a branch: empty slots are frequent and unpredictable.
+            const double term = coefficient[n] * SMH[std::max(k[n], 1) - 1];
+            S += k[n] != 0 ? term : 0.0;
+            change += n < 6 ? coefficient[n] : 0;
+        }
+        Kc[i] = std::min(S, EXPARG);
+        nu[i] = change;
+    }
+}
+
 /// Steps that the gas temperature T1 alone decides: Arrhenius constants, forward Landau-Teller
 /// terms, equilibrium constants, reverse constants from them or from their own parameters, and
 /// reverse Landau-Teller terms. Returns the reference concentration at one atmosphere.
@@ -108,6 +134,7 @@ double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double>
                            std::span<double> kf, std::span<double> kr, std::span<double> Kc) {
     const int II = t.II;
     const double lnT = std::log(T1);
+#pragma omp simd
     for (int i = 0; i < II; ++i) {
         const double* p = &t.ARRPAR[static_cast<std::size_t>(i) * t.LPAR];
         kf[i] = p[1] * lnT - p[2] / T1;
@@ -119,14 +146,11 @@ double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double>
     }
 
     CKSMH(T1, *t.thermo, SMH);
-    for (int i = 0; i < II; ++i) {
-        double S = 0;
-        for (int n = 0; n < t.NSLOT; ++n) {
-            const std::size_t slot = static_cast<std::size_t>(i) * t.NSLOT + n;
-            const int k = t.KSLOT[slot];
-            if (k != 0) S += t.ICOEF[slot] * SMH[k - 1];
-        }
-        Kc[i] = std::min(S, EXPARG);
+    // kr serves as scratch for the changes in moles until step 8 sets it.
+    if (t.NSLOT == 6) {
+        gibbsSums<6>(t, SMH, Kc, kr);
+    } else {
+        gibbsSums<0>(t, SMH, Kc, kr);
     }
     for (std::size_t n = 0; n < t.IRC.size(); ++n) {
         const int I = t.IRC[n];
@@ -140,15 +164,42 @@ double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double>
     records::exponentiate(Kc.first(II));
 
     const double c0 = t.PA / (t.RU * T1);
-    for (int I = 1; I <= II; ++I) {
-        Kc[I - 1] = scaled(Kc[I - 1], integerPower(c0, sumOfSix(t.ICOEF, t.NSLOT, I)));
+    // The common changes in moles take their power, and the bound above which a product would
+    // overflow, from a table.
+    constexpr int maxCommon = 3;
+    std::array<double, 2 * maxCommon + 1> powers{}, bounds{};
+    for (int nu = -maxCommon; nu <= maxCommon; ++nu) {
+        powers[nu + maxCommon] = integerPower(c0, nu);
+        bounds[nu + maxCommon] =
+            powers[nu + maxCommon] > 1 ? largest / powers[nu + maxCommon] : infinity;
+    }
+#pragma omp simd
+    for (int i = 0; i < II; ++i) {
+        const int nu = static_cast<int>(kr[i]);
+        const bool common = std::abs(nu) <= maxCommon;
+        const int row = std::clamp(nu, -maxCommon, maxCommon) + maxCommon;
+        const bool overflows = common & (Kc[i] > bounds[row]);
+        const double product = Kc[i] * (common & !overflows ? powers[row] : 1.0);
+        Kc[i] = overflows ? infinity : product;
+    }
+    for (int i = 0; i < II; ++i) {
+        const int nu = static_cast<int>(kr[i]);
+        if (std::abs(nu) > maxCommon) Kc[i] = scaled(Kc[i], integerPower(c0, nu));
     }
     for (std::size_t n = 0; n < t.IRC.size(); ++n) {
         double& K = Kc[t.IRC[n] - 1];
         K = scaled(K, std::pow(c0, sumOfSix(t.RCOEF, t.NSLOT, n + 1)));
     }
 
-    for (int i = 0; i < II; ++i) kr[i] = t.IFREV[i] > 0 ? flooredQuotient(kf[i], Kc[i]) : 0;
+#pragma omp simd
+    for (int i = 0; i < II; ++i) {
+        // flooredQuotient without branches, for the vector units.
+        const double divisor = std::max(Kc[i], SMALL);
+        const bool capped = (divisor < 1) & (std::abs(kf[i]) > BIG * std::min(divisor, 1.0));
+        const double quotient =
+            (capped ? std::copysign(BIG, kf[i]) : kf[i]) / (capped ? 1.0 : divisor);
+        kr[i] = t.IFREV[i] > 0 ? quotient : 0;
+    }
     for (std::size_t n = 0; n < t.IRVP.size(); ++n) {
         const int i = t.IRVP[n] - 1;
         kr[i] = arrhenius(&t.RVPAR[n * t.LPAR], lnT, T1);
@@ -238,34 +289,36 @@ void thirdBodySteps(const ReactionTables& t, std::span<const double> C, std::spa
     }
 }
 
-/// The broadening factor F of the Troe and SRI forms at reduced pressure Pr.
-double broadening(int form, const double* P, double T, double Pr) {
-    const double L = std::log10(std::max(Pr, SMALL));
-    if (form == 2) {
-        const double X = 1.0 / (1.0 + L * L);
-        return P[6] * std::pow(P[3] * std::exp(-P[4] / T) + decay(T, P[5]), X) * std::pow(T, P[7]);
-    }
-    double Fcent = (1.0 - P[3]) * decay(T, P[4]) + P[3] * decay(T, P[5]);
-    if (form == 4) Fcent += std::exp(-P[6] / T);
-    // The constants of the Troe form are those of single precision.
-    const double Lc = std::log10(std::max(Fcent, SMALL));
-    const double N = 0.75 - double{1.27F} * Lc;
-    const double c = L - (double{0.4F} + double{0.67F} * Lc);
-    const double denominator = N - double{0.14F} * c;
-    const double log10F =
-        denominator == 0 ? 0 : Lc / (1.0 + (c / denominator) * (c / denominator));
-    return std::pow(10.0, log10F);
+/// exp(-T / scale) as the exponent that the vector units take: far below any that counts for a
+/// scale of 0, whose limit the term then is.
+inline double decayExponent(double T, double scale) {
+    return scale == 0 ? -1000.0 : -T / scale;
 }
 
-void falloffSteps(const ReactionTables& t, double T, std::span<const double> C,
-                  LowFormCodes lowCodes, std::span<double> CTB, std::span<double> kf,
-                  std::span<double> kr) {
-    if (t.IFO.empty()) return;
+/// The fall-off entries go in chunks through the vector units, with their scratch on the stack.
+constexpr std::size_t falloffChunk = 32;
+
+/// Entries [begin, begin + count) of the fall-off list. `form` holds their form codes as the
+/// step reads them, and 0 for an entry without a forward rate constant, which keeps both.
+CLONED_PER_INSTRUCTION_SET
+void falloffChunkSteps(const ReactionTables& t, double T, std::span<const double> C,
+                       std::size_t begin, std::size_t count, std::span<const int> form,
+                       std::span<double> CTB, std::span<double> kf, std::span<double> kr) {
+    using records::exponentiate;
+    using records::takeLogarithms;
     const double lnT = std::log(T);
-    for (std::size_t n = 0; n < t.IFO.size(); ++n) {
+    std::array<double, falloffChunk> Pr{}, L{}, first{}, second{}, third{};
+    const auto P = [&](std::size_t j) { return &t.FOPAR[(begin + j) * t.LFO]; };
+    const auto all = [&](std::array<double, falloffChunk>& values) {
+        return std::span(values).first(count);
+    };
+
+    for (std::size_t j = 0; j < count; ++j) Pr[j] = P(j)[1] * lnT - P(j)[2] / T;
+    exponentiate(all(Pr));
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t n = begin + j;
         const int i = t.IFO[n] - 1;
-        const double* P = &t.FOPAR[n * t.LFO];
-        const double k0 = arrhenius(P, lnT, T);
+        const double k0 = P(j)[0] * Pr[j];
         double M = 0;
         if (t.KFOCOL[n] == 0) {
             M = CTB[i];
@@ -273,14 +326,72 @@ void falloffSteps(const ReactionTables& t, double T, std::span<const double> C,
         } else {
             M = C[t.KFOCOL[n] - 1];
         }
-        if (kf[i] == 0) continue;  // Nothing to reduce, and Pr would be infinite.
-        const double Pr = k0 * M / kf[i];
-        double G = Pr / (1.0 + Pr);
-        int form = t.IFOFRM[n];
-        if (form < 1) form = lowCodes == LowFormCodes::lindemann ? 1 : 3;
-        if (form > 1) G = broadening(form, P, T, Pr) * G;
+        Pr[j] = form[j] == 0 ? 0 : k0 * M / kf[i];
+        // The exponents of the terms of Fcent, or of the SRI form; a form reads only its rows.
+        const double* p = P(j);
+        first[j] = second[j] = third[j] = -1000.0;
+        if (form[j] == 2) first[j] = -p[4] / T;
+        if (form[j] >= 3) first[j] = decayExponent(T, p[4]);
+        if (form[j] >= 2) second[j] = decayExponent(T, p[5]);
+        if (form[j] == 4) third[j] = -p[6] / T;
+        L[j] = std::max(Pr[j], SMALL);
+    }
+    exponentiate(all(first));
+    exponentiate(all(second));
+    exponentiate(all(third));
+    takeLogarithms(all(L));
+
+    for (std::size_t j = 0; j < count; ++j) {
+        const double* p = P(j);
+        L[j] *= std::numbers::log10e;
+        // Fcent of the Troe forms; the SRI form's base, a exp(-b / T) + exp(-T / c).
+        const double alpha = form[j] >= 2 ? p[3] : 0.0;
+        third[j] = form[j] == 2 ? alpha * first[j] + second[j]
+                                : (1.0 - alpha) * first[j] + alpha * second[j] + third[j];
+        first[j] = std::max(third[j], SMALL);
+    }
+    takeLogarithms(all(first));
+    for (std::size_t j = 0; j < count; ++j) {
+        // The constants of the Troe form are those of single precision.
+        const double Lc = first[j] * std::numbers::log10e;
+        const double N = 0.75 - double{1.27F} * Lc;
+        const double c = L[j] - (double{0.4F} + double{0.67F} * Lc);
+        const double denominator = N - double{0.14F} * c;
+        const double ratio = c / (denominator == 0 ? 1.0 : denominator);
+        const double log10F = denominator == 0 ? 0 : Lc / (1.0 + ratio * ratio);
+        second[j] = log10F * std::numbers::ln10;
+    }
+    exponentiate(all(second));
+
+    for (std::size_t j = 0; j < count; ++j) {
+        if (form[j] == 0) continue;
+        const int i = t.IFO[begin + j] - 1;
+        double G = Pr[j] / (1.0 + Pr[j]);
+        if (form[j] == 2) {
+            const double* p = P(j);
+            const double X = 1.0 / (1.0 + L[j] * L[j]);
+            G = p[6] * std::pow(third[j], X) * std::pow(T, p[7]) * G;
+        } else if (form[j] > 2) {
+            G = second[j] * G;
+        }
         kf[i] = G * kf[i];
         kr[i] = G * kr[i];
+    }
+}
+
+void falloffSteps(const ReactionTables& t, double T, std::span<const double> C,
+                  LowFormCodes lowCodes, std::span<double> CTB, std::span<double> kf,
+                  std::span<double> kr) {
+    std::array<int, falloffChunk> form{};
+    for (std::size_t begin = 0; begin < t.IFO.size(); begin += falloffChunk) {
+        const std::size_t count = std::min(falloffChunk, t.IFO.size() - begin);
+        for (std::size_t j = 0; j < count; ++j) {
+            int code = t.IFOFRM[begin + j];
+            if (code < 1) code = lowCodes == LowFormCodes::lindemann ? 1 : 3;
+            // Nothing to reduce without a forward rate constant, and Pr would be infinite.
+            form[j] = kf[t.IFO[begin + j] - 1] == 0 ? 0 : code;
+        }
+        falloffChunkSteps(t, T, C, begin, count, std::span(form).first(count), CTB, kf, kr);
     }
 }
 
@@ -370,9 +481,8 @@ void exchangeParameter(int I, int row, WorkArrays& work, double& value) {
 
 }  // namespace
 
-void CKRATT(const ReactionTables& tables, Temperatures T, std::span<double> SMH,
-            std::span<double> RKFWD, std::span<double> RKREV, std::span<double> EQKC) {
-    checkReactionTables(tables, T.count());
+void temperatureStep(const ReactionTables& tables, Temperatures T, std::span<double> SMH,
+                     std::span<double> RKFWD, std::span<double> RKREV, std::span<double> EQKC) {
     for (const double Tk : T.values()) requirePositive(Tk);
     requireOutputs(tables, {RKFWD, RKREV, EQKC});
     requireLength(SMH, CKPTRS.NUM_SPECIES, "SMH");
@@ -380,10 +490,9 @@ void CKRATT(const ReactionTables& tables, Temperatures T, std::span<double> SMH,
     otherTemperatureSteps(tables, T, c0, RKFWD, RKREV, EQKC);
 }
 
-void CKRATX(const ReactionTables& tables, double T, std::span<const double> C,
-            std::span<double> RKFWD, std::span<double> RKREV, std::span<double> RKF,
-            std::span<double> RKR, std::span<double> CTB) {
-    checkReactionTables(tables, anyTemperatures);
+void concentrationStep(const ReactionTables& tables, double T, std::span<const double> C,
+                       std::span<double> RKFWD, std::span<double> RKREV, std::span<double> RKF,
+                       std::span<double> RKR, std::span<double> CTB) {
     requirePositive(T);
     requireConcentrations(tables, C);
     requireOutputs(tables, {RKFWD, RKREV, RKF, RKR, CTB});
@@ -399,6 +508,19 @@ void CKRATX(const ReactionTables& tables, double T, std::span<const double> C,
         RKREV[i] = RKREV[i] * CTB[i] * factor;
     }
     progressSteps(tables, C, RKFWD, RKREV, RKF, RKR);
+}
+
+void CKRATT(const ReactionTables& tables, Temperatures T, std::span<double> SMH,
+            std::span<double> RKFWD, std::span<double> RKREV, std::span<double> EQKC) {
+    checkReactionTables(tables, T.count());
+    temperatureStep(tables, T, SMH, RKFWD, RKREV, EQKC);
+}
+
+void CKRATX(const ReactionTables& tables, double T, std::span<const double> C,
+            std::span<double> RKFWD, std::span<double> RKREV, std::span<double> RKF,
+            std::span<double> RKR, std::span<double> CTB) {
+    checkReactionTables(tables, anyTemperatures);
+    concentrationStep(tables, T, C, RKFWD, RKREV, RKF, RKR, CTB);
 }
 
 void CKRAT(const ReactionTables& tables, double T, std::span<const double> C,

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "gas/constants.h"
 #include "gas/properties.h"
 #include "gas/rate_core.h"
+#include "gas/rate_steps.h"
 
 namespace gas {
 namespace {
@@ -17,24 +19,28 @@ struct Evaluation {
     RateWorkAreas areas;
 };
 
-Evaluation prepare(WorkArrays& work) {
-    return {reactionTablesOf(work), rateWorkAreasOf(work)};
+/// The tables, checked for a temperature argument of `temperatures` values.
+Evaluation prepare(WorkArrays& work, int temperatures) {
+    Evaluation e{reactionTablesOf(work), rateWorkAreasOf(work)};
+    checkReactionTables(e.tables, temperatures);
+    return e;
 }
 
 /// Runs the concentration step on the concentrations in WORK_K1 and the rate constants in KF_T
 /// and KR_T: the forward and reverse rates of progress end in WORK_I1 and WORK_I2.
 void concentrationStep(const Evaluation& e, Temperatures T) {
     const RateWorkAreas& a = e.areas;
-    CKRATX(e.tables, T.gas(), a.WORK_K1, a.KF_T, a.KR_T, a.WORK_I1, a.WORK_I2, a.WORK_I3);
+    concentrationStep(e.tables, T.gas(), a.WORK_K1, a.KF_T, a.KR_T, a.WORK_I1, a.WORK_I2,
+                      a.WORK_I3);
 }
 
 /// The temperature step, then `compose` puts the concentrations into WORK_K1, then the
 /// concentration step.
 template <typename Compose>
 Evaluation evaluate(WorkArrays& work, Temperatures T, Compose compose) {
-    Evaluation e = prepare(work);
+    Evaluation e = prepare(work, T.count());
     const RateWorkAreas& a = e.areas;
-    CKRATT(e.tables, T, a.WORK_K1, a.KF_T, a.KR_T, a.WORK_I1);
+    temperatureStep(e.tables, T, a.WORK_K1, a.KF_T, a.KR_T, a.WORK_I1);
     compose(a.WORK_K1);
     concentrationStep(e, T);
     return e;
@@ -74,12 +80,25 @@ void production(const Evaluation& e, std::span<double> WDOT) {
     const RateWorkAreas& a = e.areas;
     requireLength(WDOT, t.KK, "The production rates");
     std::fill_n(WDOT.begin(), t.KK, 0.0);
+    // Slot by slot, reaction by reaction. Runs of one species are summed in a register, which
+    // keeps the order of the additions.
     for (int n = 0; n < t.NSLOT; ++n) {
+        int current = 0;
+        double sum = 0;
         for (int i = 0; i < t.II; ++i) {
             const std::size_t slot = static_cast<std::size_t>(i) * t.NSLOT + n;
             const int k = t.KSLOT[slot];
-            if (k != 0) WDOT[k - 1] += t.ICOEF[slot] * (a.WORK_I1[i] - a.WORK_I2[i]);
+            if (k == 0) continue;
+            const double term = t.ICOEF[slot] * (a.WORK_I1[i] - a.WORK_I2[i]);
+            if (k == current) {
+                sum += term;
+                continue;
+            }
+            if (current != 0) WDOT[current - 1] = sum;
+            current = k;
+            sum = WDOT[k - 1] + term;
         }
+        if (current != 0) WDOT[current - 1] = sum;
     }
     for (std::size_t L = 0; L < t.IRC.size(); ++L) {
         const int i = t.IRC[L] - 1;
@@ -160,10 +179,10 @@ void characteristicTimesOf(Compose compose, WorkArrays& work, std::span<double> 
 }
 
 void equilibriumConstants(WorkArrays& work, Temperatures T, std::span<double> EQKC) {
-    const Evaluation e = prepare(work);
+    const Evaluation e = prepare(work, T.count());
     const RateWorkAreas& a = e.areas;
     requireLength(EQKC, e.tables.II, "The equilibrium constants");
-    CKRATT(e.tables, T, a.WORK_K1, a.KF_T, a.KR_T, a.WORK_I1);
+    temperatureStep(e.tables, T, a.WORK_K1, a.KF_T, a.KR_T, a.WORK_I1);
     std::copy_n(a.WORK_I1.begin(), e.tables.II, EQKC.begin());
 }
 
@@ -171,7 +190,8 @@ void equilibriumConstants(WorkArrays& work, Temperatures T, std::span<double> EQ
 template <typename Compose>
 Evaluation withGivenConstants(WorkArrays& work, Temperatures T, Compose compose,
                               std::span<const double> RKFT, std::span<const double> RKRT) {
-    Evaluation e = prepare(work);
+    // No temperature but the first is read.
+    Evaluation e = prepare(work, std::numeric_limits<int>::max());
     const RateWorkAreas& a = e.areas;
     compose(a.WORK_K1);
     requireLength(RKFT, e.tables.II, "The forward rate constants");
@@ -197,11 +217,11 @@ void CKABE(const WorkArrays& work, std::span<double> A, std::span<double> B, std
 
 void CKKFRT(double /*P*/, Temperatures T, WorkArrays& work, std::span<double> RKFT,
             std::span<double> RKRT) {
-    const Evaluation e = prepare(work);
+    const Evaluation e = prepare(work, T.count());
     const RateWorkAreas& a = e.areas;
     requireLength(RKFT, e.tables.II, "The forward rate constants");
     requireLength(RKRT, e.tables.II, "The reverse rate constants");
-    CKRATT(e.tables, T, a.WORK_K1, a.KF_T, a.KR_T, a.WORK_I1);
+    temperatureStep(e.tables, T, a.WORK_K1, a.KF_T, a.KR_T, a.WORK_I1);
     std::copy_n(a.KF_T.begin(), e.tables.II, RKFT.begin());
     std::copy_n(a.KR_T.begin(), e.tables.II, RKRT.begin());
 }
@@ -246,7 +266,7 @@ void CKWYPK(double P, Temperatures T, std::span<const double> Y, std::span<const
 
 void CKWL(const WorkArrays& work, std::span<double> WL) {
     const ReactionTables t = reactionTablesOf(work);
-    checkReactionTables(t, 1 << 30);
+    checkReactionTables(t, std::numeric_limits<int>::max());
     requireLength(WL, t.II, "The wavelengths");
     std::fill_n(WL.begin(), t.II, 0.0);
     for (std::size_t n = 0; n < t.IWL.size(); ++n) WL[t.IWL[n] - 1] = t.WL[n];

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/fatal_error.h"
+#include "records/floating_point.h"
 
 namespace gas {
 namespace {
@@ -46,13 +47,20 @@ void requireDimension(long long count, int dimension, int least, const char* mem
     }
 }
 
+CLONED_PER_INSTRUCTION_SET
 void requireNumbers(std::span<const int> numbers, int lowest, int highest, const char* what) {
+    // A reduction without branches first, since every rate evaluation checks its tables.
+    int least = lowest;
+    int most = highest;
+    for (const int number : numbers) {
+        least = std::min(least, number);
+        most = std::max(most, number);
+    }
+    if (least >= lowest && most <= highest) return;
     const auto outside = std::ranges::find_if(
         numbers, [&](int number) { return number < lowest || number > highest; });
-    if (outside != numbers.end()) {
-        fail(std::string(what) + " number " + std::to_string(*outside) + " is not within " +
-             std::to_string(lowest) + " to " + std::to_string(highest));
-    }
+    fail(std::string(what) + " number " + std::to_string(*outside) + " is not within " +
+         std::to_string(lowest) + " to " + std::to_string(highest));
 }
 
 void requireLengthOf(std::size_t actual, long long least, const char* what) {
@@ -193,8 +201,14 @@ void checkReactionTables(const ReactionTables& t, int temperatures) {
     requireLengthOf(t.KTBSP.size(), NTB * t.LTB, "OFF_THIRDBODY_SPECIES");
     requireLengthOf(t.TBEFF.size(), NTB * t.LTB, "OFF_THIRDBODY_EFFS");
     requireNumbers(t.NTBSP.first(NTB), 0, t.LTB, "Efficiency count");
+    bool listed = true;
     for (long long n = 0; n < NTB; ++n) {
-        requireNumbers(t.KTBSP.subspan(n * t.LTB, t.NTBSP[n]), 1, t.KK, "Species");
+        for (const int k : t.KTBSP.subspan(n * t.LTB, t.NTBSP[n])) listed &= k >= 1 && k <= t.KK;
+    }
+    if (!listed) {
+        for (long long n = 0; n < NTB; ++n) {
+            requireNumbers(t.KTBSP.subspan(n * t.LTB, t.NTBSP[n]), 1, t.KK, "Species");
+        }
     }
 
     const long long NFO = reactions(t.IFO);
