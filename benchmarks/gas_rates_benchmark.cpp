@@ -23,8 +23,7 @@ void timeProductionRates(benchmark::State& timer, const benchmarks::Target& targ
     const std::string path = support::compileSharedMechanism("gri30");
     const auto scheme = kinetics::LEGGI(path);
     gas::WorkArrays work = support::loadCompiledScheme(path);
-    std::vector<double> X(scheme.NS(), 1.0 / (scheme.NS() - 1)), Y(scheme.NS()),
-        WDOT(scheme.NS());
+    std::vector<double> X(scheme.NS(), 1.0 / (scheme.NS() - 1)), Y(scheme.NS()), WDOT(scheme.NS());
     X[scheme.ITHIRD] = 0;
     gas::CKXTY(X, work, Y);
     kinetics::REACSTATE state(scheme);
@@ -37,10 +36,10 @@ void timeProductionRates(benchmark::State& timer, const benchmarks::Target& targ
 }
 
 void solverFlameRates(benchmark::State& timer) {
-    timeProductionRates(timer, {}, [](const auto& scheme, auto& state, auto&, double T,
-                                      const auto& Y, auto& WDOT) {
-        kinetics::CKWYP2(scheme, state, pressure, T, Y, WDOT);
-    });
+    timeProductionRates(
+        timer, {}, [](const auto& scheme, auto& state, auto&, double T, const auto& Y, auto& WDOT) {
+            kinetics::CKWYP2(scheme, state, pressure, T, Y, WDOT);
+        });
 }
 
 void gasLibraryCKWYP(benchmark::State& timer) {

@@ -15,10 +15,9 @@ struct MachineConstants {
     double THRESHOLD_VALUE;
 };
 
-inline constexpr MachineConstants CKMACH{
-    .SMALL = 1.0000000000000324e-300,
-    .BIG = 1.0000000000000006e+300,
-    .EXPARG = 690.7755278982137,
-    .THRESHOLD_VALUE = 1.0E-3F};
+inline constexpr MachineConstants CKMACH{.SMALL = 1.0000000000000324e-300,
+                                         .BIG = 1.0000000000000006e+300,
+                                         .EXPARG = 690.7755278982137,
+                                         .THRESHOLD_VALUE = 1.0E-3F};
 
 }  // namespace gas

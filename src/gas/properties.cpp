@@ -38,7 +38,8 @@ ThermoFit heatCapacityTerms(double T) {
 
 /// Concentrations need a composition with some mass in it.
 void requireMass(double sum, const char* routine) {
-    if (!(sum > 0)) throw records::FatalError(std::string(routine) + ": a composition without mass");
+    if (!(sum > 0))
+        throw records::FatalError(std::string(routine) + ": a composition without mass");
 }
 
 /// value / W, and 0 for a slot without mass. Choosing the divisor keeps loops free of branches.

@@ -38,16 +38,16 @@ void CKXTY(std::span<const double> X, const WorkArrays& work, std::span<double> 
 
 void CKXTCP(double P, Temperatures T, std::span<const double> X, const WorkArrays& work,
             std::span<double> C);
-void CKXTCR(double RHO, Temperatures T, std::span<const double> X,
-            const WorkArrays& work, std::span<double> C);
+void CKXTCR(double RHO, Temperatures T, std::span<const double> X, const WorkArrays& work,
+            std::span<double> C);
 void CKYTCP(double P, Temperatures T, std::span<const double> Y, const WorkArrays& work,
             std::span<double> C);
-void CKYTCR(double RHO, Temperatures T, std::span<const double> Y,
-            const WorkArrays& work, std::span<double> C);
+void CKYTCR(double RHO, Temperatures T, std::span<const double> Y, const WorkArrays& work,
+            std::span<double> C);
 
 /// CKYTCP for a gas whose species have temperatures of their own: species K is at
 /// T[KTEMP[K] - 1].
-void PKYTCP(double P, Temperatures T, std::span<const int> KTEMP,
-            std::span<const double> Y, const WorkArrays& work, std::span<double> C);
+void PKYTCP(double P, Temperatures T, std::span<const int> KTEMP, std::span<const double> Y,
+            const WorkArrays& work, std::span<double> C);
 
 }  // namespace gas

@@ -70,11 +70,6 @@ inline double flooredQuotient(double a, double b) {
     return b < 1 && std::abs(a) > BIG * b ? std::copysign(BIG, a) : a / b;
 }
 
-/// exp(-T / scale), and its limit 0 for a scale of 0.
-inline double decay(double T, double scale) {
-    return scale == 0 ? 0 : std::exp(-T / scale);
-}
-
 inline double arrhenius(const double* parameters, double lnT, double T) {
     return parameters[0] * std::exp(parameters[1] * lnT - parameters[2] / T);
 }
@@ -126,12 +121,8 @@ void gibbsSums(const ReactionTables& t, std::span<const double> SMH, std::span<d
     }
 }
 
-/// Steps that the gas temperature T1 alone decides: Arrhenius constants, forward Landau-Teller
-/// terms, equilibrium constants, reverse constants from them or from their own parameters, and
-/// reverse Landau-Teller terms. Returns the reference concentration at one atmosphere.
-CLONED_PER_INSTRUCTION_SET
-double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double> SMH,
-                           std::span<double> kf, std::span<double> kr, std::span<double> Kc) {
+/// Steps 1 and 2: Arrhenius constants with their forward Landau-Teller terms.
+void forwardConstants(const ReactionTables& t, double T1, std::span<double> kf) {
     const int II = t.II;
     const double lnT = std::log(T1);
 #pragma omp simd
@@ -144,13 +135,16 @@ double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double>
     for (std::size_t n = 0; n < t.ILTF.size(); ++n) {
         kf[t.ILTF[n] - 1] *= landauTeller(t.LTFPAR, t.LLT, n + 1, T1);
     }
+}
 
+/// Steps 3 to 5: exp(min(S, EXPARG)) into Kc, and each reaction's change in moles into nu.
+void pressureEquilibriumConstants(const ReactionTables& t, double T1, std::span<double> SMH,
+                                  std::span<double> Kc, std::span<double> nu) {
     CKSMH(T1, *t.thermo, SMH);
-    // kr serves as scratch for the changes in moles until step 8 sets it.
     if (t.NSLOT == 6) {
-        gibbsSums<6>(t, SMH, Kc, kr);
+        gibbsSums<6>(t, SMH, Kc, nu);
     } else {
-        gibbsSums<0>(t, SMH, Kc, kr);
+        gibbsSums<0>(t, SMH, Kc, nu);
     }
     for (std::size_t n = 0; n < t.IRC.size(); ++n) {
         const int I = t.IRC[n];
@@ -161,36 +155,47 @@ double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double>
         }
         Kc[I - 1] = std::min(S, EXPARG);
     }
-    records::exponentiate(Kc.first(II));
+    records::exponentiate(Kc.first(t.II));
+}
 
-    const double c0 = t.PA / (t.RU * T1);
+/// Steps 6 and 7: the conversion to concentration units with c0, the concentration at one
+/// atmosphere, to the changes in moles `nu`. A constant that would overflow becomes infinite.
+void toConcentrationUnits(const ReactionTables& t, double c0, std::span<const double> nu,
+                          std::span<double> Kc) {
+    const int II = t.II;
     // The common changes in moles take their power, and the bound above which a product would
     // overflow, from a table.
     constexpr int maxCommon = 3;
     std::array<double, 2 * maxCommon + 1> powers{}, bounds{};
-    for (int nu = -maxCommon; nu <= maxCommon; ++nu) {
-        powers[nu + maxCommon] = integerPower(c0, nu);
-        bounds[nu + maxCommon] =
-            powers[nu + maxCommon] > 1 ? largest / powers[nu + maxCommon] : infinity;
+    for (int change = -maxCommon; change <= maxCommon; ++change) {
+        const double power = integerPower(c0, change);
+        powers[change + maxCommon] = power;
+        bounds[change + maxCommon] = power > 1 ? largest / power : infinity;
     }
 #pragma omp simd
     for (int i = 0; i < II; ++i) {
-        const int nu = static_cast<int>(kr[i]);
-        const bool common = std::abs(nu) <= maxCommon;
-        const int row = std::clamp(nu, -maxCommon, maxCommon) + maxCommon;
+        const int change = static_cast<int>(nu[i]);
+        const bool common = std::abs(change) <= maxCommon;
+        const int row = std::clamp(change, -maxCommon, maxCommon) + maxCommon;
         const bool overflows = common & (Kc[i] > bounds[row]);
-        const double product = Kc[i] * (common & !overflows ? powers[row] : 1.0);
+        const double product = Kc[i] * ((common & !overflows) ? powers[row] : 1.0);
         Kc[i] = overflows ? infinity : product;
     }
     for (int i = 0; i < II; ++i) {
-        const int nu = static_cast<int>(kr[i]);
-        if (std::abs(nu) > maxCommon) Kc[i] = scaled(Kc[i], integerPower(c0, nu));
+        const int change = static_cast<int>(nu[i]);
+        if (std::abs(change) > maxCommon) Kc[i] = scaled(Kc[i], integerPower(c0, change));
     }
     for (std::size_t n = 0; n < t.IRC.size(); ++n) {
         double& K = Kc[t.IRC[n] - 1];
         K = scaled(K, std::pow(c0, sumOfSix(t.RCOEF, t.NSLOT, n + 1)));
     }
+}
 
+/// Steps 8 to 10: reverse constants from the equilibrium constants or from their own
+/// parameters, and reverse Landau-Teller terms.
+void reverseConstants(const ReactionTables& t, double T1, std::span<const double> kf,
+                      std::span<double> kr, std::span<double> Kc) {
+    const int II = t.II;
 #pragma omp simd
     for (int i = 0; i < II; ++i) {
         // flooredQuotient without branches, for the vector units.
@@ -200,6 +205,7 @@ double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double>
             (capped ? std::copysign(BIG, kf[i]) : kf[i]) / (capped ? 1.0 : divisor);
         kr[i] = t.IFREV[i] > 0 ? quotient : 0;
     }
+    const double lnT = std::log(T1);
     for (std::size_t n = 0; n < t.IRVP.size(); ++n) {
         const int i = t.IRVP[n] - 1;
         kr[i] = arrhenius(&t.RVPAR[n * t.LPAR], lnT, T1);
@@ -210,12 +216,24 @@ double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double>
         kr[i] *= landauTeller(t.LTRPAR, t.LLT, n + 1, T1);
         Kc[i] = flooredQuotient(kf[i], kr[i]);
     }
+}
+
+/// Steps that the gas temperature T1 alone decides. Returns the reference concentration c0.
+CLONED_PER_INSTRUCTION_SET
+double gasTemperatureSteps(const ReactionTables& t, double T1, std::span<double> SMH,
+                           std::span<double> kf, std::span<double> kr, std::span<double> Kc) {
+    forwardConstants(t, T1, kf);
+    // kr serves as scratch for the changes in moles until the reverse constants replace them.
+    pressureEquilibriumConstants(t, T1, SMH, Kc, kr);
+    const double c0 = t.PA / (t.RU * T1);
+    toConcentrationUnits(t, c0, kr, Kc);
+    reverseConstants(t, T1, kf, kr, Kc);
     return c0;
 }
 
 /// The reactions at a temperature of their own, and the two fits.
-void otherTemperatureSteps(const ReactionTables& t, Temperatures T, double c0,
-                           std::span<double> kf, std::span<double> kr, std::span<double> Kc) {
+void otherTemperatureSteps(const ReactionTables& t, Temperatures T, double c0, std::span<double> kf,
+                           std::span<double> kr, std::span<double> Kc) {
     for (std::size_t n = 0; n < t.IOTR.size(); ++n) {
         const int I = t.IOTR[n];
         const int i = I - 1;
@@ -226,7 +244,8 @@ void otherTemperatureSteps(const ReactionTables& t, Temperatures T, double c0,
         const double r = t.PA / (Tk * t.RU) / c0;
         Kc[i] = scaled(Kc[i], integerPower(r, sumOfSix(t.ICOEF, t.NSLOT, I)));
         for (std::size_t m = 0; m < t.IRC.size(); ++m) {
-            if (t.IRC[m] == I) Kc[i] = scaled(Kc[i], std::pow(r, sumOfSix(t.RCOEF, t.NSLOT, m + 1)));
+            if (t.IRC[m] == I)
+                Kc[i] = scaled(Kc[i], std::pow(r, sumOfSix(t.RCOEF, t.NSLOT, m + 1)));
         }
         if (t.IFREV[i] > 0) kr[i] = flooredQuotient(kf[i], Kc[i]);
         for (std::size_t m = 0; m < t.IRVP.size(); ++m) {
@@ -243,7 +262,8 @@ void otherTemperatureSteps(const ReactionTables& t, Temperatures T, double c0,
         kr[i] = 0;
         kf[i] = arrhenius(&t.ARRPAR[static_cast<std::size_t>(i) * t.LPAR], std::log(Te), Te);
         double S = 0;
-        for (int j = 1; j <= t.LEVF; ++j) S += at(t.EVFPAR, t.LEVF, j, n + 1) * integerPower(x, j - 1);
+        for (int j = 1; j <= t.LEVF; ++j)
+            S += at(t.EVFPAR, t.LEVF, j, n + 1) * integerPower(x, j - 1);
         kf[i] *= std::exp(S);
     }
 
@@ -298,27 +318,32 @@ inline double decayExponent(double T, double scale) {
 /// The fall-off entries go in chunks through the vector units, with their scratch on the stack.
 constexpr std::size_t falloffChunk = 32;
 
-/// Entries [begin, begin + count) of the fall-off list. `form` holds their form codes as the
-/// step reads them, and 0 for an entry without a forward rate constant, which keeps both.
-CLONED_PER_INSTRUCTION_SET
-void falloffChunkSteps(const ReactionTables& t, double T, std::span<const double> C,
-                       std::size_t begin, std::size_t count, std::span<const int> form,
-                       std::span<double> CTB, std::span<double> kf, std::span<double> kr) {
-    using records::exponentiate;
-    using records::takeLogarithms;
-    const double lnT = std::log(T);
-    std::array<double, falloffChunk> Pr{}, L{}, first{}, second{}, third{};
-    const auto P = [&](std::size_t j) { return &t.FOPAR[(begin + j) * t.LFO]; };
-    const auto all = [&](std::array<double, falloffChunk>& values) {
-        return std::span(values).first(count);
-    };
+/// Entries [begin, begin + count) of the fall-off list, and their intermediate values. `form`
+/// holds their form codes as the step reads them, and 0 for an entry without a forward rate
+/// constant, which keeps both.
+struct FalloffChunk {
+    using Values = std::array<double, falloffChunk>;
 
-    for (std::size_t j = 0; j < count; ++j) Pr[j] = P(j)[1] * lnT - P(j)[2] / T;
-    exponentiate(all(Pr));
-    for (std::size_t j = 0; j < count; ++j) {
-        const std::size_t n = begin + j;
+    std::size_t begin = 0, count = 0;
+    std::span<const int> form;
+    Values Pr{}, L{}, first{}, second{}, third{};
+
+    std::span<double> all(Values& values) const { return std::span(values).first(count); }
+};
+
+/// The reduced pressures, with log10 of them in L, and in first to third the exponentials of
+/// the terms of Fcent or of the SRI form; a form reads only its own rows.
+void reducedPressures(const ReactionTables& t, double T, std::span<const double> C, FalloffChunk& c,
+                      std::span<double> CTB, std::span<const double> kf) {
+    const double lnT = std::log(T);
+    const auto P = [&](std::size_t j) { return &t.FOPAR[(c.begin + j) * t.LFO]; };
+    for (std::size_t j = 0; j < c.count; ++j) c.Pr[j] = P(j)[1] * lnT - P(j)[2] / T;
+    records::exponentiate(c.all(c.Pr));
+    for (std::size_t j = 0; j < c.count; ++j) {
+        const std::size_t n = c.begin + j;
         const int i = t.IFO[n] - 1;
-        const double k0 = P(j)[0] * Pr[j];
+        const double* p = P(j);
+        const double k0 = p[0] * c.Pr[j];
         double M = 0;
         if (t.KFOCOL[n] == 0) {
             M = CTB[i];
@@ -326,53 +351,60 @@ void falloffChunkSteps(const ReactionTables& t, double T, std::span<const double
         } else {
             M = C[t.KFOCOL[n] - 1];
         }
-        Pr[j] = form[j] == 0 ? 0 : k0 * M / kf[i];
-        // The exponents of the terms of Fcent, or of the SRI form; a form reads only its rows.
-        const double* p = P(j);
-        first[j] = second[j] = third[j] = -1000.0;
-        if (form[j] == 2) first[j] = -p[4] / T;
-        if (form[j] >= 3) first[j] = decayExponent(T, p[4]);
-        if (form[j] >= 2) second[j] = decayExponent(T, p[5]);
-        if (form[j] == 4) third[j] = -p[6] / T;
-        L[j] = std::max(Pr[j], SMALL);
+        const int form = c.form[j];
+        c.Pr[j] = form == 0 ? 0 : k0 * M / kf[i];
+        c.L[j] = std::max(c.Pr[j], SMALL);
+        c.first[j] = c.second[j] = c.third[j] = -1000.0;
+        if (form == 2) c.first[j] = -p[4] / T;
+        if (form >= 3) c.first[j] = decayExponent(T, p[4]);
+        if (form >= 2) c.second[j] = decayExponent(T, p[5]);
+        if (form == 4) c.third[j] = -p[6] / T;
     }
-    exponentiate(all(first));
-    exponentiate(all(second));
-    exponentiate(all(third));
-    takeLogarithms(all(L));
+    for (auto* values : {&c.first, &c.second, &c.third}) records::exponentiate(c.all(*values));
+    records::takeLogarithms(c.all(c.L));
+    for (std::size_t j = 0; j < c.count; ++j) c.L[j] *= std::numbers::log10e;
+}
 
-    for (std::size_t j = 0; j < count; ++j) {
-        const double* p = P(j);
-        L[j] *= std::numbers::log10e;
-        // Fcent of the Troe forms; the SRI form's base, a exp(-b / T) + exp(-T / c).
-        const double alpha = form[j] >= 2 ? p[3] : 0.0;
-        third[j] = form[j] == 2 ? alpha * first[j] + second[j]
-                                : (1.0 - alpha) * first[j] + alpha * second[j] + third[j];
-        first[j] = std::max(third[j], SMALL);
+/// The Troe factors F into `second`, and the SRI form's base into `third`.
+void troeFactors(const ReactionTables& t, FalloffChunk& c) {
+    for (std::size_t j = 0; j < c.count; ++j) {
+        const double alpha = c.form[j] >= 2 ? t.FOPAR[(c.begin + j) * t.LFO + 3] : 0.0;
+        c.third[j] = c.form[j] == 2 ? alpha * c.first[j] + c.second[j]
+                                    : (1.0 - alpha) * c.first[j] + alpha * c.second[j] + c.third[j];
+        c.first[j] = std::max(c.third[j], SMALL);
     }
-    takeLogarithms(all(first));
-    for (std::size_t j = 0; j < count; ++j) {
+    records::takeLogarithms(c.all(c.first));
+    for (std::size_t j = 0; j < c.count; ++j) {
         // The constants of the Troe form are those of single precision.
-        const double Lc = first[j] * std::numbers::log10e;
+        const double Lc = c.first[j] * std::numbers::log10e;
         const double N = 0.75 - double{1.27F} * Lc;
-        const double c = L[j] - (double{0.4F} + double{0.67F} * Lc);
-        const double denominator = N - double{0.14F} * c;
-        const double ratio = c / (denominator == 0 ? 1.0 : denominator);
+        const double x = c.L[j] - (double{0.4F} + double{0.67F} * Lc);
+        const double denominator = N - double{0.14F} * x;
+        const double ratio = x / (denominator == 0 ? 1.0 : denominator);
         const double log10F = denominator == 0 ? 0 : Lc / (1.0 + ratio * ratio);
-        second[j] = log10F * std::numbers::ln10;
+        c.second[j] = log10F * std::numbers::ln10;
     }
-    exponentiate(all(second));
+    records::exponentiate(c.all(c.second));
+}
 
-    for (std::size_t j = 0; j < count; ++j) {
-        if (form[j] == 0) continue;
-        const int i = t.IFO[begin + j] - 1;
-        double G = Pr[j] / (1.0 + Pr[j]);
-        if (form[j] == 2) {
-            const double* p = P(j);
-            const double X = 1.0 / (1.0 + L[j] * L[j]);
-            G = p[6] * std::pow(third[j], X) * std::pow(T, p[7]) * G;
-        } else if (form[j] > 2) {
-            G = second[j] * G;
+CLONED_PER_INSTRUCTION_SET
+void falloffChunkSteps(const ReactionTables& t, double T, std::span<const double> C,
+                       FalloffChunk& c, std::span<double> CTB, std::span<double> kf,
+                       std::span<double> kr) {
+    reducedPressures(t, T, C, c, CTB, kf);
+    troeFactors(t, c);
+    for (std::size_t j = 0; j < c.count; ++j) {
+        const int form = c.form[j];
+        if (form == 0) continue;
+        const std::size_t n = c.begin + j;
+        const int i = t.IFO[n] - 1;
+        double G = c.Pr[j] / (1.0 + c.Pr[j]);
+        if (form == 2) {
+            const double* p = &t.FOPAR[n * t.LFO];
+            const double X = 1.0 / (1.0 + c.L[j] * c.L[j]);
+            G = p[6] * std::pow(c.third[j], X) * std::pow(T, p[7]) * G;
+        } else if (form > 2) {
+            G = c.second[j] * G;
         }
         kf[i] = G * kf[i];
         kr[i] = G * kr[i];
@@ -391,7 +423,8 @@ void falloffSteps(const ReactionTables& t, double T, std::span<const double> C,
             // Nothing to reduce without a forward rate constant, and Pr would be infinite.
             form[j] = kf[t.IFO[begin + j] - 1] == 0 ? 0 : code;
         }
-        falloffChunkSteps(t, T, C, begin, count, std::span(form).first(count), CTB, kf, kr);
+        FalloffChunk chunk{.begin = begin, .count = count, .form = std::span(form).first(count)};
+        falloffChunkSteps(t, T, C, chunk, CTB, kf, kr);
     }
 }
 
@@ -458,8 +491,9 @@ void requireConcentrations(const ReactionTables& t, std::span<const double> C) {
 /// The position in RCKWRK, from 0, of row `row` of the parameters of reaction `I`.
 std::size_t parameterPosition(int I, int row, const WorkArrays& work) {
     const Pointers& p = CKPTRS;
-    const long long position =
-        p.OFF_ARRHENIUS - 1 + static_cast<long long>(I - 1) * (p.NUM_ARRHENIUS_PARAMS + 1) + row - 1;
+    const long long position = p.OFF_ARRHENIUS - 1 +
+                               static_cast<long long>(I - 1) * (p.NUM_ARRHENIUS_PARAMS + 1) + row -
+                               1;
     if (p.OFF_ARRHENIUS < 1 || p.NUM_ARRHENIUS_PARAMS < 3 || position >= std::ssize(work.RCKWRK)) {
         throw records::FatalError("Gas-phase reaction tables: the work arrays hold " +
                                   std::to_string(p.NUM_REACTIONS) +
@@ -523,10 +557,9 @@ void CKRATX(const ReactionTables& tables, double T, std::span<const double> C,
     concentrationStep(tables, T, C, RKFWD, RKREV, RKF, RKR, CTB);
 }
 
-void CKRAT(const ReactionTables& tables, double T, std::span<const double> C,
-           std::span<double> SMH, std::span<double> RKFWD, std::span<double> RKREV,
-           std::span<double> ROPF, std::span<double> ROPR, std::span<double> EQKC,
-           std::span<double> CEFF) {
+void CKRAT(const ReactionTables& tables, double T, std::span<const double> C, std::span<double> SMH,
+           std::span<double> RKFWD, std::span<double> RKREV, std::span<double> ROPF,
+           std::span<double> ROPR, std::span<double> EQKC, std::span<double> CEFF) {
     ReactionTables oneTemperature = tables;
     oneTemperature.IOTR = {};
     oneTemperature.KOTR = {};

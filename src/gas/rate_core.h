@@ -29,10 +29,9 @@ void CKRATX(const ReactionTables& tables, double T, std::span<const double> C,
 /// concentration sums the C.size() species given. A fall-off form code below 1 is Troe here, and
 /// a reaction whose first slot has coefficient 0 and that has neither real coefficients nor
 /// changed orders keeps the rates of progress it had on entry.
-void CKRAT(const ReactionTables& tables, double T, std::span<const double> C,
-           std::span<double> SMH, std::span<double> RKFWD, std::span<double> RKREV,
-           std::span<double> ROPF, std::span<double> ROPR, std::span<double> EQKC,
-           std::span<double> CEFF);
+void CKRAT(const ReactionTables& tables, double T, std::span<const double> C, std::span<double> SMH,
+           std::span<double> RKFWD, std::span<double> RKREV, std::span<double> ROPF,
+           std::span<double> ROPR, std::span<double> EQKC, std::span<double> CEFF);
 
 /// The pre-exponential factor of reaction `IRXN`, from 1: read into RA if `IRXN` > 0, replaced
 /// by RA if `IRXN` < 0. Nothing happens for a reaction that does not exist.

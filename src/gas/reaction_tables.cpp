@@ -79,6 +79,10 @@ int rowsOfForm(int form) {
     }
 }
 
+void cutTemperatureTables(const WorkArrays& work, ReactionTables& t);
+void cutConcentrationTables(const WorkArrays& work, ReactionTables& t);
+void checkConcentrationTables(const ReactionTables& t);
+
 }  // namespace
 
 ReactionTables reactionTablesOf(const WorkArrays& work) {
@@ -103,7 +107,8 @@ ReactionTables reactionTablesOf(const WorkArrays& work) {
     const long long II = t.II;
     if (II > 0 && t.NSLOT < 1) {
         fail("MAX_SPECIES_PER_REACTION is " + std::to_string(t.NSLOT) + " while " +
-             std::to_string(II) + " reactions need the table: the work arrays hold no reaction "
+             std::to_string(II) +
+             " reactions need the table: the work arrays hold no reaction "
              "tables");
     }
     requireDimension(II, p.NUM_ARRHENIUS_PARAMS, 3, "NUM_ARRHENIUS_PARAMS");
@@ -113,6 +118,18 @@ ReactionTables reactionTablesOf(const WorkArrays& work) {
     t.KSLOT = cut(I, p.OFF_STOICH_SPECIES, slots, "OFF_STOICH_SPECIES");
     t.ARRPAR = cut(R, p.OFF_ARRHENIUS, II * t.LPAR, "OFF_ARRHENIUS");
 
+    cutTemperatureTables(work, t);
+    cutConcentrationTables(work, t);
+    return t;
+}
+
+namespace {
+
+/// The lists of the special forms of the temperature step.
+void cutTemperatureTables(const WorkArrays& work, ReactionTables& t) {
+    const Pointers& p = CKPTRS;
+    const auto& I = work.ICKWRK;
+    const auto& R = work.RCKWRK;
     const long long NRVP = countOf(p.NUM_REVPAR_REACTIONS);
     t.IRVP = cut(I, p.OFF_REVPAR_REACTIONS, NRVP, "OFF_REVPAR_REACTIONS");
     t.RVPAR = cut(R, p.OFF_REVPAR_PARAMS, NRVP * t.LPAR, "OFF_REVPAR_PARAMS");
@@ -141,7 +158,13 @@ ReactionTables reactionTablesOf(const WorkArrays& work) {
     requireDimension(NITF, t.LITF, 0, "NUM_FIT1_PARAMS");
     t.IITF = cut(I, p.OFF_FIT1_REACTIONS, NITF, "OFF_FIT1_REACTIONS");
     t.ITFPAR = cut(R, p.OFF_FIT1_PARAMS, NITF * std::max(t.LITF, 0), "OFF_FIT1_PARAMS");
+}
 
+/// The tables that only the concentration step and the queries read.
+void cutConcentrationTables(const WorkArrays& work, ReactionTables& t) {
+    const Pointers& p = CKPTRS;
+    const auto& I = work.ICKWRK;
+    const auto& R = work.RCKWRK;
     const long long NTB = countOf(p.NUM_THIRDBODY_REACTIONS);
     requireDimension(NTB, t.LTB, 0, "MAX_THIRD_BODIES");
     t.ITB = cut(I, p.OFF_THIRDBODY_REACTIONS, NTB, "OFF_THIRDBODY_REACTIONS");
@@ -168,8 +191,9 @@ ReactionTables reactionTablesOf(const WorkArrays& work) {
     const long long NEXC = countOf(p.NUM_EXCITATION_REACTIONS);
     t.IEXC = cut(I, p.OFF_EXCITATION_REACTIONS, NEXC, "OFF_EXCITATION_REACTIONS");
     t.PEXC = cut(R, p.OFF_EXCITATION_LOSS, NEXC, "OFF_EXCITATION_LOSS");
-    return t;
 }
+
+}  // namespace
 
 void checkReactionTables(const ReactionTables& t, int temperatures) {
     const long long II = t.II;
@@ -192,10 +216,21 @@ void checkReactionTables(const ReactionTables& t, int temperatures) {
     requireLengthOf(t.RCOEF.size(), reactions(t.IRC) * t.NSLOT, "OFF_REALCOEFS");
     requireLengthOf(t.KOTR.size(), reactions(t.IOTR), "OFF_EIMPACT_TDEP");
     requireNumbers(t.KOTR, 1, temperatures, "Temperature");
-    if (!t.IEVF.empty() && temperatures < 2) fail("a log-polynomial fit needs a second temperature");
+    if (!t.IEVF.empty() && temperatures < 2)
+        fail("a log-polynomial fit needs a second temperature");
     requireLengthOf(t.EVFPAR.size(), reactions(t.IEVF) * t.LEVF, "OFF_LOGFIT_PARAMS");
     requireLengthOf(t.ITFPAR.size(), reactions(t.IITF) * t.LITF, "OFF_FIT1_PARAMS");
 
+    checkConcentrationTables(t);
+}
+
+namespace {
+
+void checkConcentrationTables(const ReactionTables& t) {
+    const auto reactions = [&](std::span<const int> list) {
+        requireNumbers(list, 1, t.II, "Reaction");
+        return static_cast<long long>(list.size());
+    };
     const long long NTB = reactions(t.ITB);
     requireLengthOf(t.NTBSP.size(), NTB, "OFF_THIRDBODY_COUNT");
     requireLengthOf(t.KTBSP.size(), NTB * t.LTB, "OFF_THIRDBODY_SPECIES");
@@ -229,6 +264,7 @@ void checkReactionTables(const ReactionTables& t, int temperatures) {
     requireLengthOf(t.PEXC.size(), reactions(t.IEXC), "OFF_EXCITATION_LOSS");
 
     // The rates of progress read the first reactant and product slots without a test.
+    const long long II = t.II;
     if (t.NSLOT < 6 && II > 0) fail("the rates need six slots per reaction");
     const auto requireEnds = [&](long long i) {
         if (t.KSLOT[i * t.NSLOT] == 0 || t.KSLOT[i * t.NSLOT + 3] == 0) {
@@ -240,6 +276,8 @@ void checkReactionTables(const ReactionTables& t, int temperatures) {
     }
     for (const int i : t.IRC) requireEnds(i - 1);
 }
+
+}  // namespace
 
 RateWorkAreas rateWorkAreasOf(WorkArrays& work) {
     const Pointers& p = CKPTRS;

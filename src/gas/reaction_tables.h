@@ -20,23 +20,23 @@ struct ReactionTables {
     double RU = 0;  ///< Gas constant, erg/(mol K).
     double PA = 0;  ///< One atmosphere, dyn/cm2.
 
-    std::span<const int> IFREV;  ///< Per reaction: slots in use, negative if irreversible.
-    std::span<const int> ICOEF;  ///< NSLOT x II: coefficients, negative for reactants.
-    std::span<const int> KSLOT;  ///< NSLOT x II: species, 0 in an empty slot.
-    int LPAR = 0;                ///< Rows of ARRPAR and RVPAR, at least 4.
+    std::span<const int> IFREV;      ///< Per reaction: slots in use, negative if irreversible.
+    std::span<const int> ICOEF;      ///< NSLOT x II: coefficients, negative for reactants.
+    std::span<const int> KSLOT;      ///< NSLOT x II: species, 0 in an empty slot.
+    int LPAR = 0;                    ///< Rows of ARRPAR and RVPAR, at least 4.
     std::span<const double> ARRPAR;  ///< Per reaction A, b, E/R in K, perturbation factor.
 
-    std::span<const int> IRVP;  ///< With explicit reverse parameters,
-    std::span<const double> RVPAR;  ///< A, b, E/R.
-    int LLT = 0;                    ///< Rows of LTFPAR and LTRPAR, at least 2.
-    std::span<const int> ILTF;      ///< With Landau-Teller terms B T^(-1/3) + C T^(-2/3),
+    std::span<const int> IRVP;       ///< With explicit reverse parameters,
+    std::span<const double> RVPAR;   ///< A, b, E/R.
+    int LLT = 0;                     ///< Rows of LTFPAR and LTRPAR, at least 2.
+    std::span<const int> ILTF;       ///< With Landau-Teller terms B T^(-1/3) + C T^(-2/3),
     std::span<const double> LTFPAR;  ///< B and C;
     std::span<const int> ILTR;       ///< the same for the reverse rate.
     std::span<const double> LTRPAR;
-    std::span<const int> IRC;        ///< With real coefficients,
-    std::span<const double> RCOEF;   ///< NSLOT per entry, signed like ICOEF.
-    std::span<const int> IOTR;       ///< Electron impact: at another temperature,
-    std::span<const int> KOTR;       ///< its number in the temperature argument.
+    std::span<const int> IRC;       ///< With real coefficients,
+    std::span<const double> RCOEF;  ///< NSLOT per entry, signed like ICOEF.
+    std::span<const int> IOTR;      ///< Electron impact: at another temperature,
+    std::span<const int> KOTR;      ///< its number in the temperature argument.
     int LEVF = 0;
     std::span<const int> IEVF;       ///< Fitted in powers of ln(T(2) / 11600 K),
     std::span<const double> EVFPAR;  ///< LEVF coefficients each.
@@ -55,14 +55,14 @@ struct ReactionTables {
     std::span<const int> KFOCOL;    ///< the collider, 0 for the mixture,
     std::span<const double> FOPAR;  ///< low-pressure A, b, E/R, then those of the form.
     int LORD = 0;
-    std::span<const int> IORDR;     ///< With changed orders,
-    std::span<const int> KORDR;     ///< LORD x NORD: -k forward, +k reverse, 0 unused,
-    std::span<const double> ORDR;   ///< and the orders.
+    std::span<const int> IORDR;    ///< With changed orders,
+    std::span<const int> KORDR;    ///< LORD x NORD: -k forward, +k reverse, 0 unused,
+    std::span<const double> ORDR;  ///< and the orders.
 
-    std::span<const int> IWL;       ///< Radiation,
-    std::span<const double> WL;     ///< its wavelength, negative on the reactant side.
-    std::span<const int> IEXC;      ///< With an energy loss,
-    std::span<const double> PEXC;   ///< and that loss.
+    std::span<const int> IWL;      ///< Radiation,
+    std::span<const double> WL;    ///< its wavelength, negative on the reactant side.
+    std::span<const int> IEXC;     ///< With an energy loss,
+    std::span<const double> PEXC;  ///< and that loss.
 };
 
 /// The tables that CKPTRS places in `work`. Throws records::FatalError when reactions exist
@@ -77,8 +77,8 @@ void checkReactionTables(const ReactionTables& tables, int temperatures);
 
 /// The areas of RCKWRK that the rate routines overwrite.
 struct RateWorkAreas {
-    std::span<double> KF_T, KR_T;  ///< Rate constants, one per reaction.
-    std::span<double> WORK_K1, WORK_K2;  ///< One real per species.
+    std::span<double> KF_T, KR_T;                 ///< Rate constants, one per reaction.
+    std::span<double> WORK_K1, WORK_K2;           ///< One real per species.
     std::span<double> WORK_I1, WORK_I2, WORK_I3;  ///< One real per reaction.
 };
 

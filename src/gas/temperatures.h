@@ -17,8 +17,8 @@ public:
     Temperatures(const double& T) : values_(&T, 1) {}  // NOLINT(google-explicit-constructor)
 
     template <std::ranges::contiguous_range Range>
-        requires std::same_as<std::ranges::range_value_t<Range>, double>
-    Temperatures(const Range& T)  // NOLINT(google-explicit-constructor)
+    requires std::same_as < std::ranges::range_value_t<Range>,
+    double > Temperatures(const Range& T)  // NOLINT(google-explicit-constructor)
         : values_(std::ranges::data(T), std::ranges::size(T)) {
         if (values_.empty()) throw records::FatalError("A gas needs at least one temperature");
     }

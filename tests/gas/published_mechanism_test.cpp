@@ -92,7 +92,8 @@ TEST_F(Gri30, ProductionRatesAgreeWithAnIndependentCode) {
             const double creation = row.number("creation_mol/(cm3 s)");
             const double scale = std::max(creation, creation - net);
             const double ours = WDOT[scheme.findSpecies(row.text("species")).value()];
-            EXPECT_NEAR(ours, net, 1e-3 * scale) << row.text("species") << " " << given.text("state");
+            EXPECT_NEAR(ours, net, 1e-3 * scale)
+                << row.text("species") << " " << given.text("state");
             if (scale > 0) worst = std::max(worst, std::abs(ours - net) / scale);
             ++compared;
         }

@@ -194,10 +194,9 @@ TEST(RateFaults, BadNumbersInTheTablesAreRefused) {
     EXPECT_THAT(step(mech::T), HasSubstr("Reaction number 0 is not within 1 to 14"));
     work.ICKWRK[gas::CKPTRS.OFF_FALLOFF_REACTIONS - 1] = 3;
     Values short3(3);
-    EXPECT_THAT(fatalText([&] {
-                    gas::CKRATT(gas::reactionTablesOf(work), mech::T, SMH, short3, kr, Kc);
-                }),
-                HasSubstr("holds 3 values of 14"));
+    EXPECT_THAT(
+        fatalText([&] { gas::CKRATT(gas::reactionTablesOf(work), mech::T, SMH, short3, kr, Kc); }),
+        HasSubstr("holds 3 values of 14"));
     gas::CKPTRS.OFF_ORDERS = std::ssize(work.RCKWRK);
     EXPECT_THAT(step(mech::T), HasSubstr("OFF_ORDERS reaches beyond its work array"));
 }
@@ -205,16 +204,15 @@ TEST(RateFaults, BadNumbersInTheTablesAreRefused) {
 TEST(RateFaults, ExtremeConstantsStayFiniteUnderTrappedFaults) {
     namespace m = small_mechanism;
     std::vector<m::Line> lines = m::reactions();
-    lines[2].rate.A = 0;              // A fall-off reaction without a forward rate,
-    lines[6].reverse->A = 0;          // an explicit reverse rate of 0,
+    lines[2].rate.A = 0;                             // A fall-off reaction without a forward rate,
+    lines[6].reverse->A = 0;                         // an explicit reverse rate of 0,
     lines[10].inverseTemperatureFit = {{3.0e6, 0}};  // a fit far beyond BIG,
     lines[1].reactants = {{m::H, 3}};  // and two moles less, strongly bound, at 300 K.
     std::vector<gas::Species> species = m::speciesList();
     species[m::H - 1] = m::species("H", 1.008, 2.5, 120000.0, -0.45);
     gas::WorkArrays work = support::workArraysOf(species, lines);
     const gas::ReactionTables tables = gas::reactionTablesOf(work);
-    Values SMH(m::KK), C(m::KK), kf(m::II), kr(m::II), Kc(m::II), qf(m::II), qr(m::II),
-        CTB(m::II);
+    Values SMH(m::KK), C(m::KK), kf(m::II), kr(m::II), Kc(m::II), qf(m::II), qr(m::II), CTB(m::II);
     {
         const support::TrappedFaults trapped;
         const Values T{300.0, 20000.0};

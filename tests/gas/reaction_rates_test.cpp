@@ -83,7 +83,8 @@ TEST_F(RateRoutines, RatesOfProgressMakeUpTheProductionRates) {
     Values sum(mech::KK);
     const auto lines = mech::reactions();
     for (int i = 0; i < mech::II; ++i) {
-        for (const auto& [side, sign] : {std::pair{&lines[i].reactants, -1.0}, {&lines[i].products, 1.0}}) {
+        for (const auto& [side, sign] :
+             {std::pair{&lines[i].reactants, -1.0}, {&lines[i].products, 1.0}}) {
             for (const auto& term : *side) sum[term.species - 1] += sign * term.coefficient * q[i];
         }
     }
@@ -116,9 +117,8 @@ TEST_F(RateRoutines, CreationLessDestructionIsProduction) {
     expectSplit([&] { gas::CKCDXR(RHO, mech::T, mech::X, work, CDOT, DDOT); });
     expectSplit([&] { gas::CKCDYP(mech::P, mech::T, Y, work, CDOT, DDOT); });
     expectSplit([&] { gas::CKCDYR(RHO, mech::T, Y, work, CDOT, DDOT); });
-    expectSplit([&] {
-        gas::PKCDYP(mech::P, mech::T, std::vector<int>(mech::KK, 1), Y, work, CDOT, DDOT);
-    });
+    expectSplit(
+        [&] { gas::PKCDYP(mech::P, mech::T, std::vector<int>(mech::KK, 1), Y, work, CDOT, DDOT); });
     // H2O2 is made by reactions 4 and 6 and used by 11, which is irreversible.
     EXPECT_NEAR(DDOT[mech::H2O2 - 1], mech::qf[10] + mech::qr[3] + mech::qr[5],
                 1e-12 * DDOT[mech::H2O2 - 1]);

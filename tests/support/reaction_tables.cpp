@@ -95,8 +95,8 @@ void addKinds(const ReactionLine& reaction, int I, const gas::Pointers& p, Table
     t.ARRPAR.insert(t.ARRPAR.end(), {A, b, E, reaction.perturbation});
     if (reaction.reverse) {
         t.IRVP.push_back(I);
-        t.RVPAR.insert(t.RVPAR.end(), {reaction.reverse->A, reaction.reverse->b,
-                                       reaction.reverse->E, 0.0});
+        t.RVPAR.insert(t.RVPAR.end(),
+                       {reaction.reverse->A, reaction.reverse->b, reaction.reverse->E, 0.0});
     }
     if (reaction.landauTeller) {
         t.ILTF.push_back(I);
@@ -180,9 +180,8 @@ void appendReactions(std::span<const ReactionLine> reactions, gas::WorkArrays& w
     p.NUM_ARRHENIUS_PARAMS = arrheniusParameters;
     p.NUM_LT_PARAMS = landauTellerParameters;
     p.NUM_FALLOFF_PARAMS = falloffParameters;
-    p.MAX_THIRD_BODIES = widest(reactions, [](const ReactionLine& r) {
-        return r.thirdBody ? &*r.thirdBody : nullptr;
-    });
+    p.MAX_THIRD_BODIES = widest(
+        reactions, [](const ReactionLine& r) { return r.thirdBody ? &*r.thirdBody : nullptr; });
     p.NUM_LOGFIT_PARAMS =
         widest(reactions, [](const ReactionLine& r) { return r.logFit ? &*r.logFit : nullptr; });
     p.NUM_FIT1_PARAMS = widest(reactions, [](const ReactionLine& r) {
@@ -316,7 +315,8 @@ void addFalloff(const scheme_file::Falloff& falloff, const scheme_file::Reaction
                 int order, ReactionLine& line) {
     const auto efficiencies = falloff.efficiencies();
     if (falloff.type == FalloffType::none) {
-        if (falloff.hasSpecificCollider()) throw std::runtime_error("no form for " + reaction.REACTXT);
+        if (falloff.hasSpecificCollider())
+            throw std::runtime_error("no form for " + reaction.REACTXT);
         line.thirdBody.emplace();
         for (const auto& [KTB, EFF] : efficiencies) line.thirdBody->push_back({KTB + 1, EFF});
         return;
@@ -329,11 +329,12 @@ void addFalloff(const scheme_file::Falloff& falloff, const scheme_file::Reaction
         case FalloffType::sri: form.form = 2; break;
         default: throw std::runtime_error("no form for the fall-off of " + reaction.REACTXT);
     }
-    const ReactionLine::Arrhenius low =
-        inCgs({reaction.AR, reaction.BR, reaction.ER}, order + 1);
+    const ReactionLine::Arrhenius low = inCgs({reaction.AR, reaction.BR, reaction.ER}, order + 1);
     form.parameters = {low.A, low.b, low.E};
-    if (falloff.type == FalloffType::troe) form.parameters.insert(form.parameters.end(), {a, b, c, d});
-    if (falloff.type == FalloffType::sri) form.parameters.insert(form.parameters.end(), {a, b, c, d, e});
+    if (falloff.type == FalloffType::troe)
+        form.parameters.insert(form.parameters.end(), {a, b, c, d});
+    if (falloff.type == FalloffType::sri)
+        form.parameters.insert(form.parameters.end(), {a, b, c, d, e});
     line.rate = inCgs(falloff.high, order);
     if (falloff.hasSpecificCollider()) {
         if (efficiencies.size() != 1 || efficiencies[0].EFF != 1) {
@@ -357,9 +358,8 @@ ReactionLine lineOf(const CompiledScheme& scheme, const scheme_file::Reaction& r
     if (reactants.terms.size() > 3 || products.terms.size() > 3) {
         throw std::runtime_error("more than three species on a side of " + reaction.REACTXT);
     }
-    ReactionLine line{.reactants = reactants.terms,
-                      .products = products.terms,
-                      .reversible = reaction.IREV};
+    ReactionLine line{
+        .reactants = reactants.terms, .products = products.terms, .reversible = reaction.IREV};
     const bool falls = reaction.IFALL != scheme_file::noIndex &&
                        scheme.falloffs[reaction.IFALL].type != FalloffType::none;
     const int order = reactants.entries + (reactants.thirdBody && !falls ? 1 : 0);
