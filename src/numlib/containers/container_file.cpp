@@ -75,6 +75,10 @@ T ContainerReader::read() {
     if (encoding_ == Encoding::text) {
         const auto number = parse<T>(nextWord());
         if (!number) failToRead();
+        if constexpr (std::floating_point<T>) {
+            // A number beyond the range of a float saturates; an infinity stays one.
+            if (std::isinf(*number)) return static_cast<T>(*number);
+        }
         return narrowTo<T>(*number);
     }
     T value{};
@@ -112,8 +116,10 @@ void ContainerWriter::save(const std::string& fileName, const FileMessages& mess
 }
 
 template int ContainerReader::read();
+template float ContainerReader::read();
 template double ContainerReader::read();
 template void ContainerWriter::addText(const char*, std::span<const int>);
+template void ContainerWriter::addText(const char*, std::span<const float>);
 template void ContainerWriter::addText(const char*, std::span<const double>);
 
 }  // namespace numlib

@@ -28,7 +28,8 @@ void addMultiple(double factor, const T* x, std::span<T> y) {
 template <class T>
 void Product(const DenseMatrix<T>& A, const RealVector<T>& x, RealVector<T>* y) {
     if (A.numColumns() != x.Size()) {
-        fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::op, "Product");
+        fail(VectorTraits<T>::classText, reason::dimensionCheck, VectorTraits<T>::productKind,
+             "Product");
     }
     computeApart(A, x, y, [&](RealVector<T>* result) {
         result->storage().resize(A.numRows());
@@ -78,5 +79,10 @@ template void Product(const OrvMatrixDouble&, const OrvVectorDouble&, OrvVectorD
 template void TProduct(const OrvMatrixDouble&, const OrvVectorDouble&, OrvVectorDouble*);
 template void ProductT(const OrvVectorDouble&, const OrvVectorDouble&, OrvMatrixDouble*);
 template void SumRankOne(const OrvVectorDouble&, const OrvVectorDouble&, OrvMatrixDouble*);
+
+template void Product(const OrvMatrix&, const OrvVector&, OrvVector*);
+template void TProduct(const OrvMatrix&, const OrvVector&, OrvVector*);
+template void ProductT(const OrvVector&, const OrvVector&, OrvMatrix*);
+template void SumRankOne(const OrvVector&, const OrvVector&, OrvMatrix*);
 
 }  // namespace numlib

@@ -62,6 +62,10 @@ void OrvVectorDoubleHeapSort(int n, double* a) {
     HeapSorter(a, nullptr).sort(n);
 }
 
+void OrvVectorHeapSort(int n, float* a) {
+    HeapSorter(a, nullptr).sort(n);
+}
+
 template <class T>
 void Sort(VectorBase<T>* v, OrvVectorInt* order) {
     std::vector<int> positions(order != nullptr ? v->Size() : 0);
@@ -86,8 +90,10 @@ void Reorder(VectorBase<T>* v, const OrvVectorInt& order) {
 }
 
 template void Sort(VectorBase<int>*, OrvVectorInt*);
+template void Sort(VectorBase<float>*, OrvVectorInt*);
 template void Sort(VectorBase<double>*, OrvVectorInt*);
 template void Reorder(VectorBase<int>*, const OrvVectorInt&);
+template void Reorder(VectorBase<float>*, const OrvVectorInt&);
 template void Reorder(VectorBase<double>*, const OrvVectorInt&);
 
 }  // namespace numlib

@@ -260,6 +260,16 @@ void Factored<T>::PrepSolve() {
     factorize();
 }
 
+template <std::floating_point T>
+void Factored<T>::releaseFactors() {
+    if (!factored_ || state_ == MatrixState::consumed) return;
+    SpecificDeinitialize();
+    Delete(&factors_);
+    factored_ = false;
+    singular_ = false;
+    state_ = MatrixState::present;
+}
+
 // Solving
 
 template <std::floating_point T>
@@ -321,7 +331,7 @@ void Factored<T>::solveWithRefinement(const Vector b, Vector* x) {
         const bool diverges = step == 1 ? change > 0.5 * size : change >= previous;
         if (diverges) return;
         *x += correction;
-        if (change < 10 * std::numeric_limits<T>::epsilon() * size) return;
+        if (change < 10 * Traits::epsilon * size) return;
         previous = change;
     }
 }
@@ -363,5 +373,6 @@ auto Factored<T>::Inverse() -> Matrix {
 }
 
 template class Factored<double>;
+template class Factored<float>;
 
 }  // namespace numlib

@@ -73,6 +73,7 @@ public:
     void reshape(int rows, int columns);
     /// All zeros. A consumed matrix can then be refilled, but only for solves that consume it.
     void ClearMatrix();
+    void SetMatrixToZero() requires SinglePrecision<T> { ClearMatrix(); }
 
     // These factorize if need be and keep the matrix. All but IsSingular need a square one.
 
@@ -107,6 +108,8 @@ protected:
     /// Make the factors current, consuming or keeping the matrix.
     void PrepOnlySolve();
     void PrepSolve();
+    /// Drops factors made by PrepSolve, so that the next request factorizes the matrix again.
+    void releaseFactors();
 
     Matrix& factors() { return factors_; }
     /// Whether there are factors, even if the matrix has been changed since.
@@ -151,6 +154,7 @@ private:
 };
 
 using OrvFactoredDouble = Factored<double>;
+using OrvFactored = Factored<float>;
 
 // A x = b and A^T x = b for a vector, or for every column of a matrix. Given by pointer, the
 // factorization consumes its matrix; given by reference, it keeps it.
@@ -203,6 +207,16 @@ void SolveWithRefinement(Factored<T>& F, const RealVector<T>& b, RealVector<T>* 
 
 template <class T>
 void SolveWithRefinement(Factored<T>& F, RealVector<T>* bx) {
+    F.solveWithRefinement(*bx, bx);
+}
+
+template <SinglePrecision T>
+void ImprovedSolve(Factored<T>& F, const RealVector<T>& b, RealVector<T>* x) {
+    F.solveWithRefinement(b, x);
+}
+
+template <SinglePrecision T>
+void ImprovedSolve(Factored<T>& F, RealVector<T>* bx) {
     F.solveWithRefinement(*bx, bx);
 }
 

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "numlib/core/array_kernels.h"
+#include "numlib/core/constants.h"
+#include "numlib/core/errors.h"
 #include "numlib/factored/growing_solution.h"
 #include "numlib/factored/traits.h"
 
@@ -170,14 +173,13 @@ double Reflections<T>::conditionNumber() const {
         for (int k = 0; k <= j; ++k) columnSum += std::abs(upper(k, j));
         norm = std::max(norm, columnSum);
     }
-    RealVector<T> z = growingSolution<T>(n, upper);
-    const double before = z.Norm1();
-    const std::span<T> x = z.elements();
+    std::vector<double> x = growingSolution(n, upper);
+    const double before = sumOfMagnitudes(x);
     for (int j = n - 1; j >= 0; --j) {
         x[j] /= diagonal[j];
-        subtractMultiple<T>(x[j], lines.row(j).first(j), x.data());
+        for (int k = 0; k < j; ++k) x[k] -= x[j] * lines(j, k);
     }
-    return norm * z.Norm1() / before;
+    return norm * sumOfMagnitudes(x) / before;
 }
 
 template <class T>
@@ -237,5 +239,18 @@ template void QRTransposeSolution(const Reflections<double>&, In, Out);
 template bool LQFactorization(const Reflections<double>&, double, Out);
 template void LQSolution(const Reflections<double>&, In, Out);
 template void LQTransposeSolution(const Reflections<double>&, Out, Out);
+
+using FloatIn = std::span<const float>;
+using FloatOut = std::span<float>;
+template struct Reflections<float>;
+template float Householder(FloatOut);
+template void ApplyHouseholderToRows(Block<float>, FloatIn);
+template void ApplyHouseholderToColumns(Block<float>, FloatIn);
+template bool QRFactorization(const Reflections<float>&, double, FloatOut);
+template void QRSolution(const Reflections<float>&, FloatOut, FloatOut);
+template void QRTransposeSolution(const Reflections<float>&, FloatIn, FloatOut);
+template bool LQFactorization(const Reflections<float>&, double, FloatOut);
+template void LQSolution(const Reflections<float>&, FloatIn, FloatOut);
+template void LQTransposeSolution(const Reflections<float>&, FloatOut, FloatOut);
 
 }  // namespace numlib
