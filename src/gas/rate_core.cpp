@@ -428,45 +428,38 @@ void falloffSteps(const ReactionTables& t, double T, std::span<const double> C,
     }
 }
 
+/// The rates of progress kf C1^|nu1| C2^|nu2| C3^|nu3| and kr C4^nu4 C5^nu5 C6^nu6, where a slot
+/// is used only if it and every slot before it on its side hold a species.
+template <typename Coefficient, typename Power>
+inline void massAction(const int* k, const Coefficient* nu, std::span<const double> C, double kf,
+                       double kr, Power power, double& forward, double& reverse) {
+    forward = power(C[k[0] - 1], std::abs(nu[0])) * kf;
+    reverse = power(C[k[3] - 1], nu[3]) * kr;
+    if (k[1] != 0) {
+        forward = power(C[k[1] - 1], std::abs(nu[1])) * forward;
+        if (k[2] != 0) forward = power(C[k[2] - 1], std::abs(nu[2])) * forward;
+    }
+    if (k[4] != 0) {
+        reverse = power(C[k[4] - 1], nu[4]) * reverse;
+        if (k[5] != 0) reverse = power(C[k[5] - 1], nu[5]) * reverse;
+    }
+}
+
 /// Rates of progress from the completed rate constants.
 CLONED_PER_INSTRUCTION_SET
 void progressSteps(const ReactionTables& t, std::span<const double> C, std::span<const double> kf,
                    std::span<const double> kr, std::span<double> RKF, std::span<double> RKR) {
     const int NSLOT = t.NSLOT;
     for (int i = 0; i < t.II; ++i) {
-        const int* k = &t.KSLOT[static_cast<std::size_t>(i) * NSLOT];
         const int* nu = &t.ICOEF[static_cast<std::size_t>(i) * NSLOT];
         if (nu[0] == 0) continue;
-        double forward = integerPower(C[k[0] - 1], std::abs(nu[0])) * kf[i];
-        double reverse = integerPower(C[k[3] - 1], nu[3]) * kr[i];
-        if (k[1] != 0) {
-            forward = integerPower(C[k[1] - 1], std::abs(nu[1])) * forward;
-            if (k[2] != 0) forward = integerPower(C[k[2] - 1], std::abs(nu[2])) * forward;
-        }
-        if (k[4] != 0) {
-            reverse = integerPower(C[k[4] - 1], nu[4]) * reverse;
-            if (k[5] != 0) reverse = integerPower(C[k[5] - 1], nu[5]) * reverse;
-        }
-        RKF[i] = forward;
-        RKR[i] = reverse;
+        massAction(&t.KSLOT[static_cast<std::size_t>(i) * NSLOT], nu, C, kf[i], kr[i], integerPower,
+                   RKF[i], RKR[i]);
     }
-
     for (std::size_t n = 0; n < t.IRC.size(); ++n) {
         const int i = t.IRC[n] - 1;
-        const int* k = &t.KSLOT[static_cast<std::size_t>(i) * NSLOT];
-        const double* r = &t.RCOEF[n * NSLOT];
-        double forward = realPower(C[k[0] - 1], std::abs(r[0])) * kf[i];
-        double reverse = realPower(C[k[3] - 1], r[3]) * kr[i];
-        if (k[1] != 0) {
-            forward = realPower(C[k[1] - 1], std::abs(r[1])) * forward;
-            if (k[2] != 0) forward = realPower(C[k[2] - 1], std::abs(r[2])) * forward;
-        }
-        if (k[4] != 0) {
-            reverse = realPower(C[k[4] - 1], r[4]) * reverse;
-            if (k[5] != 0) reverse = realPower(C[k[5] - 1], r[5]) * reverse;
-        }
-        RKF[i] = forward;
-        RKR[i] = reverse;
+        massAction(&t.KSLOT[static_cast<std::size_t>(i) * NSLOT], &t.RCOEF[n * NSLOT], C, kf[i],
+                   kr[i], realPower, RKF[i], RKR[i]);
     }
 
     for (std::size_t n = 0; n < t.IORDR.size(); ++n) {
