@@ -228,5 +228,8 @@ void FactoredLQ<T>::NProduct(const RealVector<T>& w, RealVector<T>* y) {
 template class FactoredQRLQBase<double>;
 template class FactoredQR<double>;
 template class FactoredLQ<double>;
+template class FactoredQRLQBase<float>;
+template class FactoredQR<float>;
+template class FactoredLQ<float>;
 
 }  // namespace numlib

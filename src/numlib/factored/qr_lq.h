@@ -118,5 +118,8 @@ private:
 using OrvFactoredDoubleQRLQBase = FactoredQRLQBase<double>;
 using OrvFactoredDoubleQR = FactoredQR<double>;
 using OrvFactoredDoubleLQ = FactoredLQ<double>;
+using OrvFactoredQRLQBase = FactoredQRLQBase<float>;
+using OrvFactoredQR = FactoredQR<float>;
+using OrvFactoredLQ = FactoredLQ<float>;
 
 }  // namespace numlib
