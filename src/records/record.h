@@ -58,7 +58,6 @@ private:
     const Descriptor& takeField();
     void placeBlanks();
 
-
     std::string& out_;
     Format format_;
     std::size_t position_ = 0;

@@ -226,8 +226,8 @@ TEST_F(Flame, ReportsTheMoleculesMoleFractionsScaledByTheSumOfTheMassFractions) 
         const auto start = report.find(line);
         ASSERT_NE(start, std::string::npos) << name;
         double concentration = 0, moleFraction = 0, massFraction = 0;
-        std::istringstream(report.substr(start + line.size())) >>
-            concentration >> moleFraction >> massFraction;
+        std::istringstream(report.substr(start + line.size())) >> concentration >> moleFraction >>
+            massFraction;
         const double X = Y * scheme.inverseWT[species(name)] / moles;
         EXPECT_NEAR(moleFraction / (0.98 * X), 1, 1e-6) << name;
         EXPECT_NEAR(massFraction / (Y / 0.98), 1, 1e-6) << name;

@@ -225,8 +225,8 @@ TEST_P(Soot, ParticlesHaveTheVolumeAndDiameterOfTheirMeanMassAndNoLineEndsInABla
         EXPECT_EQ(summary[i].at(1), number);
         // Soot of 1800 kg/m3, in spheres.
         EXPECT_NEAR(summary[i].at(2) / (number * meanMass / 6.0221367e26 / 1800), 1, 1e-8);
-        const double diameter =
-            std::pow(6 * meanMass / (std::numbers::pi * 1800 * 6.0221367e26), static_cast<double>(1.0F / 3));
+        const double diameter = std::pow(6 * meanMass / (std::numbers::pi * 1800 * 6.0221367e26),
+                                         static_cast<double>(1.0F / 3));
         EXPECT_NEAR(summary[i].at(3) / diameter, 1, 1e-8) << summary[i].at(3);
     }
     // A time of 15 characters, then fields of a blank and 16 characters, with no blank after them.
