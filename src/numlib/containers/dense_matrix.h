@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "numlib/containers/matrix_reductions.h"
+#include "numlib/containers/matrix_transformations.h"
 #include "numlib/containers/real_vector.h"
 
 namespace numlib {
@@ -20,7 +22,10 @@ concept WritesDenseMatrix = requires(const Shape& S, DenseMatrix<T>* A) {
 /// A dimension below 1 gives the empty, 0 x 0 matrix. Assignment keeps the object's number and,
 /// if the number of elements stays, its memory.
 template <std::floating_point T>
-class DenseMatrix : public OrvObject, public Numbered<DenseMatrix<T>> {
+class DenseMatrix : public OrvObject,
+                    public Numbered<DenseMatrix<T>>,
+                    public MatrixReductions<T>,
+                    public MatrixTransformations<T> {
 public:
     using Element = T;
     using Traits = MatrixTraits<T>;
@@ -56,6 +61,7 @@ public:
     DenseMatrix& operator=(const Vector& v);
     /// Sets every element.
     DenseMatrix& operator=(double c);
+    void SetAllValues(const T& c) requires SinglePrecision<T> { *this = c; }
     template <class Shape>
     requires WritesDenseMatrix<Shape, T> DenseMatrix& operator=(const Shape& S) {
         S.writeDense(this);
