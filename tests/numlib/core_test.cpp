@@ -98,12 +98,9 @@ TEST(ArrayKernels, SinglePrecisionAccumulatesInDoubleAndSaturates) {
 
 TEST(ArrayKernels, ClampingToFloatKeepsWhatFitsAndNaN) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double cases[][2] = {{1e39, largestFloat},
-                               {-inf, -largestFloat},
-                               {largestFloat, largestFloat},
-                               {-3.4e38, -3.4e38},
-                               {-0.0, -0.0},
-                               {1e-300, 1e-300}};
+    const double cases[][2] = {
+        {1e39, largestFloat}, {-inf, -largestFloat}, {largestFloat, largestFloat},
+        {-3.4e38, -3.4e38},   {-0.0, -0.0},          {1e-300, 1e-300}};
     for (const auto& [x, expected] : cases) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(OrvClampToFloat(x)),
                   std::bit_cast<std::uint64_t>(expected))
