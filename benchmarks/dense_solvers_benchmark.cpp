@@ -155,12 +155,13 @@ void symmetricSolve(benchmark::State& state, double shift, const char* reference
         x.CopyDataFromArray(n, b.data());
         Solve(&F, &x);
     }
-    benchmarks::setTarget(state, {.reference = reference + std::to_string(n),
-                                  .ratio = shift > 0 ? 1.5 : 2});
+    benchmarks::setTarget(
+        state, {.reference = reference + std::to_string(n), .ratio = shift > 0 ? 1.5 : 2});
 }
 
 void cholesky(benchmark::State& state) {
-    symmetricSolve<numlib::OrvFactoredDoubleCholesky>(state, state.range(), "lapackPackedCholesky/");
+    symmetricSolve<numlib::OrvFactoredDoubleCholesky>(state, state.range(),
+                                                      "lapackPackedCholesky/");
 }
 
 void indefiniteSymmetric(benchmark::State& state) {

@@ -287,7 +287,8 @@ auto FactoredSymmetricBase<T>::Inverse() -> Matrix {
 
 template <std::floating_point T>
 void FactoredSymmetricBase<T>::sumRankOne(double a, Vector& v) {
-    if (v.Size() != n_) fail(Traits::classText, reason::dimensionCheck, kind::function, "SumRankOne");
+    if (v.Size() != n_)
+        fail(Traits::classText, reason::dimensionCheck, kind::function, "SumRankOne");
     if (!consumed()) {
         for (int i = 1; i <= n_; ++i) {
             const auto row = matrix_.rowAt(i);
@@ -331,7 +332,8 @@ CLONED_PER_INSTRUCTION_SET void FactoredSymmetricBase<T>::solveLowerDiagonal(
         const double quotient = double{b[i - 1]} / factor(i, i);
         b[i - 1] = clampDivision ? narrowTo<T>(quotient) : static_cast<T>(quotient);
     }
-    for (int k = n_; k >= 2; --k) subtractMultiple(k - 1, b[k - 1], factors_.rowAt(k).data(), b.data());
+    for (int k = n_; k >= 2; --k)
+        subtractMultiple(k - 1, b[k - 1], factors_.rowAt(k).data(), b.data());
 }
 
 template <std::floating_point T>
@@ -453,7 +455,8 @@ void FactoredModifiedCholesky<T>::updateFactors(double a, std::span<T> z) {
     for (int k = 1; k <= n; ++k) {
         const double old = this->factor(k, k);
         double dk = old + a * z[k - 1] * z[k - 1];
-        if constexpr (std::same_as<T, float>) dk = static_cast<float>(clampTo<T>(a * z[k - 1] * z[k - 1]) + old);
+        if constexpr (std::same_as<T, float>)
+            dk = static_cast<float>(clampTo<T>(a * z[k - 1] * z[k - 1]) + old);
         bool updateRows = true;
         if (dk <= floor) {
             increments_[k - 1] = narrowTo<T>(floor - dk);
@@ -510,9 +513,7 @@ void FactoredSymmetric<T>::Factorization() {
     bool positive = false;
     bool negative = false;
     bool zero = false;
-    const auto note = [&](double pivot) {
-        (pivot > 0 ? positive : negative) = true;
-    };
+    const auto note = [&](double pivot) { (pivot > 0 ? positive : negative) = true; };
     const auto a = [this](int i, int j) -> T& { return this->factor(i, j); };
     std::vector<T> u(n + 1);
     std::vector<T> v(n + 1);
@@ -634,7 +635,8 @@ void FactoredSymmetric<T>::solveWithFactors(std::span<T> b) const {
             x(i) = divide(x(i), a(i, i));
         }
     }
-    for (int k = n; k >= 2; --k) subtractMultiple(k - 1, x(k), this->factors_.rowAt(k).data(), b.data());
+    for (int k = n; k >= 2; --k)
+        subtractMultiple(k - 1, x(k), this->factors_.rowAt(k).data(), b.data());
     for (int i = n; i >= 1; --i) std::swap(x(i), x(permutation_[i]));
 }
 
@@ -653,14 +655,14 @@ T FactoredSymmetric<T>::Determinant() {
     OrvFatalError("Determinant%s", reason::notImplemented);
 }
 
-#define INSTANTIATE(T)                                                                            \
-    template class FactoredSymmetricBase<T>;                                                      \
-    template class FactoredCholesky<T>;                                                           \
-    template class FactoredSymmetricPositive<T>;                                                  \
-    template class FactoredModifiedCholesky<T>;                                                   \
-    template class FactoredSymmetric<T>;                                                          \
-    template void SumRankOne(FactoredSymmetricBase<T>*, double, RealVector<T>&, double,          \
-                             RealVector<T>&);                                                     \
+#define INSTANTIATE(T)                                                                  \
+    template class FactoredSymmetricBase<T>;                                            \
+    template class FactoredCholesky<T>;                                                 \
+    template class FactoredSymmetricPositive<T>;                                        \
+    template class FactoredModifiedCholesky<T>;                                         \
+    template class FactoredSymmetric<T>;                                                \
+    template void SumRankOne(FactoredSymmetricBase<T>*, double, RealVector<T>&, double, \
+                             RealVector<T>&);                                           \
     template void ChangeDimensions(int, int, FactoredSymmetricBase<T>*, bool);
 INSTANTIATE(double)
 INSTANTIATE(float)

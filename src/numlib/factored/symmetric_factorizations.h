@@ -67,9 +67,7 @@ public:
     void PrintObject() const override;
 
     // The names of the single-precision classes.
-    unsigned char IsPositiveDefinite()
-        requires std::same_as<T, float>
-    {
+    unsigned char IsPositiveDefinite() requires std::same_as<T, float> {
         return static_cast<unsigned char>(GetPositiveDefiniteFlag());  // 255 when raised
     }
 
@@ -123,8 +121,8 @@ private:
     double norm_ = 0;
 };
 
-/// For positive definite matrices: a non-positive pivot is fatal. A matrix that has at least n zeros
-/// in its first two columns is factorized without square roots.
+/// For positive definite matrices: a non-positive pivot is fatal. A matrix that has at least n
+/// zeros in its first two columns is factorized without square roots.
 template <std::floating_point T>
 class FactoredCholesky : public FactoredSymmetricBase<T> {
 public:
@@ -138,9 +136,8 @@ public:
 
     /// Consumes the matrix. d = D, L = the unit lower factor.
     void GetLeftAndDiagonal(RealVector<T>* d, TriangularMatrix<T, Triangle::lower>* L);
-    void GetFactors(RealVector<T>* d, TriangularMatrix<T, Triangle::lower>* L)
-        requires std::same_as<T, float>
-    {
+    void GetFactors(RealVector<T>* d,
+                    TriangularMatrix<T, Triangle::lower>* L) requires std::same_as<T, float> {
         GetLeftAndDiagonal(d, L);
     }
 
@@ -187,9 +184,7 @@ public:
 
     /// Zero if nothing was raised; else L^-T e_k for the first largest amount k. Returns the flag.
     signed char NegativeCurvatureDirection(RealVector<T>* z);
-    signed char GetNegativeCurvatureDirection(RealVector<T>* z)
-        requires std::same_as<T, float>
-    {
+    signed char GetNegativeCurvatureDirection(RealVector<T>* z) requires std::same_as<T, float> {
         return NegativeCurvatureDirection(z);
     }
     /// The amounts added to the pivots.
@@ -305,8 +300,8 @@ inline void UpdateRankOne(OrvFactoredSymmetricBase* F, float alpha, const OrvVec
     OrvVector copy = z;
     F->sumRankOne(alpha, copy);
 }
-inline void UpdateRankTwo(OrvFactoredSymmetricBase* F, float alpha, const OrvVector& z,
-                          float beta, const OrvVector& w) {
+inline void UpdateRankTwo(OrvFactoredSymmetricBase* F, float alpha, const OrvVector& z, float beta,
+                          const OrvVector& w) {
     OrvVector p = z;
     OrvVector q = w;
     SumRankOne(F, alpha, p, beta, q);

@@ -185,7 +185,8 @@ TYPED_TEST(SymmetricFactorizations, IndefiniteSmallCasesAndIntegerMatrices) {
     for (int k = 0; k < 2000; ++k) {
         constexpr int n = 6;
         Packed A(n, n);
-        for (T& a : A.elements()) a = static_cast<T>(std::uniform_int_distribution(-1, 1)(generator));
+        for (T& a : A.elements())
+            a = static_cast<T>(std::uniform_int_distribution(-1, 1)(generator));
         OrvMatrixDouble dense(n, n);
         for (int i = 1; i <= n; ++i) {
             for (int j = 1; j <= n; ++j) dense(i, j) = A(i, j);
@@ -227,8 +228,8 @@ TYPED_TEST(SymmetricFactorizations, StatesNormsAndUpdates) {
     const std::string text = SymmetricFactorizationTraits<T>::classText;
     FactoredCholesky<T> F(2, 2, {1, 0, 4});
     Vec x;
-    Solve(F, Vec{1, 4}, &x);    // keeps the matrix
-    Solve(&F, Vec{1, 4}, &x);   // consumes it
+    Solve(F, Vec{1, 4}, &x);   // keeps the matrix
+    Solve(&F, Vec{1, 4}, &x);  // consumes it
     EXPECT_EQ(F.ConditionNumber(), 4);
     expectFatal({{[&] { F(1, 1); }, text + "OrvMatrix Destroyed"},
                  {[&] { SolveWithRefinement(F, &x); },
@@ -254,7 +255,8 @@ TYPED_TEST(SymmetricFactorizations, StatesNormsAndUpdates) {
     const Vec p0{1, 2, 0, -1, 1, 1};
     const Vec q0{0, 1, 1, 1, 0, -2};
     for (int i = 1; i <= 6; ++i) {
-        for (int j = 1; j <= i; ++j) B(i, j) = static_cast<T>(B(i, j) + 0.5 * p0[i] * p0[j] + 2 * q0[i] * q0[j]);
+        for (int j = 1; j <= i; ++j)
+            B(i, j) = static_cast<T>(B(i, j) + 0.5 * p0[i] * p0[j] + 2 * q0[i] * q0[j]);
     }
     const Vec b = Self::rightHandSide(6);
     Solve(&G, b, &y);
@@ -267,21 +269,21 @@ TYPED_TEST(SymmetricFactorizations, StatesNormsAndUpdates) {
     FactoredCholesky<T> minusTwo(2, 2, {-1, 0, -1});
     FactoredSymmetric<T> indefinite(2, 2, {0, 1, 0});
     const TrappedFaults trapped;
-    expectFatal({{[&] { SumRankOne(&G, 1.0, shortVector); },
-                  text + reason::dimensionCheck + kind::function + "SumRankOne"},
-                 {[&] { singular.Determinant(); }, text + " The matrix is singular"},
-                 {[&] { zero.Determinant(); }, text + " The matrix is singular"},
-                 {[&] { minusThree.Determinant(); }, text + " The matrix is not definite positive"},
-                 {[&] { minusTwo.Determinant(); }, text + " The matrix is not definite positive"},
-                 {[&] { indefinite.Determinant(); }, "Determinant\nFunction not implemented\n"},
-                 {[&] { indefinite.ConditionNumber(); },
-                  "ConditionNumber\nFunction not implemented\n"},
-                 {[&] {
-                      Vec v{1, 1};
-                      indefinite.GetPositiveDefiniteFlag();
-                      SumRankOne(&indefinite, 1.0, v);
-                  },
-                  "ChangeFactorization\nFunction not implemented\n"}});
+    expectFatal(
+        {{[&] { SumRankOne(&G, 1.0, shortVector); },
+          text + reason::dimensionCheck + kind::function + "SumRankOne"},
+         {[&] { singular.Determinant(); }, text + " The matrix is singular"},
+         {[&] { zero.Determinant(); }, text + " The matrix is singular"},
+         {[&] { minusThree.Determinant(); }, text + " The matrix is not definite positive"},
+         {[&] { minusTwo.Determinant(); }, text + " The matrix is not definite positive"},
+         {[&] { indefinite.Determinant(); }, "Determinant\nFunction not implemented\n"},
+         {[&] { indefinite.ConditionNumber(); }, "ConditionNumber\nFunction not implemented\n"},
+         {[&] {
+              Vec v{1, 1};
+              indefinite.GetPositiveDefiniteFlag();
+              SumRankOne(&indefinite, 1.0, v);
+          },
+          "ChangeFactorization\nFunction not implemented\n"}});
 }
 
 TYPED_TEST(SymmetricFactorizations, InverseRefinementAndTheRootFreePath) {
