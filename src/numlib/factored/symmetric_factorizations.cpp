@@ -503,6 +503,84 @@ void FactoredSymmetric<T>::interchange(int p, int q) {
 }
 
 template <std::floating_point T>
+void FactoredSymmetric<T>::noteSign(double pivot) {
+    (pivot > 0 ? positive_ : negative_) = true;
+}
+
+/// Eliminates column i with the 1 x 1 pivot a(i, i).
+template <std::floating_point T>
+void FactoredSymmetric<T>::pivotSingle(int i) {
+    const int n = this->numRows();
+    const double F = this->factor(i, i);
+    if (std::abs(F) < negligiblePivot) {
+        zero_ = true;
+        this->factor(i, i) = 0;
+        return;
+    }
+    noteSign(F);
+    for (int j = i + 1; j <= n; ++j) {
+        u_[j] = this->factor(j, i);
+        if (u_[j] == 0) continue;
+        this->factor(j, i) = narrowTo<T>(u_[j] / F);
+        subtractMultiple(j - i, this->factor(j, i), &u_[i + 1], &this->factors_.rowAt(j)[i]);
+    }
+}
+
+/// Eliminates columns i and i + 1 with a 2 x 2 pivot, after moving next to row i the row below
+/// that offers the best ratio. False, with column i left for a 1 x 1 pivot, if there is none or the
+/// block would be singular.
+template <std::floating_point T>
+bool FactoredSymmetric<T>::pivotPair(int i) {
+    const int n = this->numRows();
+    const auto a = [this](int r, int c) -> T& { return this->factor(r, c); };
+    int w = 0;
+    double best = narrowTo<T>(orvBig);
+    for (int j = i + 1; j <= n; ++j) {
+        if (a(j, i) == 0) continue;
+        const double ratio = narrowTo<T>(std::abs(double{a(j, j)}) / std::abs(double{a(j, i)}));
+        if (ratio < best) {
+            best = ratio;
+            w = j;
+        }
+    }
+    if (w == 0) return false;  // nothing below to pair with
+    if (w != i + 1) {
+        permutation_[i + 1] = w;  // and the rows are interchanged now, before column i goes
+        interchange(i + 1, w);
+    }
+    const double F = a(i, i);
+    const double D = a(i + 1, i);
+    const double E = a(i + 1, i + 1);
+    const double e = F / D;
+    const double second = D - e * E;
+    const bool singularBlock =
+        std::abs(second) <= 4 * Base::Traits::epsilon * (std::abs(D) + std::abs(e * E));
+    if (std::abs(D) < negligiblePivot || (singularBlock && F != 0)) return false;
+    noteSign(D);
+    noteSign(second);
+    a(i, i) = narrowTo<T>(D);
+    a(i + 1, i + 1) = narrowTo<T>(second);
+    a(i + 1, i) = 0;
+    pivots2_.push_back(i);
+    e_.push_back(narrowTo<T>(e));
+    E_.push_back(narrowTo<T>(E));
+    for (int k = i + 2; k <= n; ++k) {
+        u_[k] = a(k, i);
+        v_[k] = a(k, i + 1);
+    }
+    for (int k = i + 2; k <= n; ++k) {
+        const T lower = narrowTo<T>((u_[k] - v_[k] * e) / second);
+        const T upper = narrowTo<T>((v_[k] - lower * E) / D);
+        a(k, i + 1) = lower;
+        a(k, i) = upper;
+        T* row = &this->factors_.rowAt(k)[i + 1];
+        if (upper != 0) subtractMultiple(k - i - 1, upper, &u_[i + 2], row);
+        if (lower != 0) subtractMultiple(k - i - 1, lower, &v_[i + 2], row);
+    }
+    return true;
+}
+
+template <std::floating_point T>
 void FactoredSymmetric<T>::Factorization() {
     const int n = this->numRows();
     permutation_.resize(n + 1);
@@ -510,106 +588,32 @@ void FactoredSymmetric<T>::Factorization() {
     pivots2_.clear();
     e_.clear();
     E_.clear();
-    bool positive = false;
-    bool negative = false;
-    bool zero = false;
-    const auto note = [&](double pivot) { (pivot > 0 ? positive : negative) = true; };
-    const auto a = [this](int i, int j) -> T& { return this->factor(i, j); };
-    std::vector<T> u(n + 1);
-    std::vector<T> v(n + 1);
-    // Eliminates column i with the 1 x 1 pivot a(i, i).
-    const auto single = [&](int i) {
-        const double F = a(i, i);
-        if (std::abs(F) < negligiblePivot) {
-            zero = true;
-            a(i, i) = 0;
-            return;
-        }
-        note(F);
-        for (int j = i + 1; j <= n; ++j) {
-            u[j] = a(j, i);
-            if (u[j] == 0) continue;
-            a(j, i) = narrowTo<T>(u[j] / F);
-            subtractMultiple(j - i, a(j, i), &u[i + 1], &this->factors_.rowAt(j)[i]);
-        }
-    };
+    u_.assign(n + 1, T{0});
+    v_.assign(n + 1, T{0});
+    positive_ = negative_ = zero_ = false;
     int i = 1;
     while (i < n) {
-        double F = a(i, i);
-        double D = a(i + 1, i);
-        double E = a(i + 1, i + 1);
-        if (E * F < D * D) positive = negative = true;
-        if (std::abs(F) > std::abs(D) && std::abs(E) > std::abs(D)) {
-            single(i);
+        const double F = this->factor(i, i);
+        const double D = this->factor(i + 1, i);
+        const double E = this->factor(i + 1, i + 1);
+        if (E * F < D * D) positive_ = negative_ = true;
+        const bool single = std::abs(F) > std::abs(D) && std::abs(E) > std::abs(D);
+        if (!single && pivotPair(i)) {
+            i += 2;
+        } else {
+            pivotSingle(i);
             ++i;
-            continue;
         }
-        // A 2 x 2 pivot, with the row below that offers the best ratio moved next to i.
-        int w = 0;
-        double best = narrowTo<T>(orvBig);
-        for (int j = i + 1; j <= n; ++j) {
-            if (a(j, i) == 0) continue;
-            const double ratio = narrowTo<T>(std::abs(double{a(j, j)}) / std::abs(double{a(j, i)}));
-            if (ratio < best) {
-                best = ratio;
-                w = j;
-            }
-        }
-        if (w == 0) {  // nothing below to pair with: column i is done as it stands
-            single(i);
-            ++i;
-            continue;
-        }
-        if (w != i + 1) {
-            permutation_[i + 1] = w;  // and the rows are interchanged now, before column i goes
-            interchange(i + 1, w);
-            D = a(i + 1, i);
-            E = a(i + 1, i + 1);
-        }
-        const double e = F / D;
-        const double second = D - e * E;
-        const bool singularBlock =
-            std::abs(second) <= 4 * Base::Traits::epsilon * (std::abs(D) + std::abs(e * E));
-        if (std::abs(D) < negligiblePivot || (singularBlock && F != 0)) {
-            single(i);  // the 1 x 1 pivot F, not 0 when the block is singular
-            ++i;
-            continue;
-        }
-        note(D);
-        note(second);
-        a(i, i) = narrowTo<T>(D);
-        a(i + 1, i + 1) = narrowTo<T>(second);
-        a(i + 1, i) = 0;
-        pivots2_.push_back(i);
-        e_.push_back(narrowTo<T>(e));
-        E_.push_back(narrowTo<T>(E));
-        const double f = 1 / second;
-        const double d1 = 1 / D;
-        for (int k = i + 2; k <= n; ++k) {
-            u[k] = a(k, i);
-            v[k] = a(k, i + 1);
-        }
-        for (int k = i + 2; k <= n; ++k) {
-            const T second_ = narrowTo<T>((u[k] - v[k] * e) * f);
-            const T first = narrowTo<T>((v[k] - second_ * E) * d1);
-            a(k, i + 1) = second_;
-            a(k, i) = first;
-            T* row = &this->factors_.rowAt(k)[i + 1];
-            if (first != 0) subtractMultiple(k - i - 1, first, &u[i + 2], row);
-            if (second_ != 0) subtractMultiple(k - i - 1, second_, &v[i + 2], row);
-        }
-        i += 2;
     }
     if (i == n) {
-        const double last = a(n, n);
-        if (std::abs(last) < negligiblePivot) {
-            a(n, n) = 0;
-            zero = true;
+        if (std::abs(double{this->factor(n, n)}) < negligiblePivot) {
+            this->factor(n, n) = 0;
+            zero_ = true;
         } else {
-            note(last);
+            noteSign(this->factor(n, n));
         }
     }
-    inertia_ = (positive ? 1 : 0) + (negative ? 2 : 0) + (zero ? 4 : 0);
+    inertia_ = (positive_ ? 1 : 0) + (negative_ ? 2 : 0) + (zero_ ? 4 : 0);
 }
 
 template <std::floating_point T>

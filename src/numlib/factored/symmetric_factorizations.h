@@ -230,11 +230,19 @@ private:
     void solveWithFactors(std::span<T> b) const override;
     void updateFactors(double a, std::span<T> z) override;
     void interchange(int p, int q);
+    void noteSign(double pivot);
+    void pivotSingle(int i);
+    bool pivotPair(int i);
 
     std::vector<int> pivots2_;      ///< where the 2 x 2 pivots start
     std::vector<int> permutation_;  ///< from 1: row i was exchanged with permutation_[i]
     std::vector<T> e_;
     std::vector<T> E_;
+    std::vector<T> u_;  ///< columns i and i + 1 of the elimination in progress
+    std::vector<T> v_;
+    bool positive_ = false;
+    bool negative_ = false;
+    bool zero_ = false;
     int inertia_ = 0;
 };
 
