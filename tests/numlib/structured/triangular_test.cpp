@@ -6,6 +6,7 @@
 #include "numlib/factored/inverse_products.h"
 #include "numlib/factored/lapack_reference.h"
 #include "numlib/library_checks.h"
+#include "numlib/structured/symmetric_matrix.h"
 #include "numlib/structured/triangular_products.h"
 #include "records/floating_point.h"
 
@@ -281,6 +282,28 @@ TYPED_TEST(Triangles, ProductsWithDenseMatricesAndVectors) {
     });
 }
 
+TYPED_TEST(Triangles, ProductsWithTheTransposeAreSymmetric) {
+    using Matrix = MatrixOf<TypeParam>;
+    const int n = 13;
+    const TypeParam R = randomTriangle<TypeParam>(n);
+    const Matrix dense(R);
+    SymmetricMatrix<typename TypeParam::Element> S(2, 2);
+    R.TProduct(&S);
+    EXPECT_LE(relativeDifference(Matrix(S), transposedCopy(dense) * dense),
+              4 * n * epsilon<TypeParam>);
+    R.ProductT(&S);
+    EXPECT_LE(relativeDifference(Matrix(S), dense * transposedCopy(dense)),
+              4 * n * epsilon<TypeParam>);
+    if constexpr (std::same_as<typename TypeParam::Element, float>) {
+        SymmetricMatrix<float> other;
+        R.ProductTToSymmetric(&other);
+        EXPECT_EQ(other, S);
+        R.TProductToSymmetric(&other);
+        R.TProduct(&S);
+        EXPECT_EQ(other, S);
+    }
+}
+
 /// x of op(R) x = b, by LAPACK.
 template <class Tri>
 VectorOf<Tri> lapackSolve(const Tri& R, const VectorOf<Tri>& b, bool transpose) {
@@ -515,6 +538,16 @@ TEST(FloatTriangles, Norm2IsTheLargestSingularValue) {
     EXPECT_EQ(R.Norm2(), 3);
     const OrvMatrixLeft L = randomTriangle<OrvMatrixLeft>(25);
     EXPECT_NEAR(L.Norm2(), lapackSingularValues(L).front(), 8 * orvMachEpsFloat * L.Norm2());
+}
+
+TEST(TriangularPairs, TheLowerEstimateIsTheUpperOneOfTheReversedMatrix) {
+    const int n = 30;
+    const OrvMatrixDoubleLeft L = randomTriangle<OrvMatrixDoubleLeft>(n, 5);
+    OrvMatrixDoubleRight R(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= i; ++j) R(n + 1 - i, n + 1 - j) = L(i, j);
+    }
+    EXPECT_NEAR(L.ConditionEstimate(), R.ConditionEstimate(), 1e-13 * R.ConditionEstimate());
 }
 
 TYPED_TEST(Triangles, NormsAndExtremes) {
