@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "numlib/blocks/run_checks.h"
 #include "numlib/blocks/tridiagonal_block_gauss.h"
 #include "numlib/factored/gauss.h"
 #include "numlib/library_checks.h"
@@ -17,36 +18,6 @@ using Vector = OrvVectorDouble;
 
 const std::string matrixClass = "OrvMatrixDoubleTridiagonalBlock class\n";
 const std::string gaussClass = "OrvFactoredDoubleTridiagonalBlockGauss class\n";
-
-/// Random values throughout, so that the pivot search exchanges rows.
-template <class Target>
-void fill(Target* A, unsigned seed) {
-    std::minstd_rand generator(seed);
-    const OrvVectorInt first = A->GetFirstColumns();
-    const OrvVectorInt last = A->GetLastColumns();
-    for (int i = 1; i <= A->numRows(); ++i) {
-        for (int j = first(i); j <= last(i); ++j) {
-            (*A)(i, j) = std::uniform_real_distribution<double>(-1, 1)(generator);
-        }
-    }
-}
-
-Matrix dense(const Tridiagonal& A) {
-    Matrix M(A.numRows(), A.numColumns());
-    const OrvVectorInt first = A.GetFirstColumns();
-    const OrvVectorInt last = A.GetLastColumns();
-    for (int i = 1; i <= A.numRows(); ++i) {
-        for (int j = first(i); j <= last(i); ++j) M(i, j) = A(i, j);
-    }
-    return M;
-}
-
-Vector randomVector(int n, unsigned seed) {
-    std::minstd_rand generator(seed);
-    Vector v(n);
-    for (double& x : v.elements()) x = std::uniform_real_distribution<double>(-1, 1)(generator);
-    return v;
-}
 
 auto near(const Vector& expected, double tolerance = 1e-12) {
     return testing::Pointwise(testing::DoubleNear(tolerance), valuesOf(expected));
@@ -74,16 +45,16 @@ TEST(TridiagonalBlockMatrix, LayoutAndAccess) {
 
 TEST(TridiagonalBlockMatrix, ProductsAndAssignment) {
     Tridiagonal A(9, 3);
-    fill(&A, 1);
+    fillRuns(&A, 1);
     const Vector x = randomVector(9, 2);
     Vector y;
     Product(A, x, &y);
-    EXPECT_THAT(valuesOf(y), near(dense(A) * x, 1e-14));
+    EXPECT_THAT(valuesOf(y), near(denseOfRuns(A) * x, 1e-14));
     TProduct(A, x, &y);
-    EXPECT_THAT(valuesOf(y), near(dense(A) % x, 1e-14));
+    EXPECT_THAT(valuesOf(y), near(denseOfRuns(A) % x, 1e-14));
     y = x;
     Product(A, y, &y);
-    EXPECT_THAT(valuesOf(y), near(dense(A) * x, 1e-14));
+    EXPECT_THAT(valuesOf(y), near(denseOfRuns(A) * x, 1e-14));
     Vector untouched{1, 2};
     Product(Tridiagonal(), untouched, &untouched);
     EXPECT_EQ(untouched(2), 2);
@@ -94,7 +65,7 @@ TEST(TridiagonalBlockMatrix, ProductsAndAssignment) {
     const double* const values = B.runs().values().data();
     B = A;
     EXPECT_EQ(B.runs().values().data(), values);
-    EXPECT_EQ(valuesOf(dense(B)), valuesOf(dense(A)));
+    EXPECT_EQ(valuesOf(denseOfRuns(B)), valuesOf(denseOfRuns(A)));
     B = Tridiagonal();  // an empty source empties the matrix
     EXPECT_EQ(B.numRows(), 0);
 }
@@ -103,8 +74,8 @@ TEST(TridiagonalBlockGauss, SolvesAgreeWithTheDenseGauss) {
     for (const auto& [n, blockSize] :
          {std::pair{12, 3}, std::pair{20, 4}, std::pair{4, 2}, std::pair{5, 5}, std::pair{30, 1}}) {
         Tridiagonal A(n, blockSize);
-        fill(&A, n + blockSize);
-        OrvFactoredDoubleGauss reference(dense(A));
+        fillRuns(&A, n + blockSize);
+        OrvFactoredDoubleGauss reference(denseOfRuns(A));
         const Vector b = randomVector(n, 3);
         Vector expected;
         Vector expectedTransposed;
@@ -127,7 +98,7 @@ TEST(TridiagonalBlockGauss, SolvesAgreeWithTheDenseGauss) {
 
 TEST(TridiagonalBlockGauss, ADominantDiagonalNeedsNoExchange) {
     Gauss F(4, 2);
-    fill(&F, 5);
+    fillRuns(&F, 5);
     for (int i = 1; i <= 4; ++i) F(i, i) = 10;
     F(1, 1) = 0;  // and a zero diagonal with a row below in its block
     Matrix M(4, 4);
@@ -218,8 +189,8 @@ TEST(TridiagonalBlockGauss, StatesAndScaling) {
     EXPECT_EQ(F(2, 2), 6);
 
     Tridiagonal A(4, 2);
-    fill(&A, 8);
-    const Matrix M = dense(A);
+    fillRuns(&A, 8);
+    const Matrix M = denseOfRuns(A);
     Gauss G;
     ReplaceOrvMatrixWithOrvFactored(&A, &G);
     EXPECT_EQ(A.numRows(), 0);
