@@ -188,33 +188,47 @@ SparseOrdering orderingDiagonal(const SparsePattern& pattern) {
     const int n = pattern.numRows;
     Lists lists(pattern);
     std::vector<char> placed(static_cast<std::size_t>(n) + 1, 0);
-    std::vector<std::int64_t> cost(static_cast<std::size_t>(n) + 1, 0);
     const auto rowCount = [&](int i) { return static_cast<std::int64_t>(lists.ofRow[i].size()); };
-    // The cost of pivoting on (j, j): the rows that elimination down column j would touch, times
-    // the length of row j; without a stored diagonal it is heavily penalised.
-    const auto costOf = [&](int j) {
-        std::int64_t touched = 0;
+    // The cost of pivoting on (j, j) is factor x touched: touched sums the lengths of the other
+    // rows of column j, which elimination down the column would change; the factor is the length
+    // of row j less one, or a heavy penalty when the diagonal is not stored. Both are kept up to
+    // date as rows and columns leave the lists.
+    std::vector<std::int64_t> touched(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<std::int64_t> factor(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<std::int64_t> cost(static_cast<std::size_t>(n) + 1, 0);
+    for (int j = 1; j <= n; ++j) {
         bool diagonal = false;
         for (const int r : lists.ofColumn[j]) {
             if (r == j) {
                 diagonal = true;
             } else {
-                touched += rowCount(r);
+                touched[j] += rowCount(r);
             }
         }
-        const std::int64_t factor = diagonal ? rowCount(j) - 1 : std::int64_t{n} + 1;
-        return factor * touched;
-    };
-    SmallestFirst columns;
-    for (int j = 1; j <= n; ++j) {
-        cost[j] = costOf(j);
-        columns.push(cost[j], j);
+        factor[j] = diagonal ? rowCount(j) - 1 : std::int64_t{n} + 1;
+        cost[j] = factor[j] * touched[j];
     }
+    // The costs sit in a heap while few of them change at each step. A long row changes the
+    // costs of all its columns whenever its own length changes; from the first step that changes
+    // many, the smallest cost is found by a scan instead.
+    constexpr std::size_t heapUpdateLimit = 256;
+    bool scanning = false;
+    SmallestFirst columns;
+    for (int j = 1; j <= n; ++j) columns.push(cost[j], j);
     std::vector<int> order(static_cast<std::size_t>(n) + 1, 0);
     std::vector<int> affected;
     std::vector<int> stamp(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<int> remaining;
     for (int position = 1; position <= n; ++position) {
-        const int e = columns.pop([&](int j) { return placed[j] != 0 ? -1 : cost[j]; }).second;
+        int e = 0;
+        if (scanning) {
+            for (const int j : remaining) {
+                if (e == 0 || cost[j] < cost[e]) e = j;
+            }
+            remaining.erase(std::ranges::find(remaining, e));
+        } else {
+            e = columns.pop([&](int j) { return placed[j] != 0 ? -1 : cost[j]; }).second;
+        }
         order[position] = e;
         placed[e] = 1;
         affected.clear();
@@ -224,17 +238,32 @@ SparseOrdering orderingDiagonal(const SparsePattern& pattern) {
                 affected.push_back(j);
             }
         };
+        // Row e leaves the columns of its row, and column e the rows of its column.
         for (const int c : lists.ofRow[e]) {
-            if (c != e && eraseSorted(lists.ofColumn[c], e)) touch(c);
+            if (c == e || !eraseSorted(lists.ofColumn[c], e)) continue;
+            touched[c] -= rowCount(e);
+            touch(c);
         }
         for (const int r : lists.ofColumn[e]) {
             if (r == e || !eraseSorted(lists.ofRow[r], e)) continue;
-            touch(r);
-            for (const int c : lists.ofRow[r]) touch(c);
+            for (const int c : lists.ofRow[r]) {
+                if (c == r) {
+                    --factor[r];
+                } else {
+                    --touched[c];
+                }
+                touch(c);
+            }
         }
-        for (const int j : affected) {
-            cost[j] = costOf(j);
-            columns.push(cost[j], j);
+        for (const int j : affected) cost[j] = factor[j] * touched[j];
+        if (!scanning && affected.size() > heapUpdateLimit) {
+            scanning = true;
+            for (int j = 1; j <= n; ++j) {
+                if (placed[j] == 0) remaining.push_back(j);
+            }
+        }
+        if (!scanning) {
+            for (const int j : affected) columns.push(cost[j], j);
         }
     }
     std::vector<int> positions = inverted(order);

@@ -56,6 +56,36 @@ SparseMatrix<T> sparseOf(int rows, int columns,
     return A;
 }
 
+/// The twins' ordered copies under their own names: by the Gauss ordering, or the diagonal one.
+template <class T, class Target>
+void orderedCopy(const SparseMatrix<T>& A, Target* D, OrvVectorInt* rows, OrvVectorInt* columns) {
+    constexpr bool sparse = std::same_as<Target, SparseMatrix<T>>;
+    if constexpr (std::same_as<T, double> && sparse) {
+        A.CopyToOrderedOrvMatrixDoubleSparse(D, rows, columns);
+    } else if constexpr (std::same_as<T, double>) {
+        A.CopyToOrderedOrvMatrixDouble(D, rows, columns);
+    } else if constexpr (sparse) {
+        A.CopyToOrderedOrvMatrixSparse(D, rows, columns);
+    } else {
+        A.CopyToOrderedOrvMatrix(D, rows, columns);
+    }
+}
+
+template <class T, class Target>
+void diagonalOrderedCopy(const SparseMatrix<T>& A, Target* D, OrvVectorInt* rows,
+                         OrvVectorInt* columns) {
+    constexpr bool sparse = std::same_as<Target, SparseMatrix<T>>;
+    if constexpr (std::same_as<T, double> && sparse) {
+        A.CopyToDiagonalOrderedOrvMatrixDoubleSparse(D, rows, columns);
+    } else if constexpr (std::same_as<T, double>) {
+        A.CopyToDiagonalOrderedOrvMatrixDouble(D, rows, columns);
+    } else if constexpr (sparse) {
+        A.CopyToSymmetricOrderedOrvMatrixSparse(D, rows, columns);
+    } else {
+        A.CopyToSymmetricOrderedOrvMatrix(D, rows, columns);
+    }
+}
+
 /// The largest difference between a sparse and a dense matrix of equal shape.
 template <class T>
 double largestDifference(const SparseMatrix<T>& A, const DenseMatrix<T>& D) {
