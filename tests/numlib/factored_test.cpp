@@ -345,6 +345,13 @@ TEST(QRLQ, OrthogonalFactorsTriangulate) {
     EXPECT_THAT(valuesOf(other), near(transposed(P)));
     lq.GetOrvMatrixQ(&other);
     EXPECT_THAT(valuesOf(other), near(transposed(Q)));
+
+    OrvMatrixDoubleRight upper;
+    qr.GetOrvMatrixR(&upper);
+    EXPECT_THAT(valuesOf(Q * Matrix(upper)), near(A));
+    OrvMatrixDoubleLeft lower;
+    lq.GetOrvMatrixL(&lower);
+    EXPECT_THAT(valuesOf(Matrix(lower)), near(transposed(Matrix(upper))));
 }
 
 TEST(QR, DependentColumnsGetZeroUnknowns) {
@@ -393,6 +400,17 @@ TEST(LQ, DependentEquationsAreIgnoredAndWidenTheNullSpace) {
 
     TransposeSolve(F, Vector{1, 1, 6, 8}, &x);
     EXPECT_THAT(valuesOf(x), near(Vector{1, 0, 2}));
+
+    // L has no row and no column for the dependent equation; L Q gives the others.
+    OrvMatrixDoubleLeft L(1, 1);
+    F.GetOrvMatrixL(&L);
+    Matrix Q;
+    F.GetOrvMatrixQ(&Q);
+    Matrix independent = A;
+    independent.SetRow(2, 0.0);
+    EXPECT_THAT(valuesOf(Matrix(L) * Q), near(independent));
+    EXPECT_THAT(valuesOf(Matrix(L).GetRow(2)), ElementsAre(0, 0, 0));
+    EXPECT_THAT(valuesOf(Matrix(L).GetColumn(2)), ElementsAre(0, 0, 0));
 
     // The remainder b of the second row is exactly p |(1, b)| / 3, and so dependent. The threshold
     // (p / 3) |(1, b)| would fall short of it by a rounding error.

@@ -112,8 +112,10 @@ void ContainerWriter::save(const std::string& fileName, const FileMessages& mess
 }
 
 template int ContainerReader::read();
+template float ContainerReader::read();
 template double ContainerReader::read();
 template void ContainerWriter::addText(const char*, std::span<const int>);
+template void ContainerWriter::addText(const char*, std::span<const float>);
 template void ContainerWriter::addText(const char*, std::span<const double>);
 
 }  // namespace numlib

@@ -351,4 +351,12 @@ template void Load(OrvMatrixDouble*, const std::string&);
 template void Load(OrvMatrixDouble*, Binary, const std::string&);
 template void Load(OrvMatrixDouble*, Sparse, const std::string&);
 
+template class DenseMatrix<float>;
+template void Transpose(OrvMatrix*);
+template OrvMatrix operator&&(const OrvMatrix&, const OrvMatrix&);
+template OrvMatrix operator||(const OrvMatrix&, const OrvMatrix&);
+template void Load(OrvMatrix*, const std::string&);
+template void Load(OrvMatrix*, Binary, const std::string&);
+template void Load(OrvMatrix*, Sparse, const std::string&);
+
 }  // namespace numlib

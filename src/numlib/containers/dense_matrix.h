@@ -6,14 +6,26 @@
 #include <initializer_list>
 #include <utility>
 
+#include "numlib/containers/matrix_reductions.h"
+#include "numlib/containers/matrix_transformations.h"
 #include "numlib/containers/real_vector.h"
 
 namespace numlib {
 
+/// A structured matrix (diagonal, symmetric, triangular, ...) that writes itself, in full, into a
+/// dense one.
+template <class Shape, class T>
+concept WritesDenseMatrix = requires(const Shape& S, DenseMatrix<T>* A) {
+    S.writeDense(A);
+};
+
 /// A dimension below 1 gives the empty, 0 x 0 matrix. Assignment keeps the object's number and,
 /// if the number of elements stays, its memory.
 template <std::floating_point T>
-class DenseMatrix : public OrvObject, public Numbered<DenseMatrix<T>> {
+class DenseMatrix : public OrvObject,
+                    public Numbered<DenseMatrix<T>>,
+                    public MatrixReductions<T>,
+                    public MatrixTransformations<T> {
 public:
     using Element = T;
     using Traits = MatrixTraits<T>;
@@ -35,6 +47,9 @@ public:
     explicit DenseMatrix(const std::string& fileName);
     DenseMatrix(const std::string& fileName, Sparse);
     DenseMatrix(Binary, const std::string& fileName);
+    /// The full matrix of a structured one.
+    template <class Shape>
+    requires WritesDenseMatrix<Shape, T> DenseMatrix(const Shape& S) { S.writeDense(this); }
 
     DenseMatrix(const DenseMatrix&) = default;
     DenseMatrix(DenseMatrix&& source) noexcept;
@@ -46,6 +61,11 @@ public:
     DenseMatrix& operator=(const Vector& v);
     /// Sets every element.
     DenseMatrix& operator=(double c);
+    template <class Shape>
+    requires WritesDenseMatrix<Shape, T> DenseMatrix& operator=(const Shape& S) {
+        S.writeDense(this);
+        return *this;
+    }
 
     // Shape and raw access
 
@@ -153,6 +173,7 @@ private:
 };
 
 using OrvMatrixDouble = DenseMatrix<double>;
+using OrvMatrix = DenseMatrix<float>;
 
 /// Gives `A` these dimensions. All elements become 0, even if the dimensions stay, unless `noZero`.
 template <class T>

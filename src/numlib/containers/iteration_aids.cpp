@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "numlib/core/constants.h"
+
 namespace numlib {
 namespace {
 
@@ -54,17 +56,25 @@ void requireSameSize(const RealVector<T>& x0, const RealVector<T>& dx) {
 }
 
 /// The limit of the sequence x1, x2, x3, which is element i of its vectors.
+/// In single precision there is no test of convergence, and any second difference but 0 divides.
 template <class T>
 double aitkenLimit(int i, double x1, double x2, double x3) {
+    constexpr const char* zeroDenominator = "Denominator == 0 in AitkenAccelerator function";
     const double change = x3 - x2;
-    if (std::abs(change) <= VectorTraits<T>::aitkenConverged * std::abs(x3)) return x3;
     const double secondDifference = change - (x2 - x1);
-    if (std::abs(secondDifference) >= VectorTraits<T>::aitkenSmallestDenominator) {
-        return x3 - change * change / secondDifference;
+    if constexpr (std::same_as<T, float>) {
+        if (secondDifference != 0) return x3 - change * change / narrowTo<float>(secondDifference);
+        OrvWarningMessage(zeroDenominator);
+        return x3;
+    } else {
+        if (std::abs(change) <= VectorTraits<T>::aitkenConverged * std::abs(x3)) return x3;
+        if (std::abs(secondDifference) >= VectorTraits<T>::aitkenSmallestDenominator) {
+            return x3 - change * change / secondDifference;
+        }
+        OrvWarningMessage(zeroDenominator);
+        OrvPrintToFile("\ni %d x3 %e x2 %e x1 %e", i, x3, x2, x1);
+        return x3;
     }
-    OrvWarningMessage("Denominator == 0 in AitkenAccelerator function");
-    OrvPrintToFile("\ni %d x3 %e x2 %e x1 %e", i, x3, x2, x1);
-    return x3;
 }
 
 template <class T>
@@ -112,7 +122,7 @@ void AitkenAccelerator(const RealVector<T>& x1, const RealVector<T>& x2, const R
     }
     std::vector<T> limits(x1.Size());
     for (int i = 1; i <= x1.Size(); ++i) {
-        limits[i - 1] = static_cast<T>(aitkenLimit<T>(i, x1[i], x2[i], x3[i]));
+        limits[i - 1] = narrowTo<T>(aitkenLimit<T>(i, x1[i], x2[i], x3[i]));
     }
     r->storage().assign(limits);
 }
@@ -141,5 +151,14 @@ template void AitkenAccelerator(Iterate, Iterate, Iterate, OrvVectorDouble*);
 template void AitkenAccelerator(Iterate, Iterate, Iterate, Iterate, Iterate, OrvVectorDouble*);
 template void AitkenAccelerator(Iterate, Iterate, Iterate, Iterate, Iterate, Iterate, Iterate,
                                 OrvVectorDouble*);
+
+using FloatIterate = const OrvVector&;
+template double SumAsFractions(FloatIterate, OrvVector*, OrvVector*, double, double);
+template double SumAsFractionsWithControl(OrvVector*, OrvVector*, OrvVector*);
+template void AitkenAccelerator(FloatIterate, FloatIterate, FloatIterate, OrvVector*);
+template void AitkenAccelerator(FloatIterate, FloatIterate, FloatIterate, FloatIterate,
+                                FloatIterate, OrvVector*);
+template void AitkenAccelerator(FloatIterate, FloatIterate, FloatIterate, FloatIterate,
+                                FloatIterate, FloatIterate, FloatIterate, OrvVector*);
 
 }  // namespace numlib

@@ -257,4 +257,13 @@ template void ProductT(OrvMatrixDouble*, const OrvMatrixDouble&);
 template void ProductT(const OrvMatrixDouble&, OrvMatrixDouble*);
 template void OrvPowInt(OrvMatrixDouble*, int);
 
+template void Product(const OrvMatrix&, const OrvMatrix&, OrvMatrix*);
+template void Product(OrvMatrix*, const OrvMatrix&);
+template void TProduct(const OrvMatrix&, const OrvMatrix&, OrvMatrix*);
+template void TProduct(OrvMatrix*, const OrvMatrix&);
+template void ProductT(const OrvMatrix&, const OrvMatrix&, OrvMatrix*);
+template void ProductT(OrvMatrix*, const OrvMatrix&);
+template void ProductT(const OrvMatrix&, OrvMatrix*);
+template void OrvPowInt(OrvMatrix*, int);
+
 }  // namespace numlib

@@ -79,4 +79,9 @@ template void TProduct(const OrvMatrixDouble&, const OrvVectorDouble&, OrvVector
 template void ProductT(const OrvVectorDouble&, const OrvVectorDouble&, OrvMatrixDouble*);
 template void SumRankOne(const OrvVectorDouble&, const OrvVectorDouble&, OrvMatrixDouble*);
 
+template void Product(const OrvMatrix&, const OrvVector&, OrvVector*);
+template void TProduct(const OrvMatrix&, const OrvVector&, OrvVector*);
+template void ProductT(const OrvVector&, const OrvVector&, OrvMatrix*);
+template void SumRankOne(const OrvVector&, const OrvVector&, OrvMatrix*);
+
 }  // namespace numlib

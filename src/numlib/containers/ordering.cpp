@@ -86,8 +86,10 @@ void Reorder(VectorBase<T>* v, const OrvVectorInt& order) {
 }
 
 template void Sort(VectorBase<int>*, OrvVectorInt*);
+template void Sort(VectorBase<float>*, OrvVectorInt*);
 template void Sort(VectorBase<double>*, OrvVectorInt*);
 template void Reorder(VectorBase<int>*, const OrvVectorInt&);
+template void Reorder(VectorBase<float>*, const OrvVectorInt&);
 template void Reorder(VectorBase<double>*, const OrvVectorInt&);
 
 }  // namespace numlib

@@ -111,4 +111,11 @@ template double Normalize(OrvVectorDouble*);
 template double SubtractMean(OrvVectorDouble*);
 template void SubtractMeanAndNormalize(OrvVectorDouble*, double*, double*);
 
+template class RealVector<float>;
+template OrvVector operator&&(const OrvVector&, const OrvVector&);
+template double Dot(const OrvVector&, const OrvVector&);
+template double Normalize(OrvVector*);
+template double SubtractMean(OrvVector*);
+template void SubtractMeanAndNormalize(OrvVector*, float*, float*);
+
 }  // namespace numlib

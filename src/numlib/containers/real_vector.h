@@ -49,6 +49,7 @@ public:
 };
 
 using OrvVectorDouble = RealVector<double>;
+using OrvVector = RealVector<float>;
 
 /// The n elements of `v` from position i.
 template <class T>

@@ -138,6 +138,7 @@ void Storage<T>::exchangeBlocks(Storage& other) {
 }
 
 template class Storage<int>;
+template class Storage<float>;
 template class Storage<double>;
 
 }  // namespace numlib

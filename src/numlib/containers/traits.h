@@ -49,6 +49,25 @@ struct VectorTraits<double> {
     static constexpr double aitkenSmallestDenominator = 1e-20;
 };
 
+template <>
+struct VectorTraits<float> {
+    using Scalar = double;
+    using Wide = double;
+
+    static constexpr const char* name = "OrvVector";
+    static constexpr const char* classText = "OrvVector class\n";
+    static constexpr const char* printFormat = "%5d     %15.7e\n";
+    static constexpr const char* fileFormat = " %15.7e";
+
+    static constexpr const char* getValueLabel = "GetValue";
+    static constexpr const char* subVectorLabel = "GetOrvVector";
+    static constexpr const char* setSubVectorLabel = "SetOrvVector";
+    static constexpr const char* windowLabel = "GetOrvVector";
+    static constexpr const char* initializeLabel = "operator from OrvVector";
+    static constexpr const char* leadingPartLabel = "Constructor fro OrvVector";
+    static constexpr const char* innerPartLabel = "Constructor fro OrvVector";
+};
+
 template <class T>
 struct MatrixTraits;
 
@@ -62,6 +81,18 @@ struct MatrixTraits<double> {
     static constexpr const char* subMatrixLabel = "SubOrvMatrixDouble";
     static constexpr const char* tProductLabel = "TProduct";
     static constexpr const char* productTLabel = " ProductT";
+};
+
+template <>
+struct MatrixTraits<float> {
+    static constexpr const char* name = "OrvMatrix";
+    static constexpr const char* classText = "OrvMatrix class\n";
+    static constexpr const char* printFormat = "%5d %5d     %15.7e\n";
+    static constexpr const char* fileFormat = " %15.7e";
+
+    static constexpr const char* subMatrixLabel = "SubOrvMatrix";
+    static constexpr const char* tProductLabel = "Product";
+    static constexpr const char* productTLabel = "ProductT";
 };
 
 }  // namespace numlib

@@ -310,6 +310,7 @@ void VectorBase<T>::PrintObject() const {
 }
 
 template class VectorBase<int>;
+template class VectorBase<float>;
 template class VectorBase<double>;
 
 }  // namespace numlib

@@ -192,5 +192,7 @@ void croutElimination(Elimination<T> work) {
 
 template void gaussElimination(Elimination<double>);
 template void croutElimination(Elimination<double>);
+template void gaussElimination(Elimination<float>);
+template void croutElimination(Elimination<float>);
 
 }  // namespace numlib

@@ -260,6 +260,16 @@ void Factored<T>::PrepSolve() {
     factorize();
 }
 
+template <std::floating_point T>
+void Factored<T>::releaseFactors() {
+    if (!factored_ || state_ == MatrixState::consumed) return;
+    SpecificDeinitialize();
+    Delete(&factors_);
+    factored_ = false;
+    singular_ = false;
+    state_ = MatrixState::present;
+}
+
 // Solving
 
 template <std::floating_point T>
@@ -363,5 +373,6 @@ auto Factored<T>::Inverse() -> Matrix {
 }
 
 template class Factored<double>;
+template class Factored<float>;
 
 }  // namespace numlib

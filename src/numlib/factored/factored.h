@@ -107,6 +107,8 @@ protected:
     /// Make the factors current, consuming or keeping the matrix.
     void PrepOnlySolve();
     void PrepSolve();
+    /// Drops factors made by PrepSolve, so that the next request factorizes the matrix again.
+    void releaseFactors();
 
     Matrix& factors() { return factors_; }
     /// Whether there are factors, even if the matrix has been changed since.
@@ -151,6 +153,7 @@ private:
 };
 
 using OrvFactoredDouble = Factored<double>;
+using OrvFactored = Factored<float>;
 
 // A x = b and A^T x = b for a vector, or for every column of a matrix. Given by pointer, the
 // factorization consumes its matrix; given by reference, it keeps it.

@@ -198,4 +198,8 @@ template class FactoredGaussKeep<double>;
 template void ScaleAndAddIdentity(double, OrvFactoredDouble*);
 template void ScaleRowsAndAddIdentity(double, double, const OrvVectorInt&, OrvFactoredDouble*);
 
+template class FactoredGaussBase<float>;
+template class FactoredGauss<float>;
+template class FactoredGaussKeep<float>;
+
 }  // namespace numlib

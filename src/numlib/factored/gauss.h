@@ -65,6 +65,8 @@ private:
 using OrvFactoredDoubleGaussBase = FactoredGaussBase<double>;
 using OrvFactoredDoubleGauss = FactoredGauss<double>;
 using OrvFactoredDoubleGaussKeep = FactoredGaussKeep<double>;
+using OrvFactoredGaussBase = FactoredGaussBase<float>;
+using OrvFactoredGauss = FactoredGauss<float>;
 
 /// F = c F + I for the stored matrix, which must be square.
 template <class T>

@@ -238,4 +238,17 @@ template bool LQFactorization(const Reflections<double>&, double, Out);
 template void LQSolution(const Reflections<double>&, In, Out);
 template void LQTransposeSolution(const Reflections<double>&, Out, Out);
 
+using FloatIn = std::span<const float>;
+using FloatOut = std::span<float>;
+template struct Reflections<float>;
+template float Householder(FloatOut);
+template void ApplyHouseholderToRows(Block<float>, FloatIn);
+template void ApplyHouseholderToColumns(Block<float>, FloatIn);
+template bool QRFactorization(const Reflections<float>&, double, FloatOut);
+template void QRSolution(const Reflections<float>&, FloatOut, FloatOut);
+template void QRTransposeSolution(const Reflections<float>&, FloatIn, FloatOut);
+template bool LQFactorization(const Reflections<float>&, double, FloatOut);
+template void LQSolution(const Reflections<float>&, FloatIn, FloatOut);
+template void LQTransposeSolution(const Reflections<float>&, FloatOut, FloatOut);
+
 }  // namespace numlib

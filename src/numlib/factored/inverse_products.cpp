@@ -68,5 +68,13 @@ template void IProductT(const OrvMatrixDouble&, const OrvMatrixDouble&, OrvMatri
 template void ProductI(const OrvMatrixDouble&, const OrvMatrixDouble&, OrvMatrixDouble*);
 template void ProductIT(const OrvMatrixDouble&, const OrvMatrixDouble&, OrvMatrixDouble*);
 template void TProductI(const OrvMatrixDouble&, const OrvMatrixDouble&, OrvMatrixDouble*);
+template void IProduct(const OrvMatrix&, const OrvVector&, OrvVector*);
+template void ITProduct(const OrvMatrix&, const OrvVector&, OrvVector*);
+template void IProduct(const OrvMatrix&, const OrvMatrix&, OrvMatrix*);
+template void ITProduct(const OrvMatrix&, const OrvMatrix&, OrvMatrix*);
+template void IProductT(const OrvMatrix&, const OrvMatrix&, OrvMatrix*);
+template void ProductI(const OrvMatrix&, const OrvMatrix&, OrvMatrix*);
+template void ProductIT(const OrvMatrix&, const OrvMatrix&, OrvMatrix*);
+template void TProductI(const OrvMatrix&, const OrvMatrix&, OrvMatrix*);
 
 }  // namespace numlib

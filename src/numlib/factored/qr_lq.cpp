@@ -121,6 +121,19 @@ void FactoredQR<T>::GetOrvMatrixQ(DenseMatrix<T>* Q) {
     getLeadingColumnsOfQ(this->numColumns(), Q, " GetOrvMatrixQ");
 }
 
+/// Column j of A holds the part of R above its diagonal.
+template <std::floating_point T>
+void FactoredQR<T>::GetOrvMatrixR(TriangularMatrix<T, Triangle::upper>* R) {
+    this->PrepSolve();
+    const int n = this->numColumns();
+    const DenseMatrix<T>& lines = this->factors();
+    ChangeDimensions(n, n, R, true);
+    for (int k = 1; k <= n; ++k) {
+        R->at(k, k) = this->diagonal_[k - 1];
+        for (int j = k + 1; j <= n; ++j) R->at(k, j) = lines.rowAt(j - 1)[k - 1];
+    }
+}
+
 template <std::floating_point T>
 void FactoredQR<T>::Residuals(RealVector<T>* r) {
     const int m = this->numRows();
@@ -194,6 +207,25 @@ void FactoredLQ<T>::GetOrvMatrixQ(DenseMatrix<T>* Q) {
     Transpose(Q);
 }
 
+/// An independent row holds its part of L in the pivot positions of the earlier independent
+/// rows.
+template <std::floating_point T>
+void FactoredLQ<T>::GetOrvMatrixL(TriangularMatrix<T, Triangle::lower>* L) {
+    this->PrepSolve();
+    const int m = this->numRows();
+    ChangeDimensions(m, m, L);
+    std::vector<int> rowOfPivot;
+    for (int i = 1; i <= m; ++i) {
+        if (this->diagonal_[i - 1] == 0) continue;
+        const std::span<const T> line = this->factors().rowAt(i - 1);
+        for (std::size_t pivot = 0; pivot < rowOfPivot.size(); ++pivot) {
+            L->at(i, rowOfPivot[pivot]) = line[pivot];
+        }
+        L->at(i, i) = this->diagonal_[i - 1];
+        rowOfPivot.push_back(i);
+    }
+}
+
 template <std::floating_point T>
 void FactoredLQ<T>::GetOrvMatrixN(DenseMatrix<T>* N) {
     requireWide(" GetOrvMatrixN");
@@ -228,5 +260,8 @@ void FactoredLQ<T>::NProduct(const RealVector<T>& w, RealVector<T>* y) {
 template class FactoredQRLQBase<double>;
 template class FactoredQR<double>;
 template class FactoredLQ<double>;
+template class FactoredQRLQBase<float>;
+template class FactoredQR<float>;
+template class FactoredLQ<float>;
 
 }  // namespace numlib

@@ -6,6 +6,7 @@
 #include "numlib/containers/int_vector.h"
 #include "numlib/factored/factored.h"
 #include "numlib/factored/householder.h"
+#include "numlib/structured/triangular_matrix.h"
 
 namespace numlib {
 
@@ -58,6 +59,11 @@ public:
     void GetOrvMatrixP(DenseMatrix<T>* P);
     /// m x n with orthonormal columns.
     void GetOrvMatrixQ(DenseMatrix<T>* Q);
+    /// n x n, with A = Q R.
+    void GetOrvMatrixR(TriangularMatrix<T, Triangle::upper>* R);
+    void GetRightFactor(TriangularMatrix<T, Triangle::upper>* R) requires std::same_as<T, float> {
+        GetOrvMatrixR(R);
+    }
 
     // These do not factorize: until then there are no dependent columns and the rank is 0.
     OrvVectorInt GetDependentColumns() const { return this->dependentLines(); }
@@ -90,6 +96,11 @@ public:
     void GetOrvMatrixP(DenseMatrix<T>* P);
     /// m x n with orthonormal rows.
     void GetOrvMatrixQ(DenseMatrix<T>* Q);
+    /// m x m, with A = L Q when no row is dependent. The row and column of a dependent row are 0.
+    void GetOrvMatrixL(TriangularMatrix<T, Triangle::lower>* L);
+    void GetLeftFactor(TriangularMatrix<T, Triangle::lower>* L) requires std::same_as<T, float> {
+        GetOrvMatrixL(L);
+    }
     /// n x (n - rank), an orthonormal basis of the null space.
     void GetOrvMatrixN(DenseMatrix<T>* N);
     int GetRank();
@@ -118,5 +129,8 @@ private:
 using OrvFactoredDoubleQRLQBase = FactoredQRLQBase<double>;
 using OrvFactoredDoubleQR = FactoredQR<double>;
 using OrvFactoredDoubleLQ = FactoredLQ<double>;
+using OrvFactoredQRLQBase = FactoredQRLQBase<float>;
+using OrvFactoredQR = FactoredQR<float>;
+using OrvFactoredLQ = FactoredLQ<float>;
 
 }  // namespace numlib

@@ -28,4 +28,19 @@ struct FactoredTraits<double> {
         "\nSingular matrix in QRTransposeSolution! for column %d";
 };
 
+template <>
+struct FactoredTraits<float> {
+    static constexpr const char* name = "OrvFactored";
+    static constexpr const char* classText = "OrvFactored class\n";
+    static constexpr const char* printFormat = " %12.4e";
+    static constexpr const char* subMatrixLabel = "SubOrvFactored";
+
+    static constexpr const char* qrShapeError = "m < n in QRFactorization";
+    static constexpr const char* lqShapeError = "rows > columns LQ";
+    static constexpr const char* dependentColumnNote =
+        "\nSingular matrix in QRFactorization for column %d";
+    static constexpr const char* qrTransposeNote =
+        "\nSingular matrix in QRTransposeSolution! for variable %d";
+};
+
 }  // namespace numlib

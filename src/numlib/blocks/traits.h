@@ -1,0 +1,55 @@
+// What differs between the element types and kinds of the block classes: texts and formats.
+#pragma once
+
+#include <concepts>
+
+#include "numlib/factored/gauss.h"
+#include "numlib/factored/qr_lq.h"
+
+namespace numlib {
+
+/// The factorization of a matrix of dense blocks, by its diagonal factorization.
+template <class Diagonal>
+struct MatrixBlockTraits;
+
+template <>
+struct MatrixBlockTraits<FactoredGauss<double>> {
+    static constexpr const char* classText = "OrvFactoredDoubleMatrixBlock class\n";
+    static constexpr const char* caption = "\nOrvFactoredDoubleMatrixBlock No. %d";
+    static constexpr const char* unfactoredWarning =
+        "\nThe OrvFactoredMatrixBlock has to be factored\nbefore using ConditionNumber";
+    static constexpr const char* blockName = "SubOrvMatrixDouble";
+    static constexpr const char* blockCaption = "\n\nOrvMatrixDouble A[%d][%d]";
+};
+
+template <>
+struct MatrixBlockTraits<FactoredLQ<double>> {
+    static constexpr const char* classText = "OrvFactoredDoubleLQMatrixBlock class\n";
+    static constexpr const char* caption = "\nOrvFactoredDoubleLQMatrixBlock No. %d";
+    static constexpr const char* unfactoredWarning =
+        MatrixBlockTraits<FactoredGauss<double>>::unfactoredWarning;
+    static constexpr const char* blockName = "SubOrvMatrixDouble";
+    static constexpr const char* blockCaption = "\n\nOrvMatrixDouble A[%d][%d]";
+};
+
+template <>
+struct MatrixBlockTraits<FactoredGauss<float>> {
+    static constexpr const char* classText = "OrvFactoredMatrixBlock class\n";
+    static constexpr const char* caption = "\nOrvFactoredMatrixBlock No. %d";
+    static constexpr const char* unfactoredWarning =
+        MatrixBlockTraits<FactoredGauss<double>>::unfactoredWarning;
+    static constexpr const char* blockName = "SubOrvMatrix";
+    static constexpr const char* blockCaption = "\n\nOrvMatrix A[%d][%d]";
+};
+
+template <>
+struct MatrixBlockTraits<FactoredLQ<float>> {
+    static constexpr const char* classText = "OrvFactoredLQMatrixBlock class\n";
+    static constexpr const char* caption = "\nOrvFactoredLQMatrixBlock No. %d";
+    static constexpr const char* unfactoredWarning =
+        "\nThe OrvFactoredLQMatrixBlock has to be factored\nbefore using ConditionNumber";
+    static constexpr const char* blockName = "SubOrvMatrix";
+    static constexpr const char* blockCaption = "\n\nOrvMatrix A[%d][%d]";
+};
+
+}  // namespace numlib
