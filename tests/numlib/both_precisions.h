@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <limits>
+#include <string>
 
 #include "numlib/containers.h"
 #include "numlib/factored/gauss.h"
@@ -14,14 +16,20 @@ namespace numlib {
 template <class T>
 struct Precision;
 
+/// The classes of T, and the texts that their messages begin with.
 template <>
 struct Precision<double> {
     using Vector = OrvVectorDouble;
     using Matrix = OrvMatrixDouble;
     using Factored = OrvFactoredDouble;
     using Gauss = OrvFactoredDoubleGauss;
+    using Crout = OrvFactoredDoubleGaussKeep;
     using QR = OrvFactoredDoubleQR;
     using LQ = OrvFactoredDoubleLQ;
+
+    static constexpr const char* vectorText = "OrvVectorDouble class\n";
+    static constexpr const char* matrixText = "OrvMatrixDouble class\n";
+    static constexpr const char* factoredText = "OrvFactoredDouble class\n";
 };
 
 template <>
@@ -30,8 +38,13 @@ struct Precision<float> {
     using Matrix = OrvMatrix;
     using Factored = OrvFactored;
     using Gauss = OrvFactoredGauss;
+    using Crout = OrvFactoredGaussKeep;
     using QR = OrvFactoredQR;
     using LQ = OrvFactoredLQ;
+
+    static constexpr const char* vectorText = "OrvVector class\n";
+    static constexpr const char* matrixText = "OrvMatrix class\n";
+    static constexpr const char* factoredText = "OrvFactored class\n";
 };
 
 template <class T>
@@ -39,7 +52,11 @@ using VectorOf = typename Precision<T>::Vector;
 template <class T>
 using MatrixOf = typename Precision<T>::Matrix;
 template <class T>
+using FactoredOf = typename Precision<T>::Factored;
+template <class T>
 using GaussOf = typename Precision<T>::Gauss;
+template <class T>
+using CroutOf = typename Precision<T>::Crout;
 template <class T>
 using QROf = typename Precision<T>::QR;
 template <class T>
@@ -49,10 +66,14 @@ using LQOf = typename Precision<T>::LQ;
 template <class T>
 inline constexpr double epsilonOf = std::numeric_limits<T>::epsilon();
 
-/// A typed test's fixture: `TypeParam` is the element type.
-template <class T>
-class BothPrecisions : public testing::Test {};
-
 using ElementTypes = testing::Types<double, float>;
+
+/// Names the typed tests by their element type.
+struct ElementTypeNames {
+    template <class T>
+    static std::string GetName(int) {
+        return std::same_as<T, float> ? "float" : "double";
+    }
+};
 
 }  // namespace numlib

@@ -1,9 +1,11 @@
-// The dense factorizations: their life cycle, Gauss, QR and LQ.
+// The dense factorizations: their life cycle, Gauss, QR and LQ, in both precisions.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
+#include "both_precisions.h"
 #include "library_checks.h"
 #include "numlib/containers.h"
 #include "numlib/factored/gauss.h"
@@ -12,88 +14,117 @@
 namespace numlib {
 namespace {
 
-using Gauss = OrvFactoredDoubleGauss;
-using Crout = OrvFactoredDoubleGaussKeep;
-using QR = OrvFactoredDoubleQR;
-using LQ = OrvFactoredDoubleLQ;
-using Matrix = OrvMatrixDouble;
-using Vector = OrvVectorDouble;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
 /// Zero further than `halfWidth` from the diagonal.
-Matrix randomMatrix(int rows, int columns, int halfWidth = 1000) {
+template <class T = double>
+MatrixOf<T> randomMatrix(int rows, int columns, int halfWidth = 1000) {
     std::minstd_rand generator(rows + 1000 * columns);
-    Matrix A(rows, columns);
+    MatrixOf<T> A(rows, columns);
     for (int i = 1; i <= rows; ++i) {
         for (int j = std::max(1, i - halfWidth); j <= std::min(columns, i + halfWidth); ++j) {
-            A(i, j) = std::uniform_real_distribution<double>(-1, 1)(generator);
+            A(i, j) = static_cast<T>(std::uniform_real_distribution<double>(-1, 1)(generator));
         }
     }
     return A;
 }
 
-Vector randomVector(int n) {
-    return randomMatrix(n, 2).GetColumn(2);
+template <class T = double>
+VectorOf<T> randomVector(int n) {
+    return randomMatrix<T>(n, 2).GetColumn(2);
 }
 
-Matrix identity(int n) {
-    Matrix I(n, n);
+template <class T = double>
+MatrixOf<T> identity(int n) {
+    MatrixOf<T> I(n, n);
     I.SetDiagonal(0, 1.0);
     return I;
 }
 
-template <class Container>
-auto near(const Container& expected) {
-    return testing::Pointwise(testing::DoubleNear(1e-13), valuesOf(expected));
+template <class Matrix>
+Matrix transposedCopy(Matrix A) {
+    Transpose(&A);
+    return A;
 }
 
+/// Agrees with `expected` to `units` of the precision of its elements.
+template <class Container>
+auto near(const Container& expected, double units = 450) {
+    const double tolerance = units * epsilonOf<typename Container::Element>;
+    return testing::Pointwise(testing::DoubleNear(tolerance), valuesOf(expected));
+}
+
+template <class T>
 std::string error(const std::string& why, const std::string& label,
                   const std::string& where = kind::function) {
-    return "OrvFactoredDouble class\n" + why + where + label;
+    return Precision<T>::factoredText + why + where + label;
 }
+
+/// The largest value of a result of T: a condition number that stands for infinity.
+template <class T>
+constexpr T big = static_cast<T>(std::same_as<T, float> ? largestFloat : orvBig);
 
 template <class Factorization>
 class SquareSystems : public testing::Test {};
-using Factorizations = testing::Types<Gauss, Crout, QR, LQ>;
+using Factorizations = testing::Types<OrvFactoredDoubleGauss, OrvFactoredDoubleGaussKeep,
+                                      OrvFactoredDoubleQR, OrvFactoredDoubleLQ, OrvFactoredGauss,
+                                      OrvFactoredGaussKeep, OrvFactoredQR, OrvFactoredLQ>;
 TYPED_TEST_SUITE(SquareSystems, Factorizations);
 
 TYPED_TEST(SquareSystems, ResidualsAreOfTheOrderOfRounding) {
+    using Matrix = typename TypeParam::Matrix;
+    using Vector = typename TypeParam::Vector;
+    using T = typename Matrix::Element;
     for (const int n : {1, 2, 7, 8, 9, 17, 24, 57, 104}) {
         for (const int halfWidth : {2, n}) {
-            const Matrix A = randomMatrix(n, n, halfWidth);
-            const Vector b = randomVector(n);
+            const Matrix A = randomMatrix<T>(n, n, halfWidth);
+            const Vector b = randomVector<T>(n);
             TypeParam F(A);
             Vector x;
             Solve(&F, b, &x);
-            EXPECT_LE((A * x - b).NormI(), 4 * n * orvMachEpsDouble * x.NormI()) << n;
+            EXPECT_LE((A * x - b).NormI(), 4 * n * epsilonOf<T> * x.NormI()) << n;
             TransposeSolve(&F, b, &x);
-            EXPECT_LE((A % x - b).NormI(), 4 * n * orvMachEpsDouble * x.NormI()) << n;
+            EXPECT_LE((A % x - b).NormI(), 4 * n * epsilonOf<T> * x.NormI()) << n;
         }
     }
 }
 
 TYPED_TEST(SquareSystems, DeterminantInverseAndCondition) {
+    using Matrix = typename TypeParam::Matrix;
+    using T = typename Matrix::Element;
     const Matrix A(3, 3, {0, 2, 1, 1, 1, 0, 3, 0, 1});
     TypeParam F(A);
-    EXPECT_NEAR(F.Determinant(), -5, 1e-14);
-    EXPECT_THAT(valuesOf(A * F.Inverse()), near(identity(3)));
-    Matrix X = transposed(A);
+    EXPECT_NEAR(F.Determinant(), -5, 50 * epsilonOf<T>);
+    EXPECT_THAT(valuesOf(A * F.Inverse()), near(identity<T>(3), 50));
+    Matrix X = transposedCopy(A);
     TransposeSolve(F, &X);
-    EXPECT_THAT(valuesOf(X), near(identity(3)));
+    EXPECT_THAT(valuesOf(X), near(identity<T>(3), 50));
 
-    EXPECT_DOUBLE_EQ(TypeParam(identity(4)).ConditionNumber(), 1);
-    EXPECT_DOUBLE_EQ(TypeParam(1, 1, {-3}).Determinant(), -3);
-    // The exact condition number in the 1-norm is (2 + 1e-4)^2 / 1e-4.
-    EXPECT_NEAR(std::log10(TypeParam(2, 2, {1, 1, 1, 1.0001}).ConditionNumber()), 4.6, 0.35);
-    EXPECT_EQ(TypeParam(2, 2, {1, 2, 2, 4}).ConditionNumber(), orvBig);
+    EXPECT_NEAR(TypeParam(identity<T>(4)).ConditionNumber(), 1, epsilonOf<T>);
+    EXPECT_EQ(TypeParam(1, 1, {-3}).Determinant(), -3);
+    EXPECT_EQ(TypeParam(identity<T>(3)).Determinant(), 1);
+    // The exact condition number in the 1-norm is (2 + 1e-2)^2 / 1e-2.
+    EXPECT_NEAR(std::log10(TypeParam(2, 2, {1, 1, 1, 1.01}).ConditionNumber()), 2.6, 0.35);
+    EXPECT_EQ(TypeParam(2, 2, {1, 2, 2, 4}).ConditionNumber(), big<T>);
 
     const TrappedFaults trapped;
-    EXPECT_EQ(TypeParam(2, 2, {1e200, 0, 0, 1e-200}).ConditionNumber(), orvBig);
+    EXPECT_EQ(TypeParam(2, 2, {1e200, 0, 0, 1e-200}).ConditionNumber(), big<T>);
+    // The estimate passes the largest value, which it then takes; the determinant saturates.
+    const double tiny = std::numeric_limits<T>::min() * 1e3;
+    EXPECT_EQ(TypeParam(2, 2, {tiny, 1, 0, tiny}).ConditionNumber(), big<T>);
+    const T huge = std::numeric_limits<T>::max() / 2;
+    EXPECT_EQ(TypeParam(3, 3, {huge, 0, 0, 0, huge, 0, 0, 0, huge}).Determinant(),
+              std::numeric_limits<T>::max());
 }
 
-TEST(Factored, KeepsOrConsumesItsMatrix) {
-    Gauss F(2, 2, {2, 0, 0, 8});
+template <class T>
+class Factored : public testing::Test {};
+TYPED_TEST_SUITE(Factored, ElementTypes, ElementTypeNames);
+
+TYPED_TEST(Factored, KeepsOrConsumesItsMatrix) {
+    using Vector = VectorOf<TypeParam>;
+    GaussOf<TypeParam> F(2, 2, {2, 0, 0, 8});
     Vector x;
     Solve(F, Vector{2, 8}, &x);
     F(1, 1) = 4;
@@ -104,26 +135,31 @@ TEST(Factored, KeepsOrConsumesItsMatrix) {
     const double condition = F.ConditionNumber();
     Solve(&F, &x);
     EXPECT_EQ(F.ConditionNumber(), condition);
-    const std::string destroyed = "OrvFactoredDouble class\nOrvMatrix Destroyed";
+    const std::string destroyed = error<TypeParam>("OrvMatrix Destroyed", "", "");
     expectFatal({{[&] { F.GetValue(1, 1); }, destroyed},
                  {[&] { F.SetRow(1, 0.0); }, destroyed},
                  {[&] { SolveWithRefinement(F, &x); }, destroyed}});
-    EXPECT_THAT(printedBy([&] { F.Print(); }), testing::EndsWith("\nOrvMatrixDouble Destroyed"));
+    const std::string twin = std::same_as<TypeParam, float> ? "OrvMatrix" : "OrvMatrixDouble";
+    EXPECT_THAT(printedBy([&] { F.Print(); }), testing::EndsWith("\n" + twin + " Destroyed"));
 
     F.ClearMatrix();
     F.SetDiagonal(0, Vector{1, 2});
-    EXPECT_EQ(fatalText([&] { F.IsSingular(); }), error("OrvMatrix Destroyed", "PrepSolve"));
+    EXPECT_EQ(fatalText([&] { F.IsSingular(); }),
+              error<TypeParam>("OrvMatrix Destroyed", "PrepSolve"));
     Solve(&F, Vector{3, 4}, &x);
     EXPECT_THAT(valuesOf(x), ElementsAre(3, 2));
+    static_assert(!std::is_copy_constructible_v<GaussOf<TypeParam>> &&
+                  !std::is_copy_assignable_v<QROf<TypeParam>>);
 }
 
-TEST(Factored, TakesNewMatrices) {
+TYPED_TEST(Factored, TakesNewMatrices) {
+    using Matrix = MatrixOf<TypeParam>;
     Matrix A(2, 3, {1, 2, 3, 4, 5, 6});
-    EXPECT_THAT(valuesOf(Gauss(2, 2, 1, 2, A).GetDiagonal(0)), ElementsAre(2, 6));
+    EXPECT_THAT(valuesOf(GaussOf<TypeParam>(2, 2, 1, 2, A).GetDiagonal(0)), ElementsAre(2, 6));
 
-    LQ F;
+    LQOf<TypeParam> F;
     const int number = F.objectNumber();
-    const double* storage = A.elements().data();
+    const TypeParam* storage = A.elements().data();
     ReplaceOrvMatrixWithOrvFactored(&A, &F);
     EXPECT_EQ(&F(1, 1), storage);
     EXPECT_EQ(A.numRows(), 0);
@@ -133,54 +169,70 @@ TEST(Factored, TakesNewMatrices) {
     ChangeDimensions(1, 1, &F);
     F.SetColumn(1, 7.0);
     F.ClearMatrix();
+    const bool single = std::same_as<TypeParam, float>;
     EXPECT_EQ(printedBy([&] { F.Print(); }),
-              formatted("\nOrvFactoredDouble No.%d\nrows 1 columns 1\n %22.14e\n", number, 0.0));
+              formatted("\n%s No.%d\nrows 1 columns 1\n%s\n",
+                        single ? "OrvFactored" : "OrvFactoredDouble", number,
+                        single ? "   0.0000e+00" : "   0.00000000000000e+00"));
     EXPECT_TRUE(F.IsSingular());
 }
 
-TEST(Factored, RefusesWrongShapesAndIndices) {
-    const Matrix wide = randomMatrix(2, 3);
-    const Matrix tall = randomMatrix(3, 2);
-    Gauss F(wide);
+TYPED_TEST(Factored, RefusesWrongShapesAndIndices) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
+    const Matrix wide = randomMatrix<TypeParam>(2, 3);
+    const Matrix tall = randomMatrix<TypeParam>(3, 2);
+    GaussOf<TypeParam> F(wide);
     Vector two(2);
     Matrix result;
     const char* const size = reason::dimensionCheck;
     const char* const index = reason::indexOutOfRange;
+    const std::string sub =
+        std::same_as<TypeParam, float> ? "SubOrvFactored" : "SubOrvFactoredDouble";
     expectFatal({
-        {[&] { TransposeSolve(F, &two); }, error(size, "TransposeSolve")},
-        {[&] { Solve(F, tall, &result); }, error(size, "Solve")},
-        {[&] { Solve(F, &two); }, error(size, "SpecificInitialize")},
-        {[&] { F.Inverse(); }, error(size, "Determinant")},
-        {[&] { F.GetRow(3); }, error(index, "GetRow")},
-        {[&] { F.SetRow(1, two); }, error(index, "SetRow")},
-        {[&] { F(0, 1) = 1; }, error(size, "", "")},
-        {[&] { F.SetDiagonal(0, 1.0); }, error("No Square OrvMatrix in GetDiagonal", "", "")},
-        {[&] { ScaleAndAddIdentity(1, &F); }, error(size, "ScaleAndAddIdentity")},
-        {[&] { Gauss(3, 3, wide); }, error(size, "SubOrvFactoredDouble", kind::constructor)},
-        {[&] { QR(wide).IsSingular(); }, error(size, "Factorization QR")},
-        {[&] { LQ(tall).IsSingular(); }, error(size, "Factorization LQ")},
-        {[&] { LQ(tall).GetOrvMatrixN(&result); }, error(size, " GetOrvMatrixN")},
-        {[&] { LQ(wide).NProduct(&two); }, error(size, " NProduct")},
+        {[&] { TransposeSolve(F, &two); }, error<TypeParam>(size, "TransposeSolve")},
+        {[&] { Solve(F, tall, &result); }, error<TypeParam>(size, "Solve")},
+        {[&] { Solve(F, &two); }, error<TypeParam>(size, "SpecificInitialize")},
+        {[&] { F.Inverse(); }, error<TypeParam>(size, "Determinant")},
+        {[&] { F.GetRow(3); }, error<TypeParam>(index, "GetRow")},
+        {[&] { F.SetRow(1, two); }, error<TypeParam>(index, "SetRow")},
+        {[&] { F(0, 1) = 1; }, error<TypeParam>(size, "", "")},
+        {[&] { F.SetDiagonal(0, 1.0); },
+         error<TypeParam>("No Square OrvMatrix in GetDiagonal", "", "")},
+        {[&] { GaussOf<TypeParam>(3, 3, wide); }, error<TypeParam>(size, sub, kind::constructor)},
+        {[&] { QROf<TypeParam>(wide).IsSingular(); }, error<TypeParam>(size, "Factorization QR")},
+        {[&] { LQOf<TypeParam>(tall).IsSingular(); }, error<TypeParam>(size, "Factorization LQ")},
+        {[&] { LQOf<TypeParam>(tall).GetOrvMatrixN(&result); },
+         error<TypeParam>(size, " GetOrvMatrixN")},
+        {[&] { LQOf<TypeParam>(wide).NProduct(&two); }, error<TypeParam>(size, " NProduct")},
     });
 }
 
-TEST(Factored, RefinementRepairsAnUnstableElimination) {
+TYPED_TEST(Factored, RefinementRepairsAnUnstableElimination) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
     // The last column doubles at every step of the elimination.
-    constexpr int n = 50;
-    Matrix A = identity(n);
+    const int n = std::same_as<TypeParam, float> ? 20 : 50;
+    Matrix A = identity<TypeParam>(n);
     for (int k = 1; k < n; ++k) A.SetDiagonal(-k, -1.0);
     A.SetColumn(n, 1.0);
-    const Vector exact = randomVector(n);
-    Gauss F(A);
+    const Vector exact = randomVector<TypeParam>(n);
+    GaussOf<TypeParam> F(A);
     Vector x;
     Solve(F, A * exact, &x);
-    ASSERT_GT((x - exact).NormI(), 1e-6);
+    ASSERT_GT((x - exact).NormI(), 1e4 * epsilonOf<TypeParam>);
     x = A * exact;
     SolveWithRefinement(F, &x);
     EXPECT_THAT(valuesOf(x), near(exact));
 }
 
-TEST(Gauss, PivotsOnScaledCandidatesThatClearlyWin) {
+template <class T>
+class Gauss : public testing::Test {};
+TYPED_TEST_SUITE(Gauss, ElementTypes, ElementTypeNames);
+
+TYPED_TEST(Gauss, PivotsOnScaledCandidatesThatClearlyWin) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
     struct Case {
         Vector firstColumn;
         double scaleOfSecondRow;
@@ -195,10 +247,12 @@ TEST(Gauss, PivotsOnScaledCandidatesThatClearlyWin) {
         A.SetColumn(1, column);
         A.ScaleRows({1, scale, 1});
         std::vector<int> pivots(3);
-        std::vector<double> scales(3);
-        gaussElimination<double>({blockOf(A), pivots, scales});
+        std::vector<TypeParam> scales(3);
+        gaussElimination<TypeParam>({blockOf(A), pivots, scales});
         EXPECT_EQ(pivots[0], pivot);
     }
+    GaussOf<TypeParam> F(2, 2, {1, 2, 0.95, 1});
+    EXPECT_NEAR(F.Determinant(), -0.9, 4 * epsilonOf<TypeParam>);
 }
 
 /// Step-by-step elimination by the same rule, on the rows of an n x n array, as a reference.
@@ -231,11 +285,11 @@ int eliminateStepByStep(int n, std::vector<double>& a, std::vector<int>& pivots)
     return handicapped;
 }
 
-TEST(Gauss, BlocksKeepThePivotRuleOfSingleSteps) {
+TEST(GaussDouble, BlocksKeepThePivotRuleOfSingleSteps) {
     // Large enough to be split for matrix products, with rows of very different scales. The
     // handicap decides rarely, but more than once.
     constexpr int n = 200;
-    Matrix A = randomMatrix(n, n);
+    OrvMatrixDouble A = randomMatrix(n, n);
     A.ScaleRows(1e3 * randomVector(n));
     std::vector<double> reference(A.elements().begin(), A.elements().end());
     std::vector<int> expectedPivots(n);
@@ -256,18 +310,22 @@ TEST(Gauss, BlocksKeepThePivotRuleOfSingleSteps) {
     EXPECT_LT(largestDifference, 1e-12 * largest);
 }
 
-TEST(Gauss, SolvesASystemLargeEnoughForTheBlas) {
+/// The double twin takes tiles and the BLAS at this size, the float one goes column by column.
+TYPED_TEST(Gauss, SolvesASystemLargeEnoughForTheBlas) {
+    using Vector = VectorOf<TypeParam>;
     constexpr int n = 515;
-    const Matrix A = randomMatrix(n, n);
-    const Vector b = randomVector(n);
-    Gauss F(A);
+    const MatrixOf<TypeParam> A = randomMatrix<TypeParam>(n, n);
+    const Vector b = randomVector<TypeParam>(n);
+    GaussOf<TypeParam> F(A);
     Vector x;
     Solve(&F, b, &x);
-    EXPECT_LE((A * x - b).NormI(), 4 * n * orvMachEpsDouble * x.NormI());
+    EXPECT_LE((A * x - b).NormI(), 4 * n * epsilonOf<TypeParam> * x.NormI());
 }
 
-TEST(Gauss, SingularMatricesGiveZerosAndNotes) {
-    Gauss last(3, 3, {1, 0, 0, 0, 1, 1, 0, 1, 1});
+TYPED_TEST(Gauss, SingularMatricesGiveZerosAndNotes) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
+    GaussOf<TypeParam> last(3, 3, {1, 0, 0, 0, 1, 1, 0, 1, 1});
     OrvVectorInt dependent{9};
     last.FindDependentEquations(&dependent);
     EXPECT_THAT(valuesOf(dependent), ElementsAre(9));
@@ -278,10 +336,10 @@ TEST(Gauss, SingularMatricesGiveZerosAndNotes) {
     EXPECT_THAT(valuesOf(dependent), ElementsAre(3));
 
     // Large enough for the tiles, which must pass over the empty column too.
-    Matrix A = randomMatrix(25, 25);
+    Matrix A = randomMatrix<TypeParam>(25, 25);
     A.SetColumn(12, 0.0);
-    Gauss inner(A);
-    x = randomVector(25);
+    GaussOf<TypeParam> inner(A);
+    x = randomVector<TypeParam>(25);
     const TrappedFaults trapped;
     EXPECT_EQ(printedBy([&] { TransposeSolve(&inner, &x); }),
               "\nSingular: row = 12\nSingular matrix");
@@ -289,24 +347,35 @@ TEST(Gauss, SingularMatricesGiveZerosAndNotes) {
     EXPECT_EQ(x(12), 0);
 }
 
-TEST(Gauss, ScalesRowsAndAddsTheIdentity) {
-    Gauss F(2, 2, {1, 2, 3, 4});
+TEST(GaussDouble, ScalesRowsAndAddsTheIdentity) {
+    OrvFactoredDoubleGauss F(2, 2, {1, 2, 3, 4});
     ScaleRowsAndAddIdentity(2, 10, OrvVectorInt{1, 0}, &F);
     EXPECT_THAT(valuesOf(F.GetRow(1) && F.GetRow(2)), ElementsAre(3, 4, 30, 40));
+    EXPECT_EQ(fatalText([&] {
+                  ScaleAndAddIdentity(1, &F), ChangeDimensions(2, 1, &F),
+                      ScaleAndAddIdentity(1, &F);
+              }),
+              error<double>(reason::dimensionCheck, "ScaleAndAddIdentity"));
 }
 
-TEST(QRLQ, RectangularSystemsGiveLeastSquaresAndMinimumNorm) {
-    const Matrix A = randomMatrix(7, 4);
-    const Vector b = randomVector(7);
-    const Vector c = randomVector(4);
-    Gauss normal(A % A);
+template <class T>
+class QRLQ : public testing::Test {};
+TYPED_TEST_SUITE(QRLQ, ElementTypes, ElementTypeNames);
+
+TYPED_TEST(QRLQ, RectangularSystemsGiveLeastSquaresAndMinimumNorm) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
+    const Matrix A = randomMatrix<TypeParam>(7, 4);
+    const Vector b = randomVector<TypeParam>(7);
+    const Vector c = randomVector<TypeParam>(4);
+    GaussOf<TypeParam> normal(A % A);
     Vector fit;
     Vector multipliers;
     Solve(normal, A % b, &fit);
     Solve(normal, c, &multipliers);
 
-    QR qr(A);
-    LQ lq(transposed(A));
+    QROf<TypeParam> qr(A);
+    LQOf<TypeParam> lq(transposedCopy(A));
     Vector x;
     Solve(qr, b, &x);
     EXPECT_THAT(valuesOf(x), near(fit));
@@ -324,10 +393,12 @@ TEST(QRLQ, RectangularSystemsGiveLeastSquaresAndMinimumNorm) {
     EXPECT_EQ(x, Vector(7));
 }
 
-TEST(QRLQ, OrthogonalFactorsTriangulate) {
-    const Matrix A = randomMatrix(5, 3);
-    QR qr(A);
-    LQ lq(transposed(A));
+TYPED_TEST(QRLQ, OrthogonalFactorsTriangulate) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
+    const Matrix A = randomMatrix<TypeParam>(5, 3);
+    QROf<TypeParam> qr(A);
+    LQOf<TypeParam> lq(transposedCopy(A));
     Matrix P;
     Matrix Q;
     Vector diagonal;
@@ -335,34 +406,37 @@ TEST(QRLQ, OrthogonalFactorsTriangulate) {
     qr.GetOrvMatrixQ(&Q);
     qr.GetFactorDiagonal(&diagonal);
     const Matrix R = Q % A;
-    EXPECT_THAT(valuesOf(P % P), near(identity(5)));
+    EXPECT_THAT(valuesOf(P % P), near(identity<TypeParam>(5)));
     EXPECT_THAT(valuesOf(P * A), near(R && Matrix(2, 3)));
     EXPECT_THAT(valuesOf(R.GetDiagonal(0)), near(diagonal));
     EXPECT_THAT(valuesOf(R.GetDiagonal(-1) && R.GetDiagonal(-2)), near(Vector(3)));
 
     Matrix other;
     lq.GetOrvMatrixP(&other);
-    EXPECT_THAT(valuesOf(other), near(transposed(P)));
+    EXPECT_THAT(valuesOf(other), near(transposedCopy(P)));
     lq.GetOrvMatrixQ(&other);
-    EXPECT_THAT(valuesOf(other), near(transposed(Q)));
+    EXPECT_THAT(valuesOf(other), near(transposedCopy(Q)));
 
-    OrvMatrixDoubleRight upper;
+    TriangularMatrix<TypeParam, Triangle::upper> upper;
     qr.GetOrvMatrixR(&upper);
     EXPECT_THAT(valuesOf(Q * Matrix(upper)), near(A));
-    OrvMatrixDoubleLeft lower;
+    TriangularMatrix<TypeParam, Triangle::lower> lower;
     lq.GetOrvMatrixL(&lower);
-    EXPECT_THAT(valuesOf(Matrix(lower)), near(transposed(Matrix(upper))));
+    EXPECT_THAT(valuesOf(Matrix(lower)), near(transposedCopy(Matrix(upper))));
 }
 
-TEST(QR, DependentColumnsGetZeroUnknowns) {
+TYPED_TEST(QRLQ, DependentColumnsGetZeroUnknowns) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
     const Matrix A(4, 3, {3, 3, 0, 4, 4, 0, 0, 1e-7, 0, 0, 0, 2});
-    QR F(A);
+    QROf<TypeParam> F(A);
     EXPECT_EQ(F.GetRank(), 0);
     Vector x{3, 4, 0, 4};
     EXPECT_EQ(printedBy([&] { Solve(F, &x), F.PrintDependentColumns(); }),
-              "\nSingular matrix in QRDec for column 2"
-              "\nSingular matrix in QRSolution! for variable 2"
-              "\nColumns linearly dependent\ni = 2");
+              std::string(std::same_as<TypeParam, float> ? "\nSingular matrix in QRFactorization"
+                                                         : "\nSingular matrix in QRDec") +
+                  " for column 2\nSingular matrix in QRSolution! for variable 2"
+                  "\nColumns linearly dependent\ni = 2");
     EXPECT_THAT(valuesOf(x), near(Vector{1, 0, 2}));
     EXPECT_EQ(F.GetRank(), 2);
     F.GetColumnNorms(&x);
@@ -380,9 +454,11 @@ TEST(QR, DependentColumnsGetZeroUnknowns) {
     EXPECT_TRUE(F.IsSingular());
 }
 
-TEST(LQ, DependentEquationsAreIgnoredAndWidenTheNullSpace) {
+TYPED_TEST(QRLQ, DependentEquationsAreIgnoredAndWidenTheNullSpace) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
     const Matrix A(3, 4, {1, 1, 0, 0, 2, 2, 0, 0, 0, 0, 3, 4});
-    LQ F(A);
+    LQOf<TypeParam> F(A);
     Vector x{2, 99, 25};
     EXPECT_EQ(printedBy([&] { Solve(F, &x); }), "\nSingular matrix in LQFactorization for row 2");
     EXPECT_THAT(valuesOf(x), near(Vector{1, 1, 3, 4}));
@@ -391,8 +467,8 @@ TEST(LQ, DependentEquationsAreIgnoredAndWidenTheNullSpace) {
     Matrix N;
     F.GetOrvMatrixN(&N);
     EXPECT_THAT(valuesOf(A * N), near(Matrix(3, 2)));
-    EXPECT_THAT(valuesOf(N % N), near(identity(2)));
-    const Vector v = randomVector(4);
+    EXPECT_THAT(valuesOf(N % N), near(identity<TypeParam>(2)));
+    const Vector v = randomVector<TypeParam>(4);
     F.NTProduct(v, &x);
     EXPECT_THAT(valuesOf(x), near(N % v));
     F.NProduct(&x);
@@ -402,7 +478,7 @@ TEST(LQ, DependentEquationsAreIgnoredAndWidenTheNullSpace) {
     EXPECT_THAT(valuesOf(x), near(Vector{1, 0, 2}));
 
     // L has no row and no column for the dependent equation; L Q gives the others.
-    OrvMatrixDoubleLeft L(1, 1);
+    TriangularMatrix<TypeParam, Triangle::lower> L(1, 1);
     F.GetOrvMatrixL(&L);
     Matrix Q;
     F.GetOrvMatrixQ(&Q);
@@ -411,12 +487,107 @@ TEST(LQ, DependentEquationsAreIgnoredAndWidenTheNullSpace) {
     EXPECT_THAT(valuesOf(Matrix(L) * Q), near(independent));
     EXPECT_THAT(valuesOf(Matrix(L).GetRow(2)), ElementsAre(0, 0, 0));
     EXPECT_THAT(valuesOf(Matrix(L).GetColumn(2)), ElementsAre(0, 0, 0));
+}
 
+TEST(LQDouble, ARemainderAtTheThresholdIsDependent) {
     // The remainder b of the second row is exactly p |(1, b)| / 3, and so dependent. The threshold
     // (p / 3) |(1, b)| would fall short of it by a rounding error.
-    LQ tie(Matrix(2, 3, {1, 0, 0, 1, 0.033353536746700267, 0}));
+    OrvFactoredDoubleLQ tie(OrvMatrixDouble(2, 3, {1, 0, 0, 1, 0.033353536746700267, 0}));
     tie.SetPrecision(0.10000500000000001);
     EXPECT_TRUE(tie.IsSingular());
+}
+
+// What only the single-precision twins do, or name otherwise.
+
+TEST(SinglePrecisionFactored, AMultiplierBeyondTheFloatRangeTakesAnotherPivot) {
+    const OrvMatrix A(2, 2, {1e-20, 1e-20, 1e20, 2e20});
+    const OrvVector b{2e-20, 3e20};
+    const TrappedFaults trapped;
+    OrvFactoredGauss gauss(A);
+    OrvFactoredGaussKeep crout(A);
+    OrvVector x;
+    // The one multiplier left, 1e-40, is subnormal and so holds 16 bits.
+    Solve(&gauss, b, &x);
+    EXPECT_THAT(valuesOf(x), testing::Pointwise(testing::FloatNear(1e-4), {1, 1}));
+    Solve(&crout, b, &x);
+    EXPECT_THAT(valuesOf(x), testing::Pointwise(testing::FloatNear(1e-4), {1, 1}));
+}
+
+TEST(SinglePrecisionFactored, ConditionEstimatesAndDeterminantsSaturate) {
+    const float largest = std::numeric_limits<float>::max();
+    // With condition numbers near 1e60 and 1e45. The second is regular by the QR test of rank,
+    // and its transpose by that of LQ.
+    const OrvMatrix A(2, 2, {1e-30, 1, 0, 1e-30});
+    OrvMatrix bidiagonal(9, 9);
+    bidiagonal.SetDiagonal(0, 1.0);
+    bidiagonal.SetDiagonal(1, 1e5);
+    OrvMatrix tenfold(39, 39);
+    tenfold.SetDiagonal(0, 10.0);
+    const TrappedFaults trapped;
+    const auto check = [&](auto F) {
+        F = std::same_as<decltype(F), OrvFactoredLQ> ? transposedCopy(bidiagonal) : bidiagonal;
+        EXPECT_FALSE(F.IsSingular());
+        EXPECT_EQ(F.ConditionNumber(), largest);
+        F = A;
+        if constexpr (std::is_base_of_v<OrvFactoredGaussBase, decltype(F)>) {
+            EXPECT_FALSE(F.IsSingular());
+        }
+        EXPECT_EQ(F.ConditionNumber(), largest);
+        F = tenfold;
+        EXPECT_EQ(F.Determinant(), largest);
+        EXPECT_NEAR(F.ConditionNumber(), 1, 4 * epsilonOf<float>);
+    };
+    check(OrvFactoredGauss());
+    check(OrvFactoredGaussKeep());
+    check(OrvFactoredQR());
+    check(OrvFactoredLQ());
+}
+
+TEST(SinglePrecisionFactored, ARowOfSubnormalsIsScaledAsOneOfTheSmallestNormal) {
+    const TrappedFaults trapped;
+    OrvFactoredGauss F(2, 2, {1e-40, 0, 0, 1});
+    OrvVector x{1e-40, 1};
+    EXPECT_FALSE(F.IsSingular());
+    Solve(&F, &x);
+    EXPECT_THAT(valuesOf(x), ElementsAre(1, 1));
+}
+
+TEST(SinglePrecisionFactored, MembersUnderTheirOwnNames) {
+    OrvFactoredGauss F(2, 2, {2, 1, 1, 3});
+    OrvVector x;
+    ImprovedSolve(F, OrvVector{3, 4}, &x);
+    EXPECT_THAT(valuesOf(x), near(OrvVector{1, 1}, 4));
+    x = OrvVector{3, 4};
+    ImprovedSolve(F, &x);
+    EXPECT_THAT(valuesOf(x), near(OrvVector{1, 1}, 4));
+    Solve(&F, &x);
+    EXPECT_EQ(fatalText([&] { ImprovedSolve(F, &x); }), "OrvFactored class\nOrvMatrix Destroyed");
+
+    F.SetMatrixToZero();
+    F.SetDiagonal(0, 2.0);
+    x = OrvVector{3, 4};
+    Solve(&F, &x);
+    EXPECT_THAT(valuesOf(x), ElementsAre(1.5, 2));
+
+    OrvFactoredQR qr(2, 1, {3, 4});
+    EXPECT_EQ(printedBy([&] { qr.SetPrecision(0.1), qr.IsSingular(), qr.SetPrecision(0.2); }),
+              "\nWarning!!\nSetPrecision does not affect the solution");
+}
+
+TEST(SinglePrecisionFactored, NotesAndPrintsOfTheirOwn) {
+    OrvFactoredQR F(3, 2, {1, 2, 0, 0, 0, 0});
+    OrvVector x{1, 1, 1};
+    OrvVector b{1, 1};
+    EXPECT_EQ(printedBy([&] { Solve(F, &x), TransposeSolve(F, &b); }),
+              "\nSingular matrix in QRFactorization for column 2"
+              "\nSingular matrix in QRSolution! for variable 2"
+              "\nSingular matrix in QRTransposeSolution! for variable 2");
+    EXPECT_EQ(fatalText([] { OrvFactoredQR(2, 3).IsSingular(); }),
+              "OrvFactored class\n\nDimension check failure\n\nFunction: Factorization QR");
+    OrvFactoredGauss G(1, 2, {1, -2.5});
+    EXPECT_EQ(printedBy([&] { G.Print(); }),
+              formatted("\nOrvFactored No.%d\nrows 1 columns 2\n   1.0000e+00  -2.5000e+00\n",
+                        G.objectNumber()));
 }
 
 }  // namespace

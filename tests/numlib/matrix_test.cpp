@@ -1,6 +1,9 @@
-// The dense matrix: access, products in every placement, and its errors.
+// The dense matrix: access, products in every placement, and its errors, in both precisions.
+#include <cmath>
+#include <limits>
 #include <random>
 
+#include "both_precisions.h"
 #include "library_checks.h"
 #include "numlib/containers.h"
 #include "numlib/factored/inverse_products.h"
@@ -9,20 +12,25 @@ namespace numlib {
 namespace {
 
 using testing::ElementsAre;
-using Matrix = OrvMatrixDouble;
-using Vector = OrvVectorDouble;
 
 /// Small multiples of 1/2, so that products are exact; about `density` of them are not zero.
-Matrix randomMatrix(int rows, int columns, double density = 1.0) {
+template <class T = double>
+MatrixOf<T> randomMatrix(int rows, int columns, double density = 1.0) {
     static std::mt19937 random(1);
-    Matrix A(rows, columns);
-    for (double& x : A.elements()) {
-        if (std::bernoulli_distribution(density)(random))
-            x = static_cast<double>(random() % 9) - 4.5;
+    MatrixOf<T> A(rows, columns);
+    for (T& x : A.elements()) {
+        if (std::bernoulli_distribution(density)(random)) x = static_cast<T>(random() % 9) - 4.5f;
     }
     return A;
 }
 
+template <class Matrix>
+Matrix transposedCopy(Matrix A) {
+    Transpose(&A);
+    return A;
+}
+
+template <class Matrix>
 Matrix plainProduct(const Matrix& A, const Matrix& B) {
     Matrix C(A.numRows(), B.numColumns());
     for (int i = 1; i <= C.numRows(); ++i) {
@@ -32,10 +40,10 @@ Matrix plainProduct(const Matrix& A, const Matrix& B) {
 }
 
 /// Runs an operation with the result apart, over either operand, and in both short forms.
-template <class Operation>
+template <class Operation, class Matrix>
 void expectEveryPlacement(Operation operate, const Matrix& A, const Matrix& B,
                           const Matrix& expected) {
-    std::vector<Matrix> results{randomMatrix(2, 3), A, B, A, B};
+    std::vector<Matrix> results{randomMatrix<typename Matrix::Element>(2, 3), A, B, A, B};
     operate(A, B, &results[0]);
     operate(results[1], B, &results[1]);
     operate(A, results[2], &results[2]);
@@ -51,36 +59,46 @@ void expectEveryPlacement(Operation operate, const Matrix& A, const Matrix& B,
 
 #define OVERLOADS_OF(function) [](const auto&... operands) { function(operands...); }
 
+template <class Matrix>
 void expectProducts(const Matrix& A, const Matrix& B) {
     const Matrix C = plainProduct(A, B);
     expectEveryPlacement(OVERLOADS_OF(Product), A, B, C);
-    expectEveryPlacement(OVERLOADS_OF(TProduct), transposed(A), B, C);
-    expectEveryPlacement(OVERLOADS_OF(ProductT), A, transposed(B), C);
+    expectEveryPlacement(OVERLOADS_OF(TProduct), transposedCopy(A), B, C);
+    expectEveryPlacement(OVERLOADS_OF(ProductT), A, transposedCopy(B), C);
 }
 
-TEST(Matrix, ProductsOfDenseAndSparseFactors) {
+template <class T>
+class Matrices : public testing::Test {};
+TYPED_TEST_SUITE(Matrices, ElementTypes, ElementTypeNames);
+
+TYPED_TEST(Matrices, ProductsOfDenseAndSparseFactors) {
     for (const double left : {1.0, 0.1}) {
         for (const double right : {1.0, 0.1, 0.01}) {
-            expectProducts(randomMatrix(7, 20, left), randomMatrix(20, 15, right));
-            expectProducts(randomMatrix(7, 20, left), randomMatrix(20, 20, right));
+            expectProducts(randomMatrix<TypeParam>(7, 20, left),
+                           randomMatrix<TypeParam>(20, 15, right));
+            expectProducts(randomMatrix<TypeParam>(7, 20, left),
+                           randomMatrix<TypeParam>(20, 20, right));
         }
     }
 }
 
-TEST(Matrix, ProductsWithItself) {
-    for (const Matrix& A : {randomMatrix(5, 5), randomMatrix(3, 6)}) {
-        expectProducts(A, transposed(A));
+TYPED_TEST(Matrices, ProductsWithItself) {
+    using Matrix = MatrixOf<TypeParam>;
+    for (const Matrix& A : {randomMatrix<TypeParam>(5, 5), randomMatrix<TypeParam>(3, 6)}) {
+        expectProducts(A, transposedCopy(A));
         Matrix self = A;
         ProductT(self, self, &self);
-        EXPECT_EQ(self, plainProduct(A, transposed(A)));
+        EXPECT_EQ(self, plainProduct(A, transposedCopy(A)));
     }
-    Matrix A = randomMatrix(4, 4);
+    Matrix A = randomMatrix<TypeParam>(4, 4);
     const Matrix fifth = A * A * A * A * A;
     OrvPowInt(&A, 5);
     EXPECT_EQ(A, fifth);
 }
 
 TEST(Matrix, ProductsWithAnInverseUndoThePlainOnes) {
+    using Matrix = OrvMatrixDouble;
+    using Vector = OrvVectorDouble;
     Matrix M = randomMatrix(5, 5);
     M.SetDiagonal(1, 20.0);
     M(5, 1) = 20;  // each row has one dominant element, off the diagonal
@@ -102,7 +120,9 @@ TEST(Matrix, ProductsWithAnInverseUndoThePlainOnes) {
               "OrvFactoredDouble class\n\nDimension check failure\n\nFunction: SpecificInitialize");
 }
 
-TEST(Matrix, ProductsWithVectors) {
+TYPED_TEST(Matrices, ProductsWithVectors) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
     Matrix A(3, 2, {1, 2, 3, 4, 5, 6});
     EXPECT_THAT(valuesOf(A * Vector{1, 10}), ElementsAre(21, 43, 65));
     EXPECT_THAT(valuesOf(A % Vector{1, 10, 100}), ElementsAre(531, 642));
@@ -116,7 +136,9 @@ TEST(Matrix, ProductsWithVectors) {
     EXPECT_THAT(valuesOf(A), ElementsAre(4, 2, 8, 8));
 }
 
-TEST(Matrix, ItsOwnRowServesAsAVector) {
+TYPED_TEST(Matrices, ItsOwnRowServesAsAVector) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
     const std::vector<std::pair<std::function<void(Matrix&, Vector&)>, Vector>> cases = {
         {[](Matrix& A, Vector& row) {
              Product(A, Vector{1, 1}, &row);
@@ -136,7 +158,9 @@ TEST(Matrix, ItsOwnRowServesAsAVector) {
     }
 }
 
-TEST(Matrix, RowsColumnsDiagonalsAndBlocks) {
+TYPED_TEST(Matrices, RowsColumnsDiagonalsAndBlocks) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
     Matrix A(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     EXPECT_THAT(valuesOf(A.GetDiagonal(-1) && A.GetDiagonal(2)), ElementsAre(4, 8, 3));
     EXPECT_EQ(Matrix(2, 2, 2, 2, A), Matrix(2, 2, {5, 6, 8, 9}));
@@ -151,7 +175,8 @@ TEST(Matrix, RowsColumnsDiagonalsAndBlocks) {
     EXPECT_EQ(Matrix(0, 5), Matrix(3, 0));
 }
 
-TEST(Matrix, NumbersStayWithTheirObjects) {
+TYPED_TEST(Matrices, NumbersStayWithTheirObjects) {
+    using Matrix = MatrixOf<TypeParam>;
     Matrix A(2, 3);
     Matrix B = -A;
     const int number = A.objectNumber();
@@ -163,39 +188,102 @@ TEST(Matrix, NumbersStayWithTheirObjects) {
     EXPECT_TRUE(B.objectNumber() == number + 1 && B.numRows() == 3);
 }
 
-TEST(Matrix, ErrorsNameTheClassAndTheOperation) {
+TYPED_TEST(Matrices, ErrorsNameTheClassAndTheOperation) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
     Matrix A(3, 2);
     Vector v(3);
-    const std::string index = "OrvMatrixDouble class\n\nIndex out of range\n";
-    const std::string dimension = "OrvMatrixDouble class\n\nDimension check failure\n";
-    const std::string vectorDimension = "OrvVectorDouble class\n\nDimension check failure\n";
+    const bool single = std::same_as<TypeParam, float>;
+    const std::string matrixText = Precision<TypeParam>::matrixText;
+    const std::string index = matrixText + "\nIndex out of range\n";
+    const std::string dimension = matrixText + "\nDimension check failure\n";
+    const std::string vectorDimension =
+        Precision<TypeParam>::vectorText + std::string("\nDimension check failure\n");
+    const std::string twin = single ? "OrvMatrix" : "OrvMatrixDouble";
     expectFatal({
         {[&] { A(1, 3); }, index + "\nOperator: ()"},
         {[&] { A.SetRow(2, v); }, index + "\nFunction: SetRow"},
         {[&] { A.UseMatrixRowAsVector(4, &v); }, index + "\nFunction: UseMatrixRowAsVector"},
         {[&] { Matrix(4, 4).GetDiagonal(4); }, index + "\nFunction: GetDiagonal"},
-        {[&] { A.GetDiagonal(0); },
-         "OrvMatrixDouble class\nNo Square OrvMatrixDouble in GetDiagonal"},
-        {[&] { Matrix(3, 3, A); }, dimension + "\nConstructor: SubOrvMatrixDouble"},
-        {[&] { Matrix(2, 2, 3, 1, A); }, index + "\nConstructor: SubOrvMatrixDouble"},
+        {[&] { A.GetDiagonal(0); }, matrixText + "No Square " + twin + " in GetDiagonal"},
+        {[&] { Matrix(3, 3, A); }, dimension + "\nConstructor: Sub" + twin},
+        {[&] { Matrix(2, 2, 3, 1, A); }, index + "\nConstructor: Sub" + twin},
         {[&] {
              Matrix(2, 2, {1, 2, 3});
          },
          dimension + "\nFunction: Initialize"},
-        {[&] { A += transposed(A); }, dimension + "\nOperator: +="},
+        {[&] { A += transposedCopy(A); }, dimension + "\nOperator: +="},
         {[&] { A* A; }, dimension + "\nOperator: Product"},
         {[&] { A *= A; }, dimension + "\nOperator: *="},
-        {[&] { A %= Matrix(2, 2); }, dimension + "\nOperator: %="},
-        {[&] { ProductT(&A, Matrix(3, 3)); }, dimension + "\nFunction:  ProductT"},
+        {[&] { A % Matrix(2, 2); },
+         dimension + (single ? "\nOperator: Product" : "\nOperator: TProduct")},
+        {[&] { A %= Matrix(2, 2); }, dimension + (single ? " %=" : "\nOperator: %=")},
+        {[&] { ProductT(A, Matrix(3, 3), &A); },
+         dimension + (single ? "\nOperator: ProductT" : "\nFunction:  ProductT")},
+        {[&] { ProductT(&A, Matrix(3, 3)); },
+         dimension + (single ? " ProductT" : "\nFunction:  ProductT")},
         {[&] { A || Matrix(2, 2); }, dimension + "\nOperator: ||"},
         {[&] { A.ScaleColumns(v); }, dimension + "\nFunction: InsertRow"},
         {[&] { SumRankOne(v, v, &A); }, dimension + "\nFunction: SumRankOne"},
-        {[&] { Product(A, &v); }, vectorDimension + "\nOperator: Product"},
+        {[&] { Product(A, &v); },
+         vectorDimension + (single ? "\nFunction: Product" : "\nOperator: Product")},
         {[&] { A % Vector(2); }, vectorDimension + "\nFunction: %TProduct"},
         {[&] { OrvPowInt(&A, 2); }, "\nOrvPowInt(A,n) can not be used with m != n"},
-        {[] { Matrix(65536, 65536); },
-         "OrvMatrixDouble class\n\nNo room in heap\n\nFunction: Initialize"},
+        {[] { Matrix(65536, 65536); }, matrixText + "\nNo room in heap\n\nFunction: Initialize"},
     });
+}
+
+/// Squares only while bits of the power remain, so that no needless square overflows.
+TYPED_TEST(Matrices, PowersNeedNoSquareBeyondTheLast) {
+    using Matrix = MatrixOf<TypeParam>;
+    const double root = std::sqrt(std::numeric_limits<TypeParam>::max()) / 2;
+    const TrappedFaults trapped;
+    for (const int n : {1, 2, 4}) {
+        Matrix A(1, 1, {std::pow(root, 2.0 / n)});
+        OrvPowInt(&A, n);
+        EXPECT_NEAR(A(1, 1) / (root * root), 1, 8 * epsilonOf<TypeParam>) << n;
+    }
+}
+
+// What only the single-precision twin does, or names otherwise.
+
+TEST(SinglePrecisionMatrix, ResultsBeyondTheFloatRangeSaturate) {
+    const float largest = std::numeric_limits<float>::max();
+    const TrappedFaults trapped;
+    OrvMatrix A(1, 2, {1e39, -1e39});
+    EXPECT_THAT(valuesOf(A), ElementsAre(largest, -largest));
+    EXPECT_THAT(valuesOf(OrvMatrixDouble(1, 2, {1e39, -1e39})), ElementsAre(1e39, -1e39));
+
+    A = OrvMatrix(2, 2, {3e38, 3e38, 0, 1});
+    A *= OrvMatrix(2, 2, {1, 1, 1, 1});
+    EXPECT_THAT(valuesOf(A), ElementsAre(largest, largest, 1, 1));
+    SumRankOne(OrvVector{3e38, 0}, OrvVector{1, 0}, &A);
+    EXPECT_EQ(A(1, 1), largest);
+    A.SetAllValues(2e19);
+    ProductT(&A);
+    EXPECT_THAT(valuesOf(A), testing::Each(largest));
+    A = OrvMatrix(1, 2, {3e38, 3e38});
+    EXPECT_THAT(valuesOf(A * OrvMatrix(2, 1, {1, 1})), ElementsAre(largest));
+}
+
+TEST(SinglePrecisionMatrix, ASquareTransposedProductInPlaceWarns) {
+    const std::string warning = "\nWarning!!\nQUI";
+    const OrvMatrix square(2, 2, {1, 2, 3, 4});
+    OrvMatrix A = square;
+    EXPECT_EQ(printedBy([&] { TProduct(&A); }), warning);
+    EXPECT_THAT(valuesOf(A), ElementsAre(10, 14, 14, 20));
+    A = square;
+    EXPECT_EQ(printedBy([&] { A %= square; }), warning);
+    EXPECT_EQ(A, OrvMatrix(2, 2, {10, 14, 14, 20}));
+    OrvMatrixDouble B(2, 2, {1, 2, 3, 4});
+    EXPECT_EQ(printedBy([&] { TProduct(&B, B); }), "");
+
+    A = OrvMatrix(3, 2, {1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(printedBy([&] { TProduct(&A); }), "");
+    EXPECT_EQ(A, OrvMatrix(2, 2, {35, 44, 44, 56}));
+    A = OrvMatrix(2, 3, {1, 2, 3, 4, 5, 6});
+    ProductT(&A);
+    EXPECT_EQ(A, OrvMatrix(2, 2, {14, 32, 32, 77}));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Integer and double vectors: numbering, aliases, arithmetic, ordering and editing.
+// Integer and real vectors: numbering, aliases, arithmetic, ordering and editing. The real ones
+// run in both precisions.
 #include <cmath>
 #include <limits>
 #include <random>
 
+#include "both_precisions.h"
 #include "library_checks.h"
 #include "numlib/containers.h"
 
@@ -12,7 +14,6 @@ namespace {
 using testing::DoubleNear;
 using testing::ElementsAre;
 using testing::Pointwise;
-using Vector = OrvVectorDouble;
 using Ints = OrvVectorInt;
 
 const std::string matrixAliasText =
@@ -20,13 +21,19 @@ const std::string matrixAliasText =
 const std::string subVectorAliasText =
     "You can not change the dimensions\nwhen you are using a subvector as a vector";
 
+template <class Vector>
 Vector windowOn(Vector& v, int n, int i) {
     Vector window;
     window.UseSubVectorAsVector(n, i, v);
     return window;
 }
 
-TEST(Vector, ResultsDrawOneNumberAndAssignmentKeepsIt) {
+template <class T>
+class RealVectors : public testing::Test {};
+TYPED_TEST_SUITE(RealVectors, ElementTypes, ElementTypeNames);
+
+TYPED_TEST(RealVectors, ResultsDrawOneNumberAndAssignmentKeepsIt) {
+    using Vector = VectorOf<TypeParam>;
     const Vector a{1, 2};
     const int first = a.objectNumber();
     const int alive = Vector::OrvCountInScope;
@@ -41,7 +48,8 @@ TEST(Vector, ResultsDrawOneNumberAndAssignmentKeepsIt) {
     EXPECT_EQ(Vector::OrvCountInScope, alive + 1);
 }
 
-TEST(Vector, ConstructionResizingAndComparison) {
+TYPED_TEST(RealVectors, ConstructionResizingAndComparison) {
+    using Vector = VectorOf<TypeParam>;
     Vector v{1, 2, 3};
     EXPECT_THAT(valuesOf(Vector(2, 2, v)), ElementsAre(2, 3));
     EXPECT_THAT(valuesOf(GetOrvVectorDouble(1, 3, v) && Vector(2, v)), ElementsAre(3, 1, 2));
@@ -57,8 +65,9 @@ TEST(Vector, ConstructionResizingAndComparison) {
     EXPECT_EQ(v, Vector(2));
 }
 
-TEST(Vector, AliasesAreWrittenInPlace) {
-    const OrvMatrixDouble exchange(2, 2, {0, 1, 1, 0});
+TYPED_TEST(RealVectors, AliasesAreWrittenInPlace) {
+    using Vector = VectorOf<TypeParam>;
+    const MatrixOf<TypeParam> exchange(2, 2, {0, 1, 1, 0});
     const std::vector<std::function<void(Vector&)>> reversals = {
         [](Vector& v) {
             v = Vector{3, 2};
@@ -88,10 +97,11 @@ TEST(Vector, AliasesAreWrittenInPlace) {
     }
 }
 
-TEST(Vector, AliasesRefuseAnotherSize) {
+TYPED_TEST(RealVectors, AliasesRefuseAnotherSize) {
+    using Vector = VectorOf<TypeParam>;
     Vector owner{1, 2, 3};
     Vector window = windowOn(owner, 2, 1);
-    OrvMatrixDouble A(2, 2);
+    MatrixOf<TypeParam> A(2, 2);
     Vector row;
     A.UseMatrixRowAsVector(2, &row);
     expectFatal({
@@ -105,7 +115,8 @@ TEST(Vector, AliasesRefuseAnotherSize) {
     EXPECT_THAT(valuesOf(owner), ElementsAre(1, 2, 3));
 }
 
-TEST(Vector, OverlappingOperandsGiveTheValuesOfSeparateOnes) {
+TYPED_TEST(RealVectors, OverlappingOperandsGiveTheValuesOfSeparateOnes) {
+    using Vector = VectorOf<TypeParam>;
     Vector owner{1, 2, 3, 4};
     const Vector head = windowOn(owner, 3, 1);
     Vector tail = windowOn(owner, 3, 2);
@@ -117,7 +128,8 @@ TEST(Vector, OverlappingOperandsGiveTheValuesOfSeparateOnes) {
     EXPECT_THAT(valuesOf(owner), ElementsAre(2));
 }
 
-TEST(Vector, ArithmeticInEveryPlacement) {
+TYPED_TEST(RealVectors, ArithmeticInEveryPlacement) {
+    using Vector = VectorOf<TypeParam>;
     const Vector b{4, 8};
     const std::vector<std::pair<std::function<void(Vector&)>, Vector>> cases = {
         {[&](Vector& a) { Sum(b, &a); }, {5, 10}},
@@ -138,18 +150,21 @@ TEST(Vector, ArithmeticInEveryPlacement) {
     }
 }
 
-TEST(Vector, ErrorsNameTheClassAndTheOperation) {
+TYPED_TEST(RealVectors, ErrorsNameTheClassAndTheOperation) {
+    using Vector = VectorOf<TypeParam>;
     Vector v{1, 2, 3};
     Ints list{1, 2, 2};
     const std::string index = "\nIndex out of range\n";
     const std::string dimension = "\nDimension check failure\n";
-    const std::string real = "OrvVectorDouble class\n";
+    const std::string real = Precision<TypeParam>::vectorText;
+    const bool single = std::same_as<TypeParam, float>;
     const std::string integer = "class OrvVectorInt\n";
     expectFatal({
         {[&] { v(0); }, real + index + "\nOperator: ()"},
         {[&] { v.SetValue(4, 1); }, real + index + "\nFunction: SetValue"},
         {[&] { list.GetValue(4); }, integer + index + "\nFunction: Value"},
-        {[&] { Vector(4, v); }, real + dimension + "\nFunction: Constructor from OrvVector"},
+        {[&] { Vector(4, v); },
+         real + dimension + "\nFunction: Constructor fr" + (single ? "o" : "om") + " OrvVector"},
         {[&] { Vector(2, 0, v); }, real + dimension + "\nFunction: Constructor fro OrvVector"},
         {[&] { GetOrvVector(2, 3, list); }, integer + dimension + "\nFunction: GetOrvVector"},
         {[&] { v + Vector(2); }, real + dimension + "\nFunction: Sum"},
@@ -161,8 +176,27 @@ TEST(Vector, ErrorsNameTheClassAndTheOperation) {
          },
          real + index + "\nFunction: Reorder"},
         {[&] { InversePermutation(&list); }, integer + index + "\nFunction: InversePermutation"},
-        {[&] { v.DeleteEveryKthElement(0); }, real + index + "\nFunction: DeleteEveryKthElement"},
-        {[&] { v.InsertInSorted(13, 9); }, real + index + "\nFunction: InsertInSorted"},
+        {[&] { v.DeleteEveryKthElement(0); },
+         real + index +
+             (single ? "\nFunction: DeleteEveryNthElement" : "\nFunction: DeleteEveryKthElement")},
+        {[&] { v.InsertInSorted(13, 9); },
+         real + index +
+             (single ? "\nFunction: InsertElementInSortedBuffer" : "\nFunction: InsertInSorted")},
+        {[&] {
+             Vector{-3, -2, -1}.InsertInSorted(13, 5);
+         },
+         real + index +
+             (single ? "\nFunction: InsertElementInSortedBuffer" : "\nFunction: InsertInSorted")},
+        {[&] {
+             Vector dx{1};
+             SumAsFractions(v, &dx, &v, 0, 0);
+         },
+         real + dimension + "\nFunction: Sum"},
+        {[&] { AitkenAccelerator(v, Vector(2), v, &v); },
+         real + dimension + "\nFunction: AitkenAccelerator"},
+        {[&] { MatrixOf<TypeParam>(2, 3) % v; }, real + dimension + "\nFunction: %TProduct"},
+        {[&] { MatrixOf<TypeParam>(2, 2) * v; },
+         real + dimension + (single ? "\nFunction: Product" : "\nOperator: Product")},
         {[&] { v.MoveElementFromkToj(0, 2); },
          real + dimension + "\nFunction: MoveElementFromkToj"},
         {[&] { v.DeleteElements(list); },
@@ -175,7 +209,8 @@ TEST(Vector, ErrorsNameTheClassAndTheOperation) {
     EXPECT_THAT(valuesOf(v), ElementsAre(1, 2, 3));
 }
 
-TEST(Vector, ReductionsReportTheFirstExtreme) {
+TYPED_TEST(RealVectors, ReductionsReportTheFirstExtreme) {
+    using Vector = VectorOf<TypeParam>;
     Vector v{3, -7, 7, 1, -7, -1};
     int at = 0;
     EXPECT_TRUE(v.Max(&at) == 7 && at == 3);
@@ -187,11 +222,75 @@ TEST(Vector, ReductionsReportTheFirstExtreme) {
     EXPECT_EQ((Ints{std::numeric_limits<int>::min(), 1}).MaxAbs(), 2147483648);
 
     v = Vector{1, 2, 3};
-    double mean = 0;
-    double norm = 0;
+    TypeParam mean = 0;
+    TypeParam norm = 0;
     SubtractMeanAndNormalize(&v, &mean, &norm);
-    EXPECT_TRUE(mean == 2 && norm == std::sqrt(2));
-    EXPECT_THAT(valuesOf(v), ElementsAre(-1 / norm, 0, 1 / norm));
+    EXPECT_TRUE(mean == 2 && norm == static_cast<TypeParam>(std::sqrt(2)));
+    const double tolerance = epsilonOf<TypeParam>;
+    EXPECT_THAT(valuesOf(v),
+                Pointwise(DoubleNear(tolerance), {-1 / std::sqrt(2), 0.0, 1 / std::sqrt(2)}));
+}
+
+TYPED_TEST(RealVectors, SortingGivesThePermutationThatReorders) {
+    using Vector = VectorOf<TypeParam>;
+    std::mt19937 random(1);
+    Ints order;
+    for (int n = 0; n < 40; ++n) {
+        Vector original(n);
+        for (TypeParam& x : original.elements()) x = static_cast<TypeParam>(random() % 10);
+        Vector sorted = original;
+        Sort(&sorted, &order);
+        EXPECT_EQ(sorted.CheckSorting(), 1);
+        InversePermutation(&order);
+        Reorder(&sorted, order);
+        EXPECT_EQ(sorted, original);
+    }
+    Ints ties{2, 1, 2, 1};
+    Sort(&ties, &order);
+    EXPECT_THAT(valuesOf(order), ElementsAre(4, 2, 1, 3));
+}
+
+TYPED_TEST(RealVectors, FractionStepsStopAtTheBounds) {
+    using Vector = VectorOf<TypeParam>;
+    const double tolerance = 5 * epsilonOf<TypeParam>;
+    Vector x;
+    Vector dx{0.6, -0.6};
+    EXPECT_NEAR(SumAsFractions(Vector{0.5, 0.5}, &dx, &x, 0, 0), 0.5 / 0.6, tolerance);
+    EXPECT_THAT(valuesOf(x && dx), Pointwise(DoubleNear(tolerance), {1.0, 0.0, 0.5, -0.5}));
+
+    dx = Vector{-0.1, 0.1};
+    EXPECT_EQ(SumAsFractions(Vector{0, 1}, &dx, &x, 0, 0), 0);
+    EXPECT_THAT(valuesOf(x && dx), Pointwise(DoubleNear(tolerance), {1.0, 0.0, -0.1, 0.1}));
+
+    x = Vector{1, 1};
+    dx = Vector{0.2, 0};
+    EXPECT_EQ(SumAsFractionsWithControl(&x, &dx, &x), 1);
+    EXPECT_THAT(valuesOf(x), Pointwise(DoubleNear(tolerance), {0.6, 0.4}));
+
+    x = -1.0;
+    EXPECT_EQ(fatalText([&] { SumAsFractionsWithControl(&x, &dx, &x); }),
+              "x0 = 0. in SumAsFractionsWithControl function");
+}
+
+/// The double twin also stops where the iterates no longer change, and writes the iterates of a
+/// vanishing denominator.
+TYPED_TEST(RealVectors, AitkenExtrapolationFindsTheLimit) {
+    using Vector = VectorOf<TypeParam>;
+    Vector last{1.25, 3, 2};
+    EXPECT_EQ(printedBy([&] {
+                  AitkenAccelerator(Vector{2, 1, 1}, Vector{1.5, 2, 2}, last, &last);
+              }),
+              std::string("\nWarning!!\nDenominator == 0 in AitkenAccelerator function") +
+                  (std::same_as<TypeParam, float>
+                       ? ""
+                       : "\ni 2 x3 3.000000e+00 x2 2.000000e+00 x1 1.000000e+00"));
+    EXPECT_THAT(valuesOf(last), ElementsAre(1, 3, 2));
+
+    std::vector<Vector> sums{Vector{1}};  // of 1 - 1/2 + 1/3 - ...
+    for (int k = 2; k <= 7; ++k)
+        sums.push_back(sums.back() + Vector{(k % 2 == 0 ? -1.0 : 1.0) / k});
+    AitkenAccelerator(sums[0], sums[1], sums[2], sums[3], sums[4], sums[5], sums[6], &last);
+    EXPECT_NEAR(last(1), std::log(2), 2e-6 + 40 * epsilonOf<TypeParam>);
 }
 
 TEST(Vector, Editing) {
@@ -251,9 +350,9 @@ TEST(Vector, Searches) {
     const std::pair<int, int> foundAndExpected[] = {
         {ascending.BinarySearch(3), 1},
         {ascending.BinarySearch(2, 9), 2},
-        {BinarySearch(Vector{5, 3, 1}, 2), 2},
+        {BinarySearch(OrvVectorDouble{5, 3, 1}, 2), 2},
         {Ints{2, 2}.InsertInSorted(3), 3},
-        {Vector{2, 2}.InsertInSorted(1), 1},
+        {OrvVector{2, 2}.InsertInSorted(1), 1},
         {ascending.FindInSorted(3), 2},
         {ascending.FindInSorted(4), -2},
         {ascending.LocateInSorted(2, 5), 0},
@@ -273,58 +372,104 @@ TEST(Vector, Searches) {
     }
 }
 
-TEST(Vector, SortingGivesThePermutationThatReorders) {
-    std::mt19937 random(1);
-    Ints order;
-    for (int n = 0; n < 40; ++n) {
-        Vector original(n);
-        for (double& x : original.elements()) x = static_cast<double>(random() % 10);
-        Vector sorted = original;
-        Sort(&sorted, &order);
-        EXPECT_EQ(sorted.CheckSorting(), 1);
-        InversePermutation(&order);
-        Reorder(&sorted, order);
-        EXPECT_EQ(sorted, original);
+// What only the single-precision twin does, or names otherwise.
+
+TEST(SinglePrecisionVector, ResultsBeyondTheFloatRangeSaturate) {
+    const float largest = std::numeric_limits<float>::max();
+    const TrappedFaults trapped;
+    EXPECT_THAT(valuesOf(OrvVector{1e39, -1e39, 2.5}), ElementsAre(largest, -largest, 2.5));
+    EXPECT_THAT(valuesOf(OrvVectorDouble({1e39, -1e39})), ElementsAre(1e39, -1e39));
+    const OrvVector big{3e19, 3e19};
+    float dot = 0;
+    TProduct(big, big, &dot);
+    EXPECT_EQ(dot, largest);
+    EXPECT_EQ(Dot(big, big), largest);
+    EXPECT_THAT(valuesOf(ProductT(big, big)), testing::Each(largest));
+    EXPECT_THAT(valuesOf(OrvMatrix(2, 2, {3e38, 0, 3e38, 0}) % OrvVector{1, 1}),
+                ElementsAre(largest, 0));
+    EXPECT_EQ(OrvVector({3, 4}).Norm2(), 5);
+}
+
+TEST(SinglePrecisionVector, MembersUnderTheirOwnNames) {
+    using Vector = OrvVector;
+    const std::vector<std::pair<std::function<void(Vector&)>, Vector>> cases = {
+        {[](Vector& v) { v.GetOrvVector(2, 2, v); }, {3, 5}},
+        {[](Vector& v) { v = GetOrvVector(1, 3, v); }, {5}},
+        {[](Vector& v) {
+             v.SetOrvVector(2, Vector{8, 9});
+         },
+         {1, 8, 9, 7}},
+        {[](Vector& v) {
+             const float values[] = {4, 2};
+             v.CopyFromArray(2, values);
+         },
+         {4, 2}},
+        {[](Vector& v) { v = Concatenate(v, Vector{9}); }, {1, 3, 5, 7, 9}},
+        {[](Vector& v) { v.SetLinearSpacing(0, 1.5); }, {0, 0.5, 1, 1.5}},
+        {[](Vector& v) { v.InsertElement(0, 9); }, {9, 1, 3, 5, 7}},
+        {[](Vector& v) { v.InsertElements(9, Vector{8}); }, {1, 3, 5, 7, 8}},
+        {[](Vector& v) { v.InsertElementInSortedVector(3); }, {1, 3, 3, 5, 7}},
+        {[](Vector& v) { v.InsertElementInSortedBuffer(3, 2); }, {1, 2, 3, 5}},
+        {[](Vector& v) { v.DeleteFirstNElements(1), v.DeleteLastNElements(2); }, {3}},
+        {[](Vector& v) { v.DeleteFirstAndLastNElements(1); }, {3, 5}},
+        {[](Vector& v) { v.DeleteEveryNthElement(2); }, {1, 5}},
+        {[](Vector& v) { v.ShiftRightInsert(9), v.ShiftLeftInsert(8); }, {1, 3, 5, 8}},
+        {[](Vector& v) { EXPECT_EQ(Center(&v), 4); }, {-3, -1, 1, 3}},
+        {[](Vector& v) {
+             OrvVectorHeapSort(4, (v = Vector{3, 1, 7, 5}).GetHandle());
+         },
+         {1, 3, 5, 7}},
+    };
+    for (const auto& [edit, expected] : cases) {
+        Vector v{1, 3, 5, 7};
+        edit(v);
+        EXPECT_EQ(valuesOf(v), valuesOf(expected)) << &edit - &cases.front().first;
     }
-    Ints ties{2, 1, 2, 1};
-    Sort(&ties, &order);
-    EXPECT_THAT(valuesOf(order), ElementsAre(4, 2, 1, 3));
+    Vector v{1, 3, 5, 7};
+    float mean = 0;
+    float norm = 0;
+    CenterAndNormalize(&v, &mean, &norm);
+    EXPECT_TRUE(mean == 4 && norm == std::sqrt(20.0f));
+    EXPECT_NEAR(v(1), -3 / std::sqrt(20.0), epsilonOf<float>);
+    EXPECT_NEAR(CenterAndNormalize(&v), 1, epsilonOf<float>);
 }
 
-TEST(Vector, FractionStepsStopAtTheBounds) {
-    Vector x;
-    Vector dx{0.6, -0.6};
-    EXPECT_DOUBLE_EQ(SumAsFractions(Vector{0.5, 0.5}, &dx, &x, 0, 0), 0.5 / 0.6);
-    EXPECT_THAT(valuesOf(x && dx), Pointwise(DoubleNear(1e-15), {1.0, 0.0, 0.5, -0.5}));
-
-    dx = Vector{-0.1, 0.1};
-    EXPECT_EQ(SumAsFractions(Vector{0, 1}, &dx, &x, 0, 0), 0);
-    EXPECT_THAT(valuesOf(x && dx), Pointwise(DoubleNear(1e-15), {1.0, 0.0, -0.1, 0.1}));
-
-    x = Vector{1, 1};
-    dx = Vector{0.2, 0};
-    EXPECT_EQ(SumAsFractionsWithControl(&x, &dx, &x), 1);
-    EXPECT_THAT(valuesOf(x), Pointwise(DoubleNear(1e-15), {0.6, 0.4}));
-
-    x = -1.0;
-    EXPECT_EQ(fatalText([&] { SumAsFractionsWithControl(&x, &dx, &x); }),
-              "x0 = 0. in SumAsFractionsWithControl function");
+TEST(SinglePrecisionVector, SearchesUnderTheirOwnNames) {
+    OrvVector v{1, 2, 3};
+    const std::pair<int, int> foundAndExpected[] = {
+        {OrvVector{1, 2, 2, 3}.Locate(2), 1},  {Locate(OrvVector{3, 2, 1}, 2.0f), 1},
+        {OrvVector{1, 3, 5}.Locate(2, 9), 2},  {v.InsertElementInSortedVector(2), 2},
+        {OrvVector{3, 1, 1}.CheckSorted(), 2}, {OrvVector{1, 1, 0}.CheckSorted(), 0},
+        {OrvVector{4}.CheckSorted(), 1},
+    };
+    for (const auto& row : foundAndExpected) {
+        EXPECT_EQ(row.first, row.second) << "row " << &row - foundAndExpected;
+    }
+    EXPECT_THAT(valuesOf(v), ElementsAre(1, 2, 2, 3));
 }
 
-TEST(Vector, AitkenExtrapolationFindsTheLimit) {
-    Vector last{1.25, 3, 2};
+TEST(SinglePrecisionVector, FractionsAndAitkenAsTheTwinHasThem) {
+    OrvVector x;
+    OrvVector dx{1, -1};
+    EXPECT_EQ(SumAsFractions(OrvVector{0.5, 0.5}, dx, &x, 0, 0), 0.5f);
+    EXPECT_THAT(valuesOf(x), ElementsAre(1, 0));
+    dx = OrvVector{-1, 1};
+    EXPECT_EQ(SumAsFractions(OrvVector{0, 1}, dx, &x, 0, 0), 0);
+    EXPECT_THAT(valuesOf(x && dx), ElementsAre(1, 0, -1, 1));
+
+    // No test of convergence: iterates that stand still have a vanishing denominator.
+    OrvVector r;
     EXPECT_EQ(printedBy([&] {
-                  AitkenAccelerator(Vector{2, 1, 1}, Vector{1.5, 2, 2}, last, &last);
+                  AitkenAccelerator(OrvVector{1, 0}, OrvVector{2, 0.5}, OrvVector{3, 0.75}, &r);
               }),
-              "\nWarning!!\nDenominator == 0 in AitkenAccelerator function"
-              "\ni 2 x3 3.000000e+00 x2 2.000000e+00 x1 1.000000e+00");
-    EXPECT_THAT(valuesOf(last), ElementsAre(1, 3, 2));
-
-    std::vector<Vector> sums{Vector{1}};  // of 1 - 1/2 + 1/3 - ...
-    for (int k = 2; k <= 7; ++k)
-        sums.push_back(sums.back() + Vector{(k % 2 == 0 ? -1.0 : 1.0) / k});
-    AitkenAccelerator(sums[0], sums[1], sums[2], sums[3], sums[4], sums[5], sums[6], &last);
-    EXPECT_NEAR(last(1), std::log(2), 2e-6);
+              "\nWarning!!\nDenominator == 0 in AitkenAccelerator function");
+    EXPECT_THAT(valuesOf(r), ElementsAre(3, 1));
+    const OrvVector same{2};
+    EXPECT_EQ(printedBy([&] { AitkenAccelerator(same, same, same, &r); }),
+              "\nWarning!!\nDenominator == 0 in AitkenAccelerator function");
+    const OrvVectorDouble still{2};
+    OrvVectorDouble s;
+    EXPECT_EQ(printedBy([&] { AitkenAccelerator(still, still, still, &s); }), "");
 }
 
 }  // namespace

@@ -75,6 +75,10 @@ T ContainerReader::read() {
     if (encoding_ == Encoding::text) {
         const auto number = parse<T>(nextWord());
         if (!number) failToRead();
+        if constexpr (std::floating_point<T>) {
+            // A number beyond the range of a float saturates; an infinity stays one.
+            if (std::isinf(*number)) return static_cast<T>(*number);
+        }
         return narrowTo<T>(*number);
     }
     T value{};

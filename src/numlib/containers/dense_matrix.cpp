@@ -133,7 +133,7 @@ DenseMatrix<T>& DenseMatrix<T>::operator=(const Vector& v) {
 
 template <std::floating_point T>
 DenseMatrix<T>& DenseMatrix<T>::operator=(double c) {
-    storage_.fill(static_cast<T>(c));
+    storage_.fill(narrowTo<T>(c));
     return *this;
 }
 
@@ -214,8 +214,7 @@ void DenseMatrix<T>::scatter(const Vector& v, Line line, const char* label) {
 
 template <std::floating_point T>
 void DenseMatrix<T>::fill(Line line, double c) {
-    for (int i = 0; i < line.count; ++i)
-        elements()[line.first + i * line.stride] = static_cast<T>(c);
+    for (int i = 0; i < line.count; ++i) elements()[line.first + i * line.stride] = narrowTo<T>(c);
 }
 
 template <std::floating_point T>

@@ -19,6 +19,15 @@ concept WritesDenseMatrix = requires(const Shape& S, DenseMatrix<T>* A) {
     S.writeDense(A);
 };
 
+template <std::floating_point T>
+class SymmetricMatrix;
+
+/// S = A^T A and S = A A^T, summed in double; in structured/symmetric_products.cpp.
+template <class T>
+void TProductSymmetric(const DenseMatrix<T>& A, SymmetricMatrix<T>* S);
+template <class T>
+void ProductTSymmetric(const DenseMatrix<T>& A, SymmetricMatrix<T>* S);
+
 /// A dimension below 1 gives the empty, 0 x 0 matrix. Assignment keeps the object's number and,
 /// if the number of elements stays, its memory.
 template <std::floating_point T>
@@ -61,6 +70,7 @@ public:
     DenseMatrix& operator=(const Vector& v);
     /// Sets every element.
     DenseMatrix& operator=(double c);
+    void SetAllValues(const T& c) requires SinglePrecision<T> { *this = c; }
     template <class Shape>
     requires WritesDenseMatrix<Shape, T> DenseMatrix& operator=(const Shape& S) {
         S.writeDense(this);
@@ -132,6 +142,20 @@ public:
     /// Multiply row i, or column j, by the matching element of `v`.
     void ScaleRows(const Vector& v);
     void ScaleColumns(const Vector& v);
+
+    /// S = A^T A and S = A A^T.
+    void TProductSymmetric(SymmetricMatrix<T>* S) const requires std::same_as<T, double> {
+        numlib::TProductSymmetric(*this, S);
+    }
+    void ProductTSymmetric(SymmetricMatrix<T>* S) const requires std::same_as<T, double> {
+        numlib::ProductTSymmetric(*this, S);
+    }
+    void TProductToSymmetric(SymmetricMatrix<T>* S) const requires std::same_as<T, float> {
+        numlib::TProductSymmetric(*this, S);
+    }
+    void ProductTToSymmetric(SymmetricMatrix<T>* S) const requires std::same_as<T, float> {
+        numlib::ProductTSymmetric(*this, S);
+    }
 
     /// Byte for byte, so +0 and -0 differ.
     bool operator==(const DenseMatrix& other) const {

@@ -15,13 +15,14 @@ namespace {
 constexpr double lowestSum = 0.99999999;
 constexpr double highestSum = 1.000000001;
 
-/// Clamps to [0, 1] and scales the sum to 1. Returns false if nothing is left to scale.
-template <class T>
+/// Clamps to [0, 1] and scales the sum to 1. Returns false if nothing is left to scale. In single
+/// precision the factor is rounded to float, and so is the sum if `Sum` is float.
+template <class T, class Sum = double>
 bool makeFractions(RealVector<T>* x) {
     for (T& fraction : x->elements()) fraction = std::clamp<T>(fraction, 0, 1);
-    const double sum = x->GetSumElements();
+    const double sum = static_cast<Sum>(x->GetSumElements());
     if (sum == 0.0) return false;
-    if (sum < lowestSum || sum > highestSum) *x *= 1.0 / sum;
+    if (sum < lowestSum || sum > highestSum) *x *= static_cast<T>(1.0 / sum);
     return true;
 }
 
@@ -32,7 +33,7 @@ std::optional<double> feasibleShare(const RealVector<T>& x0, const RealVector<T>
     const double margin = boundTol / std::max(x0.Size(), 1);
     double share = 1.0;
     const auto limit = [&share](double room, double step) {
-        if (room < step) share = std::min(share, room / step);
+        if (room < step) share = std::min<double>(share, static_cast<T>(room / step));
     };
     for (int i = 1; i <= x0.Size(); ++i) {
         if (dx[i] < -stepTol) {
@@ -99,7 +100,7 @@ double SumAsFractions(const RealVector<T>& x0, RealVector<T>* dx, RealVector<T>*
 
 template <class T>
 double SumAsFractionsWithControl(RealVector<T>* x0, RealVector<T>* dx, RealVector<T>* x) {
-    if (!makeFractions(x0)) OrvFatalError("x0 = 0. in SumAsFractionsWithControl function");
+    if (!makeFractions<T, T>(x0)) OrvFatalError("x0 = 0. in SumAsFractionsWithControl function");
     const double largestStep = dx->MaxAbs();
     if (largestStep == 0.0) {
         *x = *x0;

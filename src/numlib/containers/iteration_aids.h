@@ -11,9 +11,16 @@ namespace numlib {
 ///
 /// Steps up to `stepTol`, and fractions within `boundTol` / n of the bound they approach, do not
 /// limit d. If a fraction of exactly 0 is to fall, the result is 0 and nothing is changed.
+/// In single precision d, the sum of x and its reciprocal are rounded to float.
 template <class T>
 double SumAsFractions(const RealVector<T>& x0, RealVector<T>* dx, RealVector<T>* x, double stepTol,
                       double boundTol);
+
+template <SinglePrecision T>
+T SumAsFractions(const RealVector<T>& x0, RealVector<T>& dx, RealVector<T>* x, double stepTol,
+                 double boundTol) {
+    return static_cast<T>(SumAsFractions(x0, &dx, x, stepTol, boundTol));
+}
 
 /// First makes `x0` a set of fractions, scales `dx` down to a largest magnitude of 1 and shifts it
 /// to sum to 0; then SumAsFractions without tolerances. Where no step is taken, x is x0.

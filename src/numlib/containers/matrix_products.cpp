@@ -60,7 +60,7 @@ public:
     /// sum += factor times row k
     void addRow(double factor, int k, std::span<T> sum) const {
         const std::span<const T> row = matrix_.rowAt(k);
-        const auto add = [&](int j) { sum[j] = static_cast<T>(sum[j] + factor * row[j]); };
+        const auto add = [&](int j) { sum[j] = narrowTo<T>(sum[j] + factor * row[j]); };
         if (isSparse_) {
             const std::span<const int> starts = rowStarts_.elements();
             std::for_each(columns_.begin() + starts[k], columns_.begin() + starts[k + 1], add);
@@ -120,7 +120,7 @@ void multiplySparseRows(const DenseMatrix<T>& S, const DenseMatrix<T>& D, Sum su
             const double factor = S.rowAt(s)[k];
             if (factor == 0.0) continue;
             for (int d = 0; d < D.numRows(); ++d) {
-                sum(s, d) = static_cast<T>(sum(s, d) + factor * D.rowAt(d)[k]);
+                sum(s, d) = narrowTo<T>(sum(s, d) + factor * D.rowAt(d)[k]);
             }
         }
     }
@@ -161,6 +161,8 @@ void multiplyRowByRow(DenseMatrix<T>* A, const DenseMatrix<T>& B) {
 template <class T>
 void overwriteWithProductT(const DenseMatrix<T>& A, const DenseMatrix<T>& B,
                            DenseMatrix<T>* target) {
+    requireMatch<T>(A.numColumns(), B.numColumns(), MatrixTraits<T>::inPlaceProductTKind,
+                    MatrixTraits<T>::inPlaceProductTLabel);
     if (A.isSquare() && A == B) {
         multiplyByOwnTranspose(target);
     } else {
@@ -200,8 +202,10 @@ void TProduct(const DenseMatrix<T>& A, const DenseMatrix<T>& B, DenseMatrix<T>* 
 
 template <class T>
 void TProduct(DenseMatrix<T>* A, const DenseMatrix<T>& B) {
-    requireMatch<T>(A->numRows(), B.numRows(), kind::op, "%=");
+    requireMatch<T>(A->numRows(), B.numRows(), MatrixTraits<T>::inPlaceTProductKind,
+                    MatrixTraits<T>::inPlaceTProductLabel);
     if (A->isSquare() && *A == B) {
+        if constexpr (SinglePrecision<T>) OrvWarningMessage("QUI");
         Transpose(A);
         multiplyByOwnTranspose(A);
     } else {
@@ -211,7 +215,8 @@ void TProduct(DenseMatrix<T>* A, const DenseMatrix<T>& B) {
 
 template <class T>
 void ProductT(const DenseMatrix<T>& A, const DenseMatrix<T>& B, DenseMatrix<T>* C) {
-    requireMatch<T>(A.numColumns(), B.numColumns(), kind::function, MatrixTraits<T>::productTLabel);
+    requireMatch<T>(A.numColumns(), B.numColumns(), MatrixTraits<T>::productTKind,
+                    MatrixTraits<T>::productTLabel);
     computeApart(A, B, C, [&](DenseMatrix<T>* result) {
         ChangeDimensions(A.numRows(), B.numRows(), result);
         if (!isDenserThan(A, sparseShare)) {

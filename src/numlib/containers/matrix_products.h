@@ -71,6 +71,18 @@ void ProductT(DenseMatrix<T>* A, const DenseMatrix<T>& B);
 template <class T>
 void ProductT(const DenseMatrix<T>& A, DenseMatrix<T>* B);
 
+// A^T A and A A^T in place, in single precision only. A square A^T A gives the warning "QUI".
+
+template <SinglePrecision T>
+void TProduct(DenseMatrix<T>* A) {
+    TProduct(A, *A);
+}
+
+template <SinglePrecision T>
+void ProductT(DenseMatrix<T>* A) {
+    ProductT(A, *A);
+}
+
 /// Raises a square matrix to the power n >= 1.
 template <class T>
 void OrvPowInt(DenseMatrix<T>* A, int n);

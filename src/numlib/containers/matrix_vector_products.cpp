@@ -28,7 +28,8 @@ void addMultiple(double factor, const T* x, std::span<T> y) {
 template <class T>
 void Product(const DenseMatrix<T>& A, const RealVector<T>& x, RealVector<T>* y) {
     if (A.numColumns() != x.Size()) {
-        fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::op, "Product");
+        fail(VectorTraits<T>::classText, reason::dimensionCheck, VectorTraits<T>::productKind,
+             "Product");
     }
     computeApart(A, x, y, [&](RealVector<T>* result) {
         result->storage().resize(A.numRows());

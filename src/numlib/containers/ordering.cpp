@@ -62,6 +62,10 @@ void OrvVectorDoubleHeapSort(int n, double* a) {
     HeapSorter(a, nullptr).sort(n);
 }
 
+void OrvVectorHeapSort(int n, float* a) {
+    HeapSorter(a, nullptr).sort(n);
+}
+
 template <class T>
 void Sort(VectorBase<T>* v, OrvVectorInt* order) {
     std::vector<int> positions(order != nullptr ? v->Size() : 0);

@@ -8,6 +8,7 @@ namespace numlib {
 /// Ascending heap sorts of 0-based arrays.
 void OrvVectorIntHeapSort(int n, int* a);
 void OrvVectorDoubleHeapSort(int n, double* a);
+void OrvVectorHeapSort(int n, float* a);
 
 /// Sorts ascending. If asked for, `order` receives the former position of each sorted element;
 /// equal elements do not keep their order.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numlib/containers/dense_matrix.h"
+#include "numlib/core/constants.h"
 
 namespace numlib {
 
@@ -19,7 +20,7 @@ RealVector<T>::RealVector(int n, int i, const RealVector& v) {
 
 template <std::floating_point T>
 RealVector<T>& RealVector<T>::operator=(double c) {
-    this->storage().fill(static_cast<T>(c));
+    this->storage().fill(narrowTo<T>(c));
     return *this;
 }
 
@@ -54,9 +55,9 @@ void RealVector<T>::SetEquallySpaced(double first, double last) {
     if (n < 2) return;
     const double step = (last - first) / (n - 1);
     RealVector& v = *this;
-    v[1] = static_cast<T>(first);
-    for (int i = 2; i < n; ++i) v[i] = static_cast<T>(v[i - 1] + step);
-    v[n] = static_cast<T>(last);
+    v[1] = narrowTo<T>(first);
+    for (int i = 2; i < n; ++i) v[i] = narrowTo<T>(v[i - 1] + step);
+    v[n] = narrowTo<T>(last);
 }
 
 template <std::floating_point T>

@@ -46,6 +46,48 @@ public:
 
     bool hasShapeOf(const RealVector& other) const { return this->Size() == other.Size(); }
     void takeShapeOf(const RealVector& other) { this->storage().resize(other.Size()); }
+
+    // The single-precision names of the members above and of those of VectorBase.
+
+    void GetOrvVector(int n, int i, const RealVector& v) requires SinglePrecision<T> {
+        GetOrvVectorDouble(n, i, v);
+    }
+    void SetOrvVector(int i, const RealVector& v) requires SinglePrecision<T> {
+        SetOrvVectorDouble(i, v);
+    }
+    void CopyFromArray(int n, const T* values) requires SinglePrecision<T> {
+        CopyDataFromArray(n, values);
+    }
+    void SetLinearSpacing(double first, double last) requires SinglePrecision<T> {
+        SetEquallySpaced(first, last);
+    }
+    int CheckSorted() const requires SinglePrecision<T> { return this->CheckSorting(); }
+    int Locate(T x) const requires SinglePrecision<T> { return this->BinarySearch(x); }
+    int Locate(int used, T x) const requires SinglePrecision<T> {
+        return this->BinarySearch(used, x);
+    }
+    int InsertElementInSortedVector(T x) requires SinglePrecision<T> {
+        return this->InsertInSorted(x);
+    }
+    int InsertElementInSortedBuffer(int used, T x) requires SinglePrecision<T> {
+        return this->InsertInSorted(used, x);
+    }
+    void InsertElement(int position, double x) requires SinglePrecision<T> {
+        this->Insert(position, x);
+    }
+    void InsertElements(int position, const RealVector& v) requires SinglePrecision<T> {
+        this->Insert(position, v);
+    }
+    void DeleteFirstNElements(int k) requires SinglePrecision<T> { this->DeleteFirstElements(k); }
+    void DeleteLastNElements(int k) requires SinglePrecision<T> { this->DeleteLastElements(k); }
+    void DeleteFirstAndLastNElements(int k) requires SinglePrecision<T> {
+        this->DeleteFirstAndLastElements(k);
+    }
+    void DeleteEveryNthElement(int k) requires SinglePrecision<T> {
+        this->DeleteEveryKthElement(k);
+    }
+    void ShiftRightInsert(double x) requires SinglePrecision<T> { this->ShiftRightAndSetFirst(x); }
+    void ShiftLeftInsert(double x) requires SinglePrecision<T> { this->ShiftLeftAndSetLast(x); }
 };
 
 using OrvVectorDouble = RealVector<double>;
@@ -94,6 +136,38 @@ double SubtractMeanAndNormalize(RealVector<T>* v) {
     T norm;
     SubtractMeanAndNormalize(v, &mean, &norm);
     return norm;
+}
+
+// The single-precision names of the functions above.
+
+template <SinglePrecision T>
+RealVector<T> GetOrvVector(int n, int i, const RealVector<T>& v) {
+    return GetOrvVectorDouble(n, i, v);
+}
+
+template <SinglePrecision T>
+RealVector<T> Concatenate(const RealVector<T>& a, const RealVector<T>& b) {
+    return a && b;
+}
+
+template <SinglePrecision T>
+int Locate(const RealVector<T>& v, T x) {
+    return v.BinarySearch(x);
+}
+
+template <SinglePrecision T>
+T Center(RealVector<T>* v) {
+    return static_cast<T>(SubtractMean(v));
+}
+
+template <SinglePrecision T>
+T CenterAndNormalize(RealVector<T>* v) {
+    return static_cast<T>(SubtractMeanAndNormalize(v));
+}
+
+template <SinglePrecision T>
+void CenterAndNormalize(RealVector<T>* v, T* mean, T* norm) {
+    SubtractMeanAndNormalize(v, mean, norm);
 }
 
 template <class T>

@@ -1,9 +1,18 @@
 // What differs between the element types of one container: texts, formats and thresholds.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
+#include "numlib/core/errors.h"
+
 namespace numlib {
+
+/// The element types of the two twins of a class, where their members differ.
+template <class T>
+concept SinglePrecision = std::same_as<T, float>;
+template <class T>
+concept DoublePrecision = std::same_as<T, double>;
 
 template <class T>
 struct VectorTraits;
@@ -23,6 +32,8 @@ struct VectorTraits<int> {
     static constexpr const char* subVectorLabel = "GetOrvVector";
     static constexpr const char* windowLabel = "GetOrvVector";
     static constexpr const char* initializeLabel = "operator from OrvVectorInt";
+    static constexpr const char* sortedBufferLabel = "InsertInSorted";
+    static constexpr const char* everyKthLabel = "DeleteEveryKthElement";
 };
 
 template <>
@@ -36,12 +47,15 @@ struct VectorTraits<double> {
     static constexpr const char* fileFormat = " %.15e";
 
     static constexpr const char* getValueLabel = "GetValue";
+    static constexpr const char* productKind = kind::op;
     static constexpr const char* subVectorLabel = "GetOrvVectorDouble";
     static constexpr const char* setSubVectorLabel = "SetOrvVectorDouble";
     static constexpr const char* windowLabel = "UseSubVectorAsVector";
     static constexpr const char* initializeLabel = "Constructor fro OrvVector";
     static constexpr const char* leadingPartLabel = "Constructor from OrvVector";
     static constexpr const char* innerPartLabel = "Constructor fro OrvVector";
+    static constexpr const char* sortedBufferLabel = "InsertInSorted";
+    static constexpr const char* everyKthLabel = "DeleteEveryKthElement";
 
     /// Aitken extrapolation: the relative change at which a sequence has converged, and the
     /// smallest second difference that is divided by.
@@ -60,12 +74,15 @@ struct VectorTraits<float> {
     static constexpr const char* fileFormat = " %15.7e";
 
     static constexpr const char* getValueLabel = "GetValue";
+    static constexpr const char* productKind = kind::function;
     static constexpr const char* subVectorLabel = "GetOrvVector";
     static constexpr const char* setSubVectorLabel = "SetOrvVector";
     static constexpr const char* windowLabel = "GetOrvVector";
     static constexpr const char* initializeLabel = "operator from OrvVector";
     static constexpr const char* leadingPartLabel = "Constructor fro OrvVector";
     static constexpr const char* innerPartLabel = "Constructor fro OrvVector";
+    static constexpr const char* sortedBufferLabel = "InsertElementInSortedBuffer";
+    static constexpr const char* everyKthLabel = "DeleteEveryNthElement";
 };
 
 template <class T>
@@ -79,8 +96,15 @@ struct MatrixTraits<double> {
     static constexpr const char* fileFormat = " %22.15e";
 
     static constexpr const char* subMatrixLabel = "SubOrvMatrixDouble";
+
+    // The kind and label of a product's dimension error; the in-place forms have their own.
     static constexpr const char* tProductLabel = "TProduct";
+    static constexpr const char* inPlaceTProductKind = kind::op;
+    static constexpr const char* inPlaceTProductLabel = "%=";
+    static constexpr const char* productTKind = kind::function;
     static constexpr const char* productTLabel = " ProductT";
+    static constexpr const char* inPlaceProductTKind = kind::function;
+    static constexpr const char* inPlaceProductTLabel = " ProductT";
 };
 
 template <>
@@ -91,8 +115,14 @@ struct MatrixTraits<float> {
     static constexpr const char* fileFormat = " %15.7e";
 
     static constexpr const char* subMatrixLabel = "SubOrvMatrix";
+
     static constexpr const char* tProductLabel = "Product";
+    static constexpr const char* inPlaceTProductKind = "";
+    static constexpr const char* inPlaceTProductLabel = " %=";
+    static constexpr const char* productTKind = kind::op;
     static constexpr const char* productTLabel = "ProductT";
+    static constexpr const char* inPlaceProductTKind = "";
+    static constexpr const char* inPlaceProductTLabel = " ProductT";
 };
 
 }  // namespace numlib

@@ -156,7 +156,7 @@ int VectorBase<T>::InsertInSorted(T x) {
 template <class T>
 int VectorBase<T>::InsertInSorted(int used, T x) {
     if (used >= Size() + sortedBufferGrowth) {
-        fail(Traits::classText, reason::indexOutOfRange, kind::function, "InsertInSorted");
+        fail(Traits::classText, reason::indexOutOfRange, kind::function, Traits::sortedBufferLabel);
     }
     if (std::max(used, 0) >= Size()) Insert(Size() + sortedBufferGrowth, 0);
     const int offset = BinarySearch(used, x);
@@ -182,7 +182,7 @@ void VectorBase<T>::Insert(int position, Scalar x) {
     const int offset = std::max(position, 1) - 1;
     Storage<T> inserted(Traits::classText, std::max(offset - Size(), 0) + 1);
     inserted.fill(0);
-    inserted.span().back() = static_cast<T>(x);
+    inserted.span().back() = narrowTo<T>(x);
     insertAt(std::min(offset, Size()), inserted.span());
 }
 
@@ -214,7 +214,7 @@ void VectorBase<T>::DeleteElements(const OrvVectorInt& positions) {
 template <class T>
 void VectorBase<T>::DeleteEveryKthElement(int k) {
     if (k < 1) {
-        fail(Traits::classText, reason::indexOutOfRange, kind::function, "DeleteEveryKthElement");
+        fail(Traits::classText, reason::indexOutOfRange, kind::function, Traits::everyKthLabel);
     }
     std::vector<T> kept;
     for (int i = 1; i <= Size(); ++i) {
@@ -227,14 +227,14 @@ template <class T>
 void VectorBase<T>::ShiftRightAndSetFirst(Scalar x) {
     if (Size() == 0) return;
     std::shift_right(elements().begin(), elements().end(), 1);
-    elements().front() = static_cast<T>(x);
+    elements().front() = narrowTo<T>(x);
 }
 
 template <class T>
 void VectorBase<T>::ShiftLeftAndSetLast(Scalar x) {
     if (Size() == 0) return;
     std::shift_left(elements().begin(), elements().end(), 1);
-    elements().back() = static_cast<T>(x);
+    elements().back() = narrowTo<T>(x);
 }
 
 template <class T>

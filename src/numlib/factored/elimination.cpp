@@ -6,6 +6,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "numlib/containers/traits.h"
 #include "numlib/core/constants.h"
 #include "numlib/factored/block_kernels.h"
 #include "records/floating_point.h"
@@ -45,6 +46,23 @@ CLONED_PER_INSTRUCTION_SET void setReciprocalScales(Elimination<T> work) {
     }
 }
 
+/// `chosen`, the row of the pivot of column j among the rows from `first` on, unless a multiplier
+/// would then lie beyond the range of a float, where it could not be stored: then the row of the
+/// largest magnitude of the column.
+template <typename T>
+int withStorableMultipliers(Block<T> a, int j, int first, int chosen) {
+    if constexpr (SinglePrecision<T>) {
+        int largestRow = chosen;
+        for (int i = first; i < a.rows; ++i) {
+            if (std::abs(a(i, j)) > std::abs(a(largestRow, j))) largestRow = i;
+        }
+        if (std::abs(double{a(largestRow, j)}) > largestFloat * std::abs(a(chosen, j))) {
+            return largestRow;
+        }
+    }
+    return chosen;
+}
+
 /// Brings the pivot of column k to the diagonal; false when the column offers none.
 template <typename T>
 bool choosePivot(Elimination<T> work, int k) {
@@ -58,7 +76,8 @@ bool choosePivot(Elimination<T> work, int k) {
             bestRow = i;
         }
     }
-    exchangeRows(work, k, handicap * best > candidate(k) ? bestRow : k);
+    const int chosen = handicap * best > candidate(k) ? bestRow : k;
+    exchangeRows(work, k, withStorableMultipliers(work.a, k, k, chosen));
     return work.a(k, k) != 0;
 }
 
@@ -183,7 +202,7 @@ void croutElimination(Elimination<T> work) {
             a(i, j) = narrowTo<T>(reduced(a, i, j, j));
             if (candidate(i, j) > candidate(bestRow, j)) bestRow = i;
         }
-        exchangeRows(work, j, bestRow);
+        exchangeRows(work, j, withStorableMultipliers(a, j, j, bestRow));
         if (a(j, j) == 0) continue;
         for (int l = j + 1; l < a.rows; ++l) a(j, l) = narrowTo<T>(reduced(a, j, l, j) / a(j, j));
     }

@@ -331,7 +331,7 @@ void Factored<T>::solveWithRefinement(const Vector b, Vector* x) {
         const bool diverges = step == 1 ? change > 0.5 * size : change >= previous;
         if (diverges) return;
         *x += correction;
-        if (change < 10 * std::numeric_limits<T>::epsilon() * size) return;
+        if (change < 10 * Traits::epsilon * size) return;
         previous = change;
     }
 }

@@ -73,6 +73,7 @@ public:
     void reshape(int rows, int columns);
     /// All zeros. A consumed matrix can then be refilled, but only for solves that consume it.
     void ClearMatrix();
+    void SetMatrixToZero() requires SinglePrecision<T> { ClearMatrix(); }
 
     // These factorize if need be and keep the matrix. All but IsSingular need a square one.
 
@@ -206,6 +207,16 @@ void SolveWithRefinement(Factored<T>& F, const RealVector<T>& b, RealVector<T>* 
 
 template <class T>
 void SolveWithRefinement(Factored<T>& F, RealVector<T>* bx) {
+    F.solveWithRefinement(*bx, bx);
+}
+
+template <SinglePrecision T>
+void ImprovedSolve(Factored<T>& F, const RealVector<T>& b, RealVector<T>* x) {
+    F.solveWithRefinement(b, x);
+}
+
+template <SinglePrecision T>
+void ImprovedSolve(Factored<T>& F, RealVector<T>* bx) {
     F.solveWithRefinement(*bx, bx);
 }
 

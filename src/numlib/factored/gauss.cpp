@@ -8,25 +8,29 @@
 #include "lu/kernels.h"
 #include "numlib/factored/block_kernels.h"
 #include "numlib/factored/growing_solution.h"
+#include "numlib/factored/saturating_product.h"
 
 namespace numlib {
 namespace {
 
 constexpr const char* singularNote = "\nSingular matrix";
 
+// The substitutions work on a solution x of the factors' type T, or of double for the condition
+// estimate.
+
 /// x[i] less the products of row i with x over the columns from `begin` to before `end`.
-template <class T>
-double remainder(Block<T> a, std::span<T> x, int i, int begin, int end) {
+template <class T, class X>
+double remainder(Block<T> a, std::span<X> x, int i, int begin, int end) {
     return x[i] - records::sumOf(end - begin,
                                  [&](int j) { return double{a(i, begin + j)} * x[begin + j]; });
 }
 
 /// Forward substitution in the rows from `begin` on.
-template <class T>
-void substituteForward(Block<T> a, std::span<T> x, int begin) {
+template <class T, class X>
+void substituteForward(Block<T> a, std::span<X> x, int begin) {
     for (int i = begin; i < a.rows; ++i) {
         if (a(i, i) != 0) {
-            x[i] = narrowTo<T>(remainder(a, x, i, 0, i));
+            x[i] = narrowTo<X>(remainder(a, x, i, 0, i));
             continue;
         }
         OrvPrintIfEnabled("%s%s", singularNote, x[i] != 0 ? " and incompatible system" : "");
@@ -35,17 +39,17 @@ void substituteForward(Block<T> a, std::span<T> x, int begin) {
 }
 
 /// Back substitution in the rows before `end`.
-template <class T>
-void substituteBack(Block<T> a, std::span<T> x, int end) {
+template <class T, class X>
+void substituteBack(Block<T> a, std::span<X> x, int end) {
     for (int i = end - 1; i >= 0; --i) {
-        x[i] = a(i, i) == 0 ? 0 : narrowTo<T>(remainder(a, x, i, i + 1, a.rows) / a(i, i));
+        x[i] = a(i, i) == 0 ? 0 : narrowTo<X>(remainder(a, x, i, i + 1, a.rows) / a(i, i));
     }
 }
 
-template <class T>
-void subtractMultipleOfRow(Block<T> a, std::span<T> x, int i, int begin, int end) {
+template <class T, class X>
+void subtractMultipleOfRow(Block<T> a, std::span<X> x, int i, int begin, int end) {
     const double factor = x[i];
-    for (int j = begin; j < end; ++j) x[j] = narrowTo<T>(x[j] - factor * a(i, j));
+    for (int j = begin; j < end; ++j) x[j] = narrowTo<X>(x[j] - factor * a(i, j));
 }
 
 template <class T>
@@ -98,10 +102,11 @@ bool FactoredGaussKeep<T>::Factorization() {
 
 /// x = A^-1 x. Whole tiles of a regular matrix go through the fast kernels.
 template <std::floating_point T>
-void FactoredGaussBase<T>::substitute(std::span<T> x) {
+template <class X>
+void FactoredGaussBase<T>::substitute(std::span<X> x) {
     const Block<T> a = triangles();
     for (int k = 0; k < a.rows; ++k) std::swap(x[k], x[pivots_[k]]);
-    if constexpr (std::is_same_v<T, double>) {
+    if constexpr (std::is_same_v<T, double> && std::is_same_v<X, double>) {
         if (!this->singular() && a.rows >= tileSize) {
             const int loose = a.rows % tileSize;
             const int tiled = a.rows - loose;
@@ -118,7 +123,8 @@ void FactoredGaussBase<T>::substitute(std::span<T> x) {
 
 /// x = P^T L^-T x
 template <std::floating_point T>
-void FactoredGaussBase<T>::substituteTransposedLower(std::span<T> x) {
+template <class X>
+void FactoredGaussBase<T>::substituteTransposedLower(std::span<X> x) {
     const Block<T> a = triangles();
     for (int i = a.rows - 1; i >= 0; --i) subtractMultipleOfRow(a, x, i, 0, i);
     for (int k = a.rows - 1; k >= 0; --k) std::swap(x[k], x[pivots_[k]]);
@@ -143,21 +149,23 @@ void FactoredGaussBase<T>::TransposeSolution(const RealVector<T>& b, RealVector<
     substituteTransposedLower(values);
 }
 
+/// In single precision, a first solution of no size gives the largest float times the norm.
 template <std::floating_point T>
 double FactoredGaussBase<T>::ConditionNumberEvaluation() {
-    RealVector<T> y = growingSolution<T>(this->numRows(), triangles());
-    substituteTransposedLower(y.elements());
-    const double before = y.Norm1();
-    substitute(y.elements());
-    return y.Norm1() / before * this->infinityNorm();
+    std::vector<double> y = growingSolution(this->numRows(), triangles());
+    substituteTransposedLower(std::span(y));
+    const double before = sumOfMagnitudes(y);
+    if (SinglePrecision<T> && before == 0) return largestFloat * this->infinityNorm();
+    substitute(std::span(y));
+    return sumOfMagnitudes(y) / before * this->infinityNorm();
 }
 
 template <std::floating_point T>
 double FactoredGaussBase<T>::DeterminantEvaluation() {
     const Block<T> a = triangles();
-    double product = 1;
+    SaturatingProduct product;
     for (int k = 0; k < a.rows; ++k) product *= pivots_[k] == k ? a(k, k) : -a(k, k);
-    return product;
+    return product.value<T>();
 }
 
 template <std::floating_point T>
@@ -169,20 +177,22 @@ void FactoredGaussBase<T>::FindDependentEquations(OrvVectorInt* dependent) {
     std::vector<int> found;
     for (int k = 0; k < a.rows; ++k) {
         std::swap(equations[k], equations[pivots_[k]]);
-        if (a(k, k) == 0 || std::isnan(a(k, k))) found.push_back(equations[k]);
+        if (a(k, k) == 0 || (DoublePrecision<T> && std::isnan(a(k, k)))) {
+            found.push_back(equations[k]);
+        }
     }
     std::ranges::sort(found);
     dependent->storage().assign(found);
 }
 
-template <class T>
+template <DoublePrecision T>
 void ScaleAndAddIdentity(double c, Factored<T>* F) {
     const Block<T> a = squareToWrite(F, F->numRows(), "ScaleAndAddIdentity");
     OrvArrayProduct(a.rows * a.columns, c, a.first);
     for (int i = 0; i < a.rows; ++i) a(i, i) += 1;
 }
 
-template <class T>
+template <DoublePrecision T>
 void ScaleRowsAndAddIdentity(double a, double b, const OrvVectorInt& flags, Factored<T>* F) {
     const Block<T> matrix = squareToWrite(F, flags.Size(), "ScaleRowsAndAddIdentity");
     for (int i = 0; i < matrix.rows; ++i) {

@@ -33,8 +33,10 @@ private:
     double ConditionNumberEvaluation() override;
     double DeterminantEvaluation() override;
 
-    void substitute(std::span<T> x);
-    void substituteTransposedLower(std::span<T> x);
+    template <class X>
+    void substitute(std::span<X> x);
+    template <class X>
+    void substituteTransposedLower(std::span<X> x);
 
     std::vector<int> pivots_;
     std::vector<T> scales_;
@@ -67,13 +69,14 @@ using OrvFactoredDoubleGauss = FactoredGauss<double>;
 using OrvFactoredDoubleGaussKeep = FactoredGaussKeep<double>;
 using OrvFactoredGaussBase = FactoredGaussBase<float>;
 using OrvFactoredGauss = FactoredGauss<float>;
+using OrvFactoredGaussKeep = FactoredGaussKeep<float>;
 
-/// F = c F + I for the stored matrix, which must be square.
-template <class T>
+/// F = c F + I for the stored matrix, which must be square. The single-precision twin has neither.
+template <DoublePrecision T>
 void ScaleAndAddIdentity(double c, Factored<T>* F);
 
 /// The same with `a` in the rows whose flag is 1; the other rows are only multiplied, by `b`.
-template <class T>
+template <DoublePrecision T>
 void ScaleRowsAndAddIdentity(double a, double b, const OrvVectorInt& flags, Factored<T>* F);
 
 }  // namespace numlib

@@ -2,18 +2,17 @@
 #pragma once
 
 #include <cmath>
+#include <numeric>
 #include <vector>
-
-#include "numlib/containers/real_vector.h"
 
 namespace numlib {
 
 /// Solves U^T z = e, choosing each e[k] from +1 and -1 so that z[k], and the components it leads
-/// to, come out large. `upper`(k, j) gives U for k <= j; its diagonal holds no zero.
-template <class T, class Triangle>
-RealVector<T> growingSolution(int n, Triangle upper) {
-    RealVector<T> solution(n);
-    const std::span<T> z = solution.elements();
+/// to, come out large. `upper`(k, j) gives U for k <= j; its diagonal holds no zero. z is kept in
+/// double whatever the element type of U, since it grows with the condition of U.
+template <class Triangle>
+std::vector<double> growingSolution(int n, Triangle upper) {
+    std::vector<double> z(n);
     std::vector<double> sums(n);  // sums[j]: of upper(k, j) z[k] over the k done so far
     for (int k = 0; k < n; ++k) {
         const auto growth = [&](double candidate) {
@@ -25,10 +24,16 @@ RealVector<T> growingSolution(int n, Triangle upper) {
         };
         const double plus = (1 - sums[k]) / upper(k, k);
         const double minus = (-1 - sums[k]) / upper(k, k);
-        z[k] = static_cast<T>(growth(plus) < growth(minus) ? minus : plus);
-        for (int j = k + 1; j < n; ++j) sums[j] += double{z[k]} * upper(k, j);
+        z[k] = growth(plus) < growth(minus) ? minus : plus;
+        for (int j = k + 1; j < n; ++j) sums[j] += z[k] * upper(k, j);
     }
-    return solution;
+    return z;
+}
+
+/// The sum of the magnitudes.
+inline double sumOfMagnitudes(const std::vector<double>& x) {
+    return std::accumulate(x.begin(), x.end(), 0.0,
+                           [](double sum, double value) { return sum + std::abs(value); });
 }
 
 }  // namespace numlib

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "numlib/core/array_kernels.h"
+#include "numlib/core/constants.h"
+#include "numlib/core/errors.h"
 #include "numlib/factored/growing_solution.h"
 #include "numlib/factored/traits.h"
 
@@ -170,14 +173,13 @@ double Reflections<T>::conditionNumber() const {
         for (int k = 0; k <= j; ++k) columnSum += std::abs(upper(k, j));
         norm = std::max(norm, columnSum);
     }
-    RealVector<T> z = growingSolution<T>(n, upper);
-    const double before = z.Norm1();
-    const std::span<T> x = z.elements();
+    std::vector<double> x = growingSolution(n, upper);
+    const double before = sumOfMagnitudes(x);
     for (int j = n - 1; j >= 0; --j) {
         x[j] /= diagonal[j];
-        subtractMultiple<T>(x[j], lines.row(j).first(j), x.data());
+        for (int k = 0; k < j; ++k) x[k] -= x[j] * lines(j, k);
     }
-    return norm * z.Norm1() / before;
+    return norm * sumOfMagnitudes(x) / before;
 }
 
 template <class T>

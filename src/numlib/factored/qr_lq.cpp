@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "numlib/factored/saturating_product.h"
+
 namespace numlib {
 
 // What both share
@@ -12,7 +14,7 @@ void FactoredQRLQBase<T>::SetPrecision(double precision) {
     if (this->isFactored()) {
         OrvWarningMessage("SetPrecision does not affect the solution");
     } else {
-        precision_ = static_cast<T>(precision);
+        precision_ = narrowTo<T>(precision);
     }
 }
 
@@ -75,9 +77,9 @@ double FactoredQRLQBase<T>::ConditionNumberEvaluation() {
 
 template <std::floating_point T>
 double FactoredQRLQBase<T>::DeterminantEvaluation() {
-    double product = 1;
+    SaturatingProduct product;
     for (const T element : diagonal_) product *= -element;  // each reflection contributes -1
-    return product;
+    return product.value<T>();
 }
 
 // QR

@@ -21,6 +21,9 @@ struct FactoredTraits<double> {
     static constexpr const char* printFormat = " %22.14e";
     static constexpr const char* subMatrixLabel = "SubOrvFactoredDouble";
 
+    /// Iterative refinement stops when a correction falls below 10 of these of the solution.
+    static constexpr double epsilon = orvMachEpsDouble;
+
     static constexpr const char* qrShapeError = "rows < columns in QRFactorization";
     static constexpr const char* lqShapeError = "rows > columns in LQFactorization";
     static constexpr const char* dependentColumnNote = "\nSingular matrix in QRDec for column %d";
@@ -34,6 +37,8 @@ struct FactoredTraits<float> {
     static constexpr const char* classText = "OrvFactored class\n";
     static constexpr const char* printFormat = " %12.4e";
     static constexpr const char* subMatrixLabel = "SubOrvFactored";
+
+    static constexpr double epsilon = orvMachEpsFloat;
 
     static constexpr const char* qrShapeError = "m < n in QRFactorization";
     static constexpr const char* lqShapeError = "rows > columns LQ";

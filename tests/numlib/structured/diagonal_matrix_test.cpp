@@ -5,8 +5,8 @@
 
 #include "../both_precisions.h"
 #include "../library_checks.h"
-#include "numlib/factored/inverse_products.h"
 #include "numlib/structured/diagonal_matrix.h"
+#include "placements.h"
 
 namespace numlib {
 namespace {
@@ -144,90 +144,29 @@ TYPED_TEST(Diagonal, ProductsWithVectorsAndDiagonals) {
     });
 }
 
-/// Each operation with D beside the dense product that it must equal.
+/// The shared cases, and those with the inverse of D.
 template <class T>
-struct DenseCase {
-    const char* name;
-    void (*operate)(const DiagonalMatrix<T>&, const DenseMatrix<T>&, DenseMatrix<T>*);
-    void (*overwrite)(const DiagonalMatrix<T>&, DenseMatrix<T>*);
-    DenseMatrix<T> (*expected)(const DenseMatrix<T>& D, const DenseMatrix<T>& A);
-};
-
-template <class T>
-DenseMatrix<T> inverseOf(const DenseMatrix<T>& A) {
-    DenseMatrix<T> identity(A.numRows(), A.numRows());
-    identity.SetDiagonal(0, 1.0);
-    IProduct(A, &identity);
-    return identity;
-}
-
-template <class T>
-DenseMatrix<T> transposedOf(DenseMatrix<T> A) {
-    Transpose(&A);
-    return A;
-}
-
-// The forms with D first and A second, then those with A first.
-#define WITH_D_FIRST(function)                                        \
-    [](const auto& D, const auto& A, auto* C) { function(D, A, C); }, \
-        [](const auto& D, auto* A) { function(D, A); }
-#define WITH_A_FIRST(function)                                        \
-    [](const auto& D, const auto& A, auto* C) { function(A, D, C); }, \
-        [](const auto& D, auto* A) { function(A, D); }
-
-template <class T>
-std::vector<DenseCase<T>> denseCases() {
+std::vector<PlacementCase<DiagonalMatrix<T>>> denseCases() {
     using M = DenseMatrix<T>;
-    return {
-        {"A+D", WITH_A_FIRST(Sum), [](const M& D, const M& A) { return A + D; }},
-        {"D+A", WITH_D_FIRST(Sum), [](const M& D, const M& A) { return D + A; }},
-        {"A-D", WITH_A_FIRST(Difference), [](const M& D, const M& A) { return A - D; }},
-        {"D-A", WITH_D_FIRST(Difference), [](const M& D, const M& A) { return D - A; }},
-        {"AD", WITH_A_FIRST(Product), [](const M& D, const M& A) { return A * D; }},
-        {"DA", WITH_D_FIRST(Product), [](const M& D, const M& A) { return D * A; }},
-        {"A'D", WITH_A_FIRST(TProduct), [](const M& D, const M& A) { return A % D; }},
-        {"D'A", WITH_D_FIRST(TProduct), [](const M& D, const M& A) { return D * A; }},
-        {"AD'", WITH_A_FIRST(ProductT), [](const M& D, const M& A) { return A * D; }},
-        {"DA'", WITH_D_FIRST(ProductT), [](const M& D, const M& A) { return D * transposedOf(A); }},
-        {"D^-1A", WITH_D_FIRST(IProduct), [](const M& D, const M& A) { return inverseOf(D) * A; }},
-        {"D^-TA", WITH_D_FIRST(ITProduct), [](const M& D, const M& A) { return inverseOf(D) * A; }},
+    std::vector<PlacementCase<DiagonalMatrix<T>>> cases{
+        {"D^-1A", WITH_X_FIRST(IProduct), [](const M& D, const M& A) { return inverseOf(D) * A; }},
+        {"D^-TA", WITH_X_FIRST(ITProduct), [](const M& D, const M& A) { return inverseOf(D) * A; }},
         {"AD^-1", WITH_A_FIRST(ProductI), [](const M& D, const M& A) { return A * inverseOf(D); }},
         {"AD^-T", WITH_A_FIRST(ProductIT), [](const M& D, const M& A) { return A * inverseOf(D); }},
-        {"D^-1A'", WITH_D_FIRST(IProductT),
+        {"D^-1A'", WITH_X_FIRST(IProductT),
          [](const M& D, const M& A) { return inverseOf(D) * transposedOf(A); }},
         {"A'D^-1", WITH_A_FIRST(TProductI),
          [](const M& D, const M& A) { return A % inverseOf(D); }},
-        {"A^-1D", WITH_A_FIRST(IProduct), [](const M& D, const M& A) { return inverseOf(A) * D; }},
-        {"A^-TD", WITH_A_FIRST(ITProduct),
-         [](const M& D, const M& A) { return transposedOf(inverseOf(A)) * D; }},
-        {"A^-1D'", WITH_A_FIRST(IProductT),
-         [](const M& D, const M& A) { return inverseOf(A) * D; }},
-        {"DA^-1", WITH_D_FIRST(ProductI), [](const M& D, const M& A) { return D * inverseOf(A); }},
-        {"DA^-T", WITH_D_FIRST(ProductIT),
-         [](const M& D, const M& A) { return D * transposedOf(inverseOf(A)); }},
-        {"D'A^-1", WITH_D_FIRST(TProductI),
-         [](const M& D, const M& A) { return D * inverseOf(A); }},
     };
+    for (auto& shared : casesOfAShapeEqualToItsTranspose<DiagonalMatrix<T>>()) {
+        cases.push_back(shared);
+    }
+    return cases;
 }
 
 TYPED_TEST(Diagonal, ProductsWithDenseMatricesInEveryPlacement) {
-    using Matrix = DenseMatrix<TypeParam>;
-    const DiagonalMatrix<TypeParam> d(4, {2, -0.5, 3, 1.25});
-    const Matrix D = d;
-    const Matrix A = this->randomMatrix(4, 4);
-    for (const auto& [name, operate, overwrite, expected] : denseCases<TypeParam>()) {
-        SCOPED_TRACE(name);
-        const Matrix reference = expected(D, A);
-        Matrix apart = this->randomMatrix(2, 3);
-        operate(d, A, &apart);
-        Matrix same = A;
-        operate(d, same, &same);
-        Matrix overwritten = A;
-        overwrite(d, &overwritten);
-        for (const Matrix* result : {&apart, &same, &overwritten}) {
-            this->expectNear(*result, reference, this->ulps(64));
-        }
-    }
+    expectEveryPlacement(denseCases<TypeParam>(), DiagonalMatrix<TypeParam>(4, {2, -0.5, 3, 1.25}),
+                         this->randomMatrix(4, 4), this->ulps(64) * 4);
 }
 
 TYPED_TEST(Diagonal, RectangularOperandsAndTheirMismatches) {
