@@ -167,19 +167,38 @@ double MatrixReductions<T>::GetSumAbsElements() const {
     return sum;
 }
 
+namespace {
+
+/// Hands `A`, or its transpose if it is wide, to the decomposition.
+template <class T>
+void decompose(const DenseMatrix<T>& A, FactoredSVD<T>* svd) {
+    if (A.numRows() < A.numColumns()) {
+        DenseMatrix<T> transpose = A;
+        Transpose(&transpose);
+        ReplaceOrvMatrixWithOrvFactored(&transpose, svd);
+    } else {
+        *svd = A;
+    }
+}
+
+}  // namespace
+
 template <std::floating_point T>
 double MatrixReductions<T>::ConditionNumber() const requires std::same_as<T, double> {
     const DenseMatrix<T>& A = matrix();
     if (A.elements().empty()) return 0;
     FactoredSVD<T> svd;
-    if (A.numRows() < A.numColumns()) {
-        DenseMatrix<T> transpose = A;
-        Transpose(&transpose);
-        ReplaceOrvMatrixWithOrvFactored(&transpose, &svd);
-    } else {
-        svd = A;
-    }
+    decompose(A, &svd);
     return svd.GetConditionNumber();
+}
+
+template <std::floating_point T>
+double MatrixReductions<T>::Norm2() const requires std::same_as<T, float> {
+    const DenseMatrix<T>& A = matrix();
+    if (A.elements().empty()) return 0;
+    FactoredSVD<T> svd;
+    decompose(A, &svd);
+    return svd.GetLargestSingularValue();
 }
 
 template <std::floating_point T>

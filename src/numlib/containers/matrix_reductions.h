@@ -31,6 +31,8 @@ public:
     double GetSumAbsElements() const;
     /// The largest over the smallest singular value; 0 for an empty matrix. Double only.
     double ConditionNumber() const requires std::same_as<T, double>;
+    /// The 2-norm, the largest singular value; 0 for an empty matrix. Single precision only.
+    double Norm2() const requires std::same_as<T, float>;
 
     T Max(int* i = nullptr, int* j = nullptr) const;
     T MaxAbs(int* i = nullptr, int* j = nullptr) const;

@@ -27,6 +27,32 @@ void ITProduct(const DenseMatrix<T>& A, RealVector<T>* bx) {
     ITProduct(A, *bx, bx);
 }
 
+// The names of the single-precision vector: A^-1 b and A^-T b
+
+template <class T>
+requires std::same_as<T, float>
+void Solve(const DenseMatrix<T>& A, const RealVector<T>& b, RealVector<T>* x) {
+    IProduct(A, b, x);
+}
+
+template <class T>
+requires std::same_as<T, float>
+void Solve(const DenseMatrix<T>& A, RealVector<T>* bx) {
+    IProduct(A, *bx, bx);
+}
+
+template <class T>
+requires std::same_as<T, float>
+void TransposeSolve(const DenseMatrix<T>& A, const RealVector<T>& b, RealVector<T>* x) {
+    ITProduct(A, b, x);
+}
+
+template <class T>
+requires std::same_as<T, float>
+void TransposeSolve(const DenseMatrix<T>& A, RealVector<T>* bx) {
+    ITProduct(A, *bx, bx);
+}
+
 // A^-1 B
 
 template <class T>

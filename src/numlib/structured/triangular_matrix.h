@@ -90,6 +90,11 @@ public:
     double ConditionNumberEstimate() const requires std::same_as<T, float> {
         return ConditionEstimate();
     }
+    /// The largest over the smallest singular value, by a decomposition of a dense copy;
+    /// 1.7976931348623153e308 if the smallest is 0.
+    double ConditionNumber() const requires std::same_as<T, double>;
+    /// The largest singular value, by the same decomposition.
+    T Norm2() const requires std::same_as<T, float>;
     /// The largest row sum, and the largest column sum, of magnitudes.
     T NormI() const;
     T Norm1() const;

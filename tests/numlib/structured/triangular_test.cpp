@@ -4,8 +4,10 @@
 #include <random>
 
 #include "numlib/factored/inverse_products.h"
+#include "numlib/factored/lapack_reference.h"
 #include "numlib/library_checks.h"
 #include "numlib/structured/triangular_products.h"
+#include "records/floating_point.h"
 
 extern "C" {
 void dtrtrs_(const char* uplo, const char* trans, const char* diag, const int* n, const int* nrhs,
@@ -480,6 +482,39 @@ TYPED_TEST(Triangles, ConditionEstimateAgainstLapackAndTheExactValue) {
     EXPECT_EQ(identity.ConditionEstimate(), 1);
     identity(2, 2) = 0;
     EXPECT_EQ(identity.ConditionEstimate(), TypeParam::Traits::big);
+}
+
+/// The singular values of a triangle, in decreasing order, by LAPACK.
+template <class Tri>
+std::vector<typename Tri::Element> lapackSingularValues(const Tri& R) {
+    const MatrixOf<Tri> byColumns = transposedCopy(MatrixOf<Tri>(R));
+    const records::MaskedFloatingPointFaults lapackMayTrap;
+    return lapack::singularValues(
+        R.numRows(), R.numRows(),
+        std::vector(byColumns.elements().begin(), byColumns.elements().end()));
+}
+
+TEST(DoubleTriangles, ConditionNumberFromSingularValues) {
+    for (const int n : {1, 6, 40}) {
+        OrvMatrixDoubleLeft L = randomTriangle<OrvMatrixDoubleLeft>(n);
+        L(n, n) *= 1e-6;
+        const std::vector<double> s = lapackSingularValues(L);
+        // The smallest singular value is known to eps times the largest, so the condition
+        // number to eps times itself, relatively.
+        const double condition = s.front() / s.back();
+        EXPECT_NEAR(L.ConditionNumber(), condition,
+                    64 * n * orvMachEpsDouble * condition * condition);
+        const OrvMatrixDoubleRight R(L.numRows(), L.numRows());
+        EXPECT_EQ(R.ConditionNumber(), libraryInfinity);
+    }
+}
+
+TEST(FloatTriangles, Norm2IsTheLargestSingularValue) {
+    OrvMatrixRight R(2, 2);
+    R(1, 2) = 3;
+    EXPECT_EQ(R.Norm2(), 3);
+    const OrvMatrixLeft L = randomTriangle<OrvMatrixLeft>(25);
+    EXPECT_NEAR(L.Norm2(), lapackSingularValues(L).front(), 8 * orvMachEpsFloat * L.Norm2());
 }
 
 TYPED_TEST(Triangles, NormsAndExtremes) {
