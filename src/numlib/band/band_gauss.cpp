@@ -7,6 +7,7 @@
 
 #include "numlib/core/constants.h"
 #include "numlib/core/print_file.h"
+#include "numlib/factored/column_solves.h"
 
 namespace numlib {
 namespace {
@@ -448,24 +449,6 @@ void TransposeSolve(BandGauss<T>* F, const RealVector<T>& b, RealVector<T>* x) {
     if (x != &b) *x = b;
     TransposeSolve(F, x);
 }
-
-namespace {
-
-template <class T>
-void solveColumns(BandGauss<T>* F, Orientation orientation, DenseMatrix<T>* BX) {
-    if (BX->numRows() != F->numRows()) {
-        fail(BandTraits<T>::gaussClassText, reason::dimensionCheck, kind::function,
-             orientation == Orientation::plain ? "Solve" : "TransposeSolve");
-    }
-    RealVector<T> column;
-    for (int j = 1; j <= BX->numColumns(); ++j) {
-        BX->GetColumn(j, &column);
-        F->solve(orientation, column.elements());
-        BX->SetColumn(j, column);
-    }
-}
-
-}  // namespace
 
 template <class T>
 void Solve(BandGauss<T>* F, DenseMatrix<T>* BX) {

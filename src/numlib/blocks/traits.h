@@ -53,3 +53,27 @@ struct MatrixBlockTraits<FactoredLQ<float>> {
 };
 
 }  // namespace numlib
+
+namespace numlib {
+
+/// The matrices of diagonal blocks and of three block diagonals, and their Gauss factorizations.
+template <class T>
+struct BlockShapeTraits;
+
+template <>
+struct BlockShapeTraits<double> {
+    static constexpr const char* diagonalBlockText = "OrvMatrixDoubleDiagonalBlock class\n";
+    static constexpr const char* diagonalBlockName = "OrvMatrixDoubleDiagonalBlock";
+    static constexpr const char* diagonalGaussText = "OrvFactoredDoubleDiagonalBlockGauss class\n";
+    static constexpr const char* diagonalGaussName = "OrvFactoredDoubleDiagonalBlockGauss";
+    static constexpr const char* diagonalGaussStructureName = "OrvFactoredDoubleDiagonalBlock";
+    static constexpr const char* tridiagonalBlockText = "OrvMatrixDoubleTridiagonalBlock class\n";
+    static constexpr const char* tridiagonalBlockName = "OrvMatrixDoubleTridiagonalBlock";
+    static constexpr const char* tridiagonalGaussText =
+        "OrvFactoredDoubleTridiagonalBlockGauss class\n";
+    static constexpr const char* tridiagonalGaussName = "OrvFactoredDoubleTridiagonalBlock";
+    static constexpr const char* tridiagonalGaussStructureName =
+        "OrvFactoredDoubleTridiagonalBlockGauss";
+};
+
+}  // namespace numlib

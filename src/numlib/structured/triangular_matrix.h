@@ -13,6 +13,9 @@
 
 namespace numlib {
 
+template <std::floating_point T>
+class SymmetricMatrix;
+
 /// A matrix of order n keeps the n(n+1)/2 elements of its triangle, row after row: each row of
 /// the upper one runs from the diagonal to column n, each row of the lower one from column 1 to
 /// the diagonal. The other elements read as 0 and cannot be written. An order below 1 gives the
@@ -90,6 +93,16 @@ public:
     double ConditionNumberEstimate() const requires std::same_as<T, float> {
         return ConditionEstimate();
     }
+    /// S = R^T R and S = R R^T (triangular_products.cpp).
+    void TProduct(SymmetricMatrix<T>* S) const;
+    void ProductT(SymmetricMatrix<T>* S) const;
+    void TProductToSymmetric(SymmetricMatrix<T>* S) const requires std::same_as<T, float> {
+        TProduct(S);
+    }
+    void ProductTToSymmetric(SymmetricMatrix<T>* S) const requires std::same_as<T, float> {
+        ProductT(S);
+    }
+
     /// The largest over the smallest singular value, by a decomposition of a dense copy;
     /// 1.7976931348623153e308 if the smallest is 0.
     double ConditionNumber() const requires std::same_as<T, double>;

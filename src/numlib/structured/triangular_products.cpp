@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "numlib/factored/inverse_products.h"
+#include "numlib/structured/symmetric_matrix.h"
 
 namespace numlib {
 namespace {
@@ -352,6 +353,42 @@ Triangular<T, t> operator*(const Triangular<T, t>& R1, const Triangular<T, t>& R
     return product;
 }
 
+// Symmetric products
+
+template <std::floating_point T, Triangle triangle>
+void TriangularMatrix<T, triangle>::TProduct(SymmetricMatrix<T>* S) const {
+    // Row k of R adds R(k, i) R(k, j) to every S(i, j) whose columns it stores.
+    const int n = order_;
+    std::vector<double> sums(SymmetricMatrix<T>::countFor(n));
+    for (int k = 1; k <= n; ++k) {
+        for (int i = firstColumn(k); i <= lastColumn(k); ++i) {
+            const double factor = at(k, i);
+            double* target = &sums[SymmetricMatrix<T>::offsetOf(i, 1)];
+            for (int j = firstColumn(k); j <= i; ++j) target[j - 1] += factor * at(k, j);
+        }
+    }
+    ChangeDimensions(n, n, S, true);
+    std::ranges::transform(sums, S->elements().begin(), narrowTo<T>);
+}
+
+template <std::floating_point T, Triangle triangle>
+void TriangularMatrix<T, triangle>::ProductT(SymmetricMatrix<T>* S) const {
+    // S(i, j) is the dot product of rows i and j over the columns that both store.
+    const int n = order_;
+    std::vector<T> products(SymmetricMatrix<T>::countFor(n));
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= i; ++j) {
+            const int first = std::max(firstColumn(i), firstColumn(j));
+            const int last = std::min(lastColumn(i), lastColumn(j));
+            const double dot = OrvArrayDot(last - first + 1, &row(i)[first - firstColumn(i)],
+                                           &row(j)[first - firstColumn(j)]);
+            products[SymmetricMatrix<T>::offsetOf(i, j)] = narrowTo<T>(dot);
+        }
+    }
+    ChangeDimensions(n, n, S, true);
+    std::ranges::copy(products, S->elements().begin());
+}
+
 // Products with a vector
 
 template <class T, Triangle t>
@@ -513,6 +550,15 @@ void TProductI(const Triangular<T, t>& R, const DenseMatrix<T>& B, DenseMatrix<T
 }
 
 // Instantiations
+
+template void TriangularMatrix<double, Triangle::upper>::TProduct(OrvMatrixDoubleSymmetric*) const;
+template void TriangularMatrix<double, Triangle::lower>::TProduct(OrvMatrixDoubleSymmetric*) const;
+template void TriangularMatrix<float, Triangle::upper>::TProduct(OrvMatrixSymmetric*) const;
+template void TriangularMatrix<float, Triangle::lower>::TProduct(OrvMatrixSymmetric*) const;
+template void TriangularMatrix<double, Triangle::upper>::ProductT(OrvMatrixDoubleSymmetric*) const;
+template void TriangularMatrix<double, Triangle::lower>::ProductT(OrvMatrixDoubleSymmetric*) const;
+template void TriangularMatrix<float, Triangle::upper>::ProductT(OrvMatrixSymmetric*) const;
+template void TriangularMatrix<float, Triangle::lower>::ProductT(OrvMatrixSymmetric*) const;
 
 template void Sum(const OrvMatrixDouble&, const OrvMatrixDoubleRight&, OrvMatrixDouble*);
 template void Difference(const OrvMatrixDouble&, const OrvMatrixDoubleRight&, OrvMatrixDouble*);

@@ -98,6 +98,8 @@ std::pair<double, double> eigenResiduals(const SymmetricMatrix<T>& S, const Real
     return {residual / unit, orthogonality / unit};
 }
 
+template <class T>
+class BothPrecisions : public testing::Test {};
 TYPED_TEST_SUITE(BothPrecisions, ElementTypes);
 
 TYPED_TEST(BothPrecisions, SymmetricAccessFoldsTheIndices) {

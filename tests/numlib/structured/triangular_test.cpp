@@ -6,6 +6,7 @@
 #include "numlib/factored/inverse_products.h"
 #include "numlib/factored/lapack_reference.h"
 #include "numlib/library_checks.h"
+#include "numlib/structured/symmetric_matrix.h"
 #include "numlib/structured/triangular_products.h"
 #include "records/floating_point.h"
 
@@ -279,6 +280,28 @@ TYPED_TEST(Triangles, ProductsWithDenseMatricesAndVectors) {
         {[&] { TProduct(R, Vector(3), &y); },
          error<TypeParam>(reason::dimensionCheck, kind::function, "TProduct")},
     });
+}
+
+TYPED_TEST(Triangles, ProductsWithTheTransposeAreSymmetric) {
+    using Matrix = MatrixOf<TypeParam>;
+    const int n = 13;
+    const TypeParam R = randomTriangle<TypeParam>(n);
+    const Matrix dense(R);
+    SymmetricMatrix<typename TypeParam::Element> S(2, 2);
+    R.TProduct(&S);
+    EXPECT_LE(relativeDifference(Matrix(S), transposedCopy(dense) * dense),
+              4 * n * epsilon<TypeParam>);
+    R.ProductT(&S);
+    EXPECT_LE(relativeDifference(Matrix(S), dense * transposedCopy(dense)),
+              4 * n * epsilon<TypeParam>);
+    if constexpr (std::same_as<typename TypeParam::Element, float>) {
+        SymmetricMatrix<float> other;
+        R.ProductTToSymmetric(&other);
+        EXPECT_EQ(other, S);
+        R.TProductToSymmetric(&other);
+        R.TProduct(&S);
+        EXPECT_EQ(other, S);
+    }
 }
 
 /// x of op(R) x = b, by LAPACK.
