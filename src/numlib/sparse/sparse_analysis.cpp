@@ -515,5 +515,6 @@ T SparseMatrix<T>::ConditionNumberLeft() const {
 }
 
 template class SparseMatrix<double>;
+template class SparseMatrix<float>;
 
 }  // namespace numlib

@@ -242,7 +242,11 @@ void SparseGauss<T>::removeSmall(double eps) {
     refuseDestroyed();
     Matrix view;
     view.adoptRows(std::move(rows_), numColumns_);
-    view.RemoveSmallElements(eps);
+    if constexpr (isDouble) {
+        view.RemoveSmallElements(eps);
+    } else {
+        view.CleanSmallElements(static_cast<float>(eps));
+    }
     rows_ = view.releaseRows();
     if (numRows_ == 0) rows_.clear();
     accuracyDone_ = 0;
@@ -767,5 +771,6 @@ void SparseGauss<T>::printPositions() const {
 }
 
 template class SparseGauss<double>;
+template class SparseGauss<float>;
 
 }  // namespace numlib

@@ -740,6 +740,7 @@ void Product(const SparseMatrix<T>& A, const DenseMatrix<T>& B, SparseMatrix<T>*
     template void Product(const SparseMatrix<T>&, const DenseMatrix<T>&, SparseMatrix<T>*);
 
 INSTANTIATE_SPARSE_MATRIX(double)
+INSTANTIATE_SPARSE_MATRIX(float)
 #undef INSTANTIATE_SPARSE_MATRIX
 
 }  // namespace numlib

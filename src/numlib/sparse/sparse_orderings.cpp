@@ -108,5 +108,6 @@ void SparseMatrix<T>::copyOrdered(Dense* D, OrvVectorInt* rowOrder, OrvVectorInt
 }
 
 template class SparseMatrix<double>;
+template class SparseMatrix<float>;
 
 }  // namespace numlib

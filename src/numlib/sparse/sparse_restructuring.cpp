@@ -257,8 +257,12 @@ void MoveRowsFromFirstMatrixAndAppendToSecond(OrvVectorInt* rows, SparseMatrix<T
 }
 
 template class SparseMatrix<double>;
+template class SparseMatrix<float>;
 template void Transpose(SparseMatrix<double>*);
+template void Transpose(SparseMatrix<float>*);
 template void MoveRowsFromFirstMatrixAndAppendToSecond(OrvVectorInt*, SparseMatrix<double>*,
                                                        SparseMatrix<double>*);
+template void MoveRowsFromFirstMatrixAndAppendToSecond(OrvVectorInt*, SparseMatrix<float>*,
+                                                       SparseMatrix<float>*);
 
 }  // namespace numlib

@@ -60,14 +60,16 @@ TYPED_TEST(SparseAnalysisTest, TriangularSolvesAgreeWithSubstitution) {
     };
     expectSolves([&](auto* x) { L.SolveLeft(x); }, l, true, false);
     expectSolves([&](auto* x) { U.SolveRight(x); }, u, false, false);
-    expectSolves([&](auto* x) { U.SolveLeftUnit(x); }, u, true, true);  // sees only the diagonal
-    expectSolves([&](auto* x) { L.SolveLeftUnit(x); }, l, true, true);
-    const DenseMatrix<T> lt = transposed(l);
-    const DenseMatrix<T> ut = transposed(u);
+    expectSolves([&](auto* x) { solveLeftUnit(U, x); }, u, true, true);  // sees only the diagonal
+    expectSolves([&](auto* x) { solveLeftUnit(L, x); }, l, true, true);
+    DenseMatrix<T> lt = l;
+    DenseMatrix<T> ut = u;
+    Transpose(&lt);
+    Transpose(&ut);
     expectSolves([&](auto* x) { L.TransposeSolveLeft(x); }, lt, false, false);
     expectSolves([&](auto* x) { U.TransposeSolveRight(x); }, ut, true, false);
-    expectSolves([&](auto* x) { L.TransposeSolveLeftUnit(x); }, lt, false, true);
-    expectSolves([&](auto* x) { U.TransposeSolveRightUnit(x); }, ut, true, true);
+    expectSolves([&](auto* x) { transposeSolveUnit(L, x, false); }, lt, false, true);
+    expectSolves([&](auto* x) { transposeSolveUnit(U, x, true); }, ut, true, true);
 }
 
 TYPED_TEST(SparseAnalysisTest, SolvesSkipZerosAndNoteSingularRows) {
@@ -86,7 +88,7 @@ TYPED_TEST(SparseAnalysisTest, SolvesSkipZerosAndNoteSingularRows) {
     RealVector<T> c{1, 1};
     EXPECT_EQ(fatalText([&] { notLower.SolveLeft(&c); }),
               formatted(SparseTraits<T>::nonLeft, SparseTraits<T>::classText));
-    notLower.SolveLeftUnit(&c);
+    solveLeftUnit(notLower, &c);
     EXPECT_THAT(valuesOf(c), ElementsAre(1, 1));
     RealVector<T> wrong(3);
     expectFatal({{[&] { notLower.SolveRight(&wrong); },
@@ -142,20 +144,19 @@ TYPED_TEST(SparseAnalysisTest, CountsAndNorms) {
     int above = 0;
     OrvVectorInt belowBand;
     OrvVectorInt aboveBand;
-    A.CountElementsOutsideBands(&below, &above, &belowBand, &aboveBand);
+    outsideBands(A, &below, &above, &belowBand, &aboveBand);
     EXPECT_EQ(below, 3);
     EXPECT_EQ(above, 1);
     EXPECT_THAT(valuesOf(belowBand), ElementsAre(2, 0));
     EXPECT_THAT(valuesOf(aboveBand), ElementsAre(1, 1));
-    sparseOf<T>(2, 2, {{1, 2, 1}})
-        .CountElementsOutsideBands(&below, &above, &belowBand, &aboveBand);
+    outsideBands(sparseOf<T>(2, 2, {{1, 2, 1}}), &below, &above, &belowBand, &aboveBand);
     EXPECT_THAT(valuesOf(belowBand), IsEmpty());
 
     EXPECT_EQ(A.NormI(), 7);
     RealVector<T> v;
     A.GetRowsNorm2(&v);
     EXPECT_THAT(valuesOf(v), ElementsAre(5, 1, 2, 1));
-    A.GetRowsSumAbs(&v);
+    rowsSumAbs(A, &v);
     EXPECT_THAT(valuesOf(v), ElementsAre(7, 1, 2, 1));
     A.GetRowsSum(&v);
     EXPECT_THAT(valuesOf(v), ElementsAre(-1, 1, -2, 1));

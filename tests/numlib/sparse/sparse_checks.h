@@ -10,7 +10,7 @@
 namespace numlib {
 
 /// The precisions that the typed tests run in.
-using SparsePrecisions = testing::Types<double>;
+using SparsePrecisions = testing::Types<double, float>;
 
 /// A matrix with about `perRow` elements in each row at random columns, values in [-1, 1], and,
 /// with `withDiagonal`, a diagonal that dominates its row.
@@ -83,6 +83,54 @@ void diagonalOrderedCopy(const SparseMatrix<T>& A, Target* D, OrvVectorInt* rows
         A.CopyToSymmetricOrderedOrvMatrixSparse(D, rows, columns);
     } else {
         A.CopyToSymmetricOrderedOrvMatrix(D, rows, columns);
+    }
+}
+
+// The members that the twins name differently, called under either name.
+
+template <class T>
+void removeSmall(SparseMatrix<T>* A, double eps) {
+    if constexpr (std::same_as<T, double>) {
+        A->RemoveSmallElements(eps);
+    } else {
+        A->CleanSmallElements(static_cast<float>(eps));
+    }
+}
+
+template <class T>
+void solveLeftUnit(const SparseMatrix<T>& A, RealVector<T>* x) {
+    if constexpr (std::same_as<T, double>) {
+        A.SolveLeftUnit(x);
+    } else {
+        A.SolveUnitLeft(x);
+    }
+}
+
+template <class T>
+void transposeSolveUnit(const SparseMatrix<T>& A, RealVector<T>* x, bool right) {
+    if constexpr (std::same_as<T, double>) {
+        right ? A.TransposeSolveRightUnit(x) : A.TransposeSolveLeftUnit(x);
+    } else {
+        right ? A.TransposeSolveUnitRight(x) : A.TransposeSolveUnitLeft(x);
+    }
+}
+
+template <class T>
+void outsideBands(const SparseMatrix<T>& A, int* below, int* above, OrvVectorInt* belowBand,
+                  OrvVectorInt* aboveBand) {
+    if constexpr (std::same_as<T, double>) {
+        A.CountElementsOutsideBands(below, above, belowBand, aboveBand);
+    } else {
+        A.GetOutOfBandProfile(below, above, belowBand, aboveBand);
+    }
+}
+
+template <class T>
+void rowsSumAbs(const SparseMatrix<T>& A, RealVector<T>* v) {
+    if constexpr (std::same_as<T, double>) {
+        A.GetRowsSumAbs(v);
+    } else {
+        A.GetRowsNorm1(v);
     }
 }
 

@@ -22,6 +22,24 @@ std::string gaussError(const std::string& why, const std::string& where, const s
 }
 
 template <class T>
+int exactDigits(SparseGauss<T>* F) {
+    if constexpr (std::same_as<T, double>) {
+        return F->GetNumExactDigits();
+    } else {
+        return F->GetCorrectDigits();
+    }
+}
+
+template <class T>
+void printPositions(const SparseGauss<T>& F) {
+    if constexpr (std::same_as<T, double>) {
+        F.PrintElementsPositions();
+    } else {
+        F.PrintPattern();
+    }
+}
+
+template <class T>
 std::string destroyedIn(const std::string& label) {
     return SparseGaussTraits<T>::classText + std::string("OrvMatrix Destroyed") + kind::function +
            label;
@@ -33,7 +51,10 @@ TYPED_TEST(SparseGaussTest, SolvesAgreeWithTheDenseGauss) {
         const int n = 60;
         const SparseMatrix<T> A = randomSparse<T>(n, n, 4, seed, true);
         const RealVector<T> b = randomVectorOf<T>(n, seed + 1);
-        FactoredGauss<double> dense(denseOf(A));
+        const DenseMatrix<T> a = denseOf(A);
+        OrvMatrixDouble wide(n, n);
+        for (int k = 0; k < n * n; ++k) wide.elements()[k] = a.elements()[k];
+        FactoredGauss<double> dense(wide);
         OrvVectorDouble expected(n);
         for (int i = 1; i <= n; ++i) expected[i] = b[i];
         OrvVectorDouble expectedTransposed(expected);
@@ -57,7 +78,7 @@ TYPED_TEST(SparseGaussTest, SolvesAgreeWithTheDenseGauss) {
             EXPECT_NEAR(y[i], column(i, 1), tolerance<T>(100));
             EXPECT_NEAR(z[i], expected[i], tolerance<T>(100));
         }
-        EXPECT_GE(F.GetNumExactDigits(), (std::same_as<T, double> ? 13 : 5));
+        EXPECT_GE(exactDigits(&F), (std::same_as<T, double> ? 13 : 5));
     }
 }
 
@@ -71,8 +92,7 @@ TYPED_TEST(SparseGaussTest, PivotsReplaceTheDiagonalOnlyWhenClearlyBetter) {
     Solve(&F, &b);
     EXPECT_NEAR(b[1], 1 / 0.999, tolerance<T>(10));
     EXPECT_NEAR(b[2], 0.998 / 0.999, tolerance<T>(10));
-    EXPECT_THAT(printedBy([&] { F.PrintElementsPositions(); }),
-                HasSubstr("*** Left Matrix ***\n2 2\n2 1"));
+    EXPECT_THAT(printedBy([&] { printPositions(F); }), HasSubstr("*** Left Matrix ***\n2 2\n2 1"));
 
     // Weights 0.5 and 0.54: 0.9 x 0.54 is not above 0.5, so the diagonal stays.
     SparseGauss<T> G(sparseOf<T>(2, 2, {{1, 1, 1}, {1, 2, 1}, {2, 1, 0.54}, {2, 2, 0.46}}));
@@ -192,13 +212,57 @@ TYPED_TEST(SparseGaussTest, SingularRowsAndTheUnitCheck) {
     EXPECT_EQ(b[2], 0);
 
     SparseGauss<T> identity(sparseOf<T>(3, 3, {{1, 1, 1}, {2, 2, 1}, {3, 3, 1}}));
-    int position = 0;
-    double value = 0;
-    EXPECT_EQ(identity.EvaluateAccuracy(&position, &value), 0);
-    EXPECT_EQ(position, 1);
-    EXPECT_EQ(value, 1);
-    EXPECT_EQ(identity.GetMaximumError(), 0);
+    if constexpr (std::same_as<T, double>) {
+        int position = 0;
+        double value = 0;
+        EXPECT_EQ(identity.EvaluateAccuracy(&position, &value), 0);
+        EXPECT_EQ(position, 1);
+        EXPECT_EQ(value, 1);
+        EXPECT_EQ(identity.GetMaximumError(), 0);
+    } else {
+        int position = 0;
+        float value = 0;
+        EXPECT_EQ(identity.CheckUnitSolution(&position, &value), 0);
+        EXPECT_EQ(position, 1);
+        EXPECT_EQ(value, 1);
+        EXPECT_EQ(identity.GetMaxUnitSolutionError(), 0);
+    }
     EXPECT_EQ(identity.CountElements(), 3);
+}
+
+TEST(SparseGaussSingle, OrderingAndTheUnitCheckKeepTheirStates) {
+    // The public ordering used to leave its state at 0, so that the next solve ordered again
+    // and mixed up the solution.
+    OrvFactoredSparseGauss F(sparseOf<float>(2, 2, {{1, 2, 1}, {2, 1, 1}}));
+    F.OrderingGauss();
+    EXPECT_EQ(F.orderingState(), 2);
+    OrvVector b{2, 3};
+    Solve(&F, &b);
+    EXPECT_THAT(valuesOf(b), ElementsAre(3, 2));
+
+    // The unit check prepares the factors itself, and a new matrix gets a new check.
+    OrvFactoredSparseGauss G(sparseOf<float>(2, 2, {{1, 1, 1}, {2, 2, 1}}));
+    EXPECT_EQ(G.CheckUnitSolution(nullptr, nullptr), 0);
+    G = sparseOf<float>(2, 2, {{1, 1, 3}, {1, 2, 1}, {2, 1, 1}, {2, 2, 3e-7f}});
+    EXPECT_GT(G.GetMaxUnitSolutionError(), 0);
+
+    // Orders of another size are refused.
+    OrvFactoredSparseGauss H(sparseOf<float>(2, 2, {{1, 1, 1}, {2, 2, 1}}));
+    OrvVector c{1, 1};
+    Solve(&H, &c);
+    H = sparseOf<float>(3, 3, {{1, 1, 1}, {2, 2, 1}, {3, 3, 1}});
+    EXPECT_EQ(fatalText([&] { H.NonReordering(); }),
+              gaussError<float>(reason::dimensionCheck, kind::function, "NonReordering"));
+    EXPECT_EQ(fatalText([&] { H.ConditionNumber(); }),
+              "\nCondition Number not yet implemented for Sparse Gauss");
+
+    // SolveAndDestroy leaves the float twin empty and ready for a new matrix.
+    OrvVector d{1, 1};
+    OrvFactoredSparseGauss once(sparseOf<float>(2, 2, {{1, 1, 1}, {2, 2, 1}}));
+    SolveAndDestroy(&once, &d);
+    EXPECT_EQ(once.numRows(), 0);
+    OrvVector none;
+    Solve(&once, &none);
 }
 
 TEST(SparseGaussFiles, ReadTheTextFormOfTheSparseMatrix) {

@@ -48,11 +48,11 @@ TYPED_TEST(SparseMatrixTest, AccessInsertsOnlyWhereItSays) {
 TYPED_TEST(SparseMatrixTest, RemovalOfSmallElementsUsesTheMagnitudeOfTheThreshold) {
     using T = TypeParam;
     SparseMatrix<T> A = sparseOf<T>(1, 4, {{1, 1, 0}, {1, 2, -0.25}, {1, 3, 1e-3}, {1, 4, 0.5}});
-    A.RemoveSmallElements(0);
+    removeSmall(&A, 0);
     EXPECT_EQ(A.CountElements(), 4);
-    A.RemoveSmallElements(-1e-3);
+    removeSmall(&A, -1e-3);
     EXPECT_EQ(A.CountElements(), 3);  // only the stored zero goes; 1e-3 equals the threshold
-    A.RemoveSmallElements(0.5);
+    removeSmall(&A, 0.5);
     EXPECT_EQ(A.CountElements(), 1);
     EXPECT_TRUE(A.Existing(1, 4));
 }
@@ -379,6 +379,9 @@ TEST(SparseMatrixFiles, ReadersRefuseWhatTheyCannotHold) {
     expectFatal({{[&] { A.Load("letter.txt"); }, textUnreadable("letter.txt", "Load")},
                  {[&] { A.Load("short.txt"); }, textUnreadable("short.txt", "Load")},
                  {[&] { A.Load("empty.txt"); }, classText + " EOF"},
+                 {[&] { OrvMatrixSparse("letter.txt"); },
+                  std::string(SparseTraits<float>::classText) + reason::cannotRead + "letter.txt" +
+                      kind::constructor + "FILE"},
                  {[&] { A.Load("tall.txt"); }, textUnreadable("tall.txt", "Load")},
                  {[&] { OrvMatrixDoubleSparse("missing.txt"); },
                   classText + reason::cannotOpen + "missing.txt" + kind::constructor + "FILE"}});
