@@ -66,6 +66,10 @@ using LQOf = typename Precision<T>::LQ;
 template <class T>
 inline constexpr double epsilonOf = std::numeric_limits<T>::epsilon();
 
+/// A typed test's fixture: `TypeParam` is the element type.
+template <class T>
+class BothPrecisions : public testing::Test {};
+
 using ElementTypes = testing::Types<double, float>;
 
 /// Names the typed tests by their element type.

@@ -19,6 +19,7 @@ public:
 
     /// The relative threshold of linear dependence. Too late, with a warning, once factorized.
     void SetPrecision(double precision);
+    double precision() const { return precision_; }
     /// The diagonal of R or L; 0 marks a dependent column or row.
     void GetFactorDiagonal(RealVector<T>* diagonal);
 

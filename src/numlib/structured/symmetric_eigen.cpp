@@ -10,10 +10,12 @@
 #include "records/floating_point.h"
 
 extern "C" {
-void dspmv_(const char* uplo, const int* n, const double* alpha, const double* ap, const double* x,
-            const int* incx, const double* beta, double* y, const int* incy);
-void dspr2_(const char* uplo, const int* n, const double* alpha, const double* x, const int* incx,
-            const double* y, const int* incy, double* ap);
+void dgemv_(const char* trans, const int* m, const int* n, const double* alpha, const double* a,
+            const int* lda, const double* x, const int* incx, const double* beta, double* y,
+            const int* incy);
+void dsyr2k_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha,
+             const double* a, const int* lda, const double* b, const int* ldb, const double* beta,
+             double* c, const int* ldc);
 void dsymv_(const char* uplo, const int* n, const double* alpha, const double* a, const int* lda,
             const double* x, const int* incx, const double* beta, double* y, const int* incy);
 void dsyr2_(const char* uplo, const int* n, const double* alpha, const double* x, const int* incx,
@@ -32,13 +34,7 @@ constexpr double minusOne = -1;
 /// The most QL sweeps that one eigenvalue may take.
 constexpr int sweepLimit = 29;
 
-/// Row i of the lower triangle of a work matrix, counted from 0, packed or dense.
-template <class T>
-struct PackedRows {
-    T* data;
-    T* operator()(int i) const { return data + std::int64_t{i} * (i + 1) / 2; }
-};
-
+/// Row i of the lower triangle of a dense work matrix, counted from 0.
 template <class T>
 struct DenseRows {
     T* data;
@@ -81,19 +77,7 @@ void subtractRankTwo(Rows rows, int I, const T* u, const T* e, const double* q) 
 }
 
 // In double the BLAS does the same. Row by row, the lower triangle is the upper one of a matrix
-// stored by columns, packed or not.
-
-[[maybe_unused]] void multiplyLeadingBlock(PackedRows<double> rows, int I, const double* u,
-                                           double* p) {
-    const records::MaskedFloatingPointFaults masked;
-    dspmv_("U", &I, &one, rows.data, u, &unit, &zero, p, &unit);
-}
-
-[[maybe_unused]] void subtractRankTwo(PackedRows<double> rows, int I, const double* u,
-                                      const double*, const double* q) {
-    const records::MaskedFloatingPointFaults masked;
-    dspr2_("U", &I, &minusOne, u, &unit, q, &unit, rows.data);
-}
+// stored by columns.
 
 void multiplyLeadingBlock(DenseRows<double> rows, int I, const double* u, double* p) {
     const records::MaskedFloatingPointFaults masked;
@@ -106,11 +90,11 @@ void subtractRankTwo(DenseRows<double> rows, int I, const double* u, const doubl
     dsyr2_("U", &I, &minusOne, u, &unit, q, &unit, rows.data, &rows.n);
 }
 
-/// One Householder step on row I, which holds u = Z(I, 0 .. I-1): the leading I x I block
-/// becomes P A P; p is a work array of I doubles. Returns h, the scaled |u|^2 / 2.
-template <bool accumulate, class T, class Rows>
-double reduceRow(Rows rows, int I, T* e, double* p) {
-    T* const u = rows(I);
+/// Scales u = row I's first I elements by their sum of magnitudes and makes them the Householder
+/// vector that maps them onto a multiple of the last unit vector, e[I] times it. Returns h, half
+/// the square of its length, or 0 if u is 0, which is then left as it is.
+template <class T>
+double makeReflector(T* u, int I, T* e) {
     double scale = 0;
     for (int k = 0; k < I; ++k) scale += std::abs(double(u[k]));
     if (scale == 0) {
@@ -127,10 +111,13 @@ double reduceRow(Rows rows, int I, T* e, double* p) {
     e[I] = static_cast<T>(scale * g);
     h -= f * g;
     u[I - 1] = static_cast<T>(f - g);
-    if constexpr (accumulate) {
-        for (int j = 0; j < I; ++j) rows(j)[I] = static_cast<T>(u[j] / h);
-    }
-    multiplyLeadingBlock(rows, I, u, p);
+    return h;
+}
+
+/// From p = A u: e becomes the vector q = p / h - (u^T p / 2h^2) u of the update
+/// A - u q^T - q u^T, also left in p.
+template <class T>
+void reflectionUpdate(const T* u, int I, double h, T* e, double* p) {
     double uTp = 0;
     for (int j = 0; j < I; ++j) {
         e[j] = static_cast<T>(p[j] / h);
@@ -141,8 +128,91 @@ double reduceRow(Rows rows, int I, T* e, double* p) {
         p[j] = e[j] - hh * u[j];
         e[j] = static_cast<T>(p[j]);
     }
+}
+
+/// One Householder step on row I, which holds u = Z(I, 0 .. I-1): the leading I x I block
+/// becomes P A P; p is a work array of I doubles. Returns h.
+template <bool accumulate, class T, class Rows>
+double reduceRow(Rows rows, int I, T* e, double* p) {
+    T* const u = rows(I);
+    const double h = makeReflector(u, I, e);
+    if (h == 0) return 0;
+    if constexpr (accumulate) {
+        for (int j = 0; j < I; ++j) rows(j)[I] = static_cast<T>(u[j] / h);
+    }
+    multiplyLeadingBlock(rows, I, u, p);
+    reflectionUpdate(u, I, h, e, p);
     subtractRankTwo(rows, I, u, e, p);
     return h;
+}
+
+/// Rows that the double reduction takes together, deferring their updates of the leading block
+/// to one product of matrices.
+constexpr int panelRows = 32;
+
+/// The steps of rows last - panelRows + 1 .. last, which are at least 2, in double. In the BLAS's
+/// view, by columns, the rows are the columns of the upper triangle A; V, the Householder vectors,
+/// lies in the columns of the panel, and W holds the vectors q of the updates. Returns the order of
+/// the leading block that is left.
+template <bool accumulate>
+int reducePanel(DenseRows<double> rows, int last, double* d, double* e, double* W,
+                std::vector<double>& work) {
+    const int n = rows.n;
+    const int first = last - panelRows + 1;
+    const auto at = [&](int r, int c) { return rows.data + r + std::int64_t{c} * n; };
+    const auto w = [&](int r, int b) { return W + r + std::int64_t{b} * n; };
+    const records::MaskedFloatingPointFaults masked;
+    for (int I = last; I >= first; --I) {
+        const int b = I - first;
+        const int pending = panelRows - 1 - b;
+        const int column = I + 1;
+        // Bring column I, its diagonal included, up to date with the panel's earlier steps.
+        if (pending > 0) {
+            dgemv_("N", &column, &pending, &minusOne, at(0, I + 1), &n, w(I, b + 1), &n, &one,
+                   at(0, I), &unit);
+            dgemv_("N", &column, &pending, &minusOne, w(0, b + 1), &n, at(I, I + 1), &n, &one,
+                   at(0, I), &unit);
+        }
+        double* const u = at(0, I);
+        const double h = makeReflector(u, I, e);
+        d[I] = h;
+        std::fill_n(w(0, b), n, 0.0);
+        if (h == 0) continue;
+        if constexpr (accumulate) {
+            for (int j = 0; j < I; ++j) rows(j)[I] = u[j] / h;
+        }
+        // p = A u with A as the earlier steps leave it.
+        double* const p = work.data();
+        double* const t = work.data() + n;
+        dsymv_("U", &I, &one, rows.data, &n, u, &unit, &zero, p, &unit);
+        if (pending > 0) {
+            dgemv_("T", &I, &pending, &one, w(0, b + 1), &n, u, &unit, &zero, t, &unit);
+            dgemv_("N", &I, &pending, &minusOne, at(0, I + 1), &n, t, &unit, &one, p, &unit);
+            dgemv_("T", &I, &pending, &one, at(0, I + 1), &n, u, &unit, &zero, t, &unit);
+            dgemv_("N", &I, &pending, &minusOne, w(0, b + 1), &n, t, &unit, &one, p, &unit);
+        }
+        reflectionUpdate(u, I, h, e, p);
+        std::copy_n(p, I, w(0, b));
+    }
+    const int leading = first;
+    dsyr2k_("U", "N", &leading, &panelRows, &minusOne, at(0, first), &n, W, &n, &one, rows.data,
+            &n);
+    return leading;
+}
+
+/// The double reduction, by panels while the leading block is large.
+template <bool accumulate>
+void reduceRows(DenseRows<double> rows, int n, double* d, double* e) {
+    std::vector<double> p(2 * n);
+    std::vector<double> W(std::int64_t{n} * panelRows);
+    int I = n - 1;
+    while (I - panelRows + 1 >= 2 * panelRows)
+        I = reducePanel<accumulate>(rows, I, d, e, W.data(), p) - 1;
+    for (; I >= 1; --I) {
+        const double h = I >= 2 ? reduceRow<accumulate>(rows, I, e, p.data()) : 0.0;
+        if (I == 1) e[I] = rows(I)[0];
+        d[I] = h;
+    }
 }
 
 /// Replaces the Householder vectors in the dense rows by the product of their reflections.
@@ -176,13 +246,17 @@ void accumulateReflections(DenseRows<T> rows, int n, T* d) {
 /// Householder reduction of the symmetric matrix whose lower triangle `rows` holds: d becomes the
 /// diagonal and e[1 .. n-1] the subdiagonal of the tridiagonal matrix, e[i] joining i - 1 and i.
 /// With `accumulate` the rows are those of the dense matrix, which becomes the transformation.
-template <bool accumulate, class T, class Rows>
-void TridiagonalReduction(Rows rows, int n, T* d, T* e) {
-    std::vector<double> p(n);
-    for (int I = n - 1; I >= 1; --I) {
-        const double h = I >= 2 ? reduceRow<accumulate>(rows, I, e, p.data()) : 0.0;
-        if (I == 1) e[I] = rows(I)[0];
-        d[I] = static_cast<T>(h);
+template <bool accumulate, class T>
+void TridiagonalReduction(DenseRows<T> rows, int n, T* d, T* e) {
+    if constexpr (std::same_as<T, double>) {
+        reduceRows<accumulate>(rows, n, d, e);
+    } else {
+        std::vector<double> p(n);
+        for (int I = n - 1; I >= 1; --I) {
+            const double h = I >= 2 ? reduceRow<accumulate>(rows, I, e, p.data()) : 0.0;
+            if (I == 1) e[I] = rows(I)[0];
+            d[I] = static_cast<T>(h);
+        }
     }
     d[0] = 0;
     e[0] = 0;

@@ -99,10 +99,10 @@ std::pair<double, double> eigenResiduals(const SymmetricMatrix<T>& S, const Real
 }
 
 template <class T>
-class BothPrecisions : public testing::Test {};
-TYPED_TEST_SUITE(BothPrecisions, ElementTypes);
+class SymmetricTwins : public testing::Test {};
+TYPED_TEST_SUITE(SymmetricTwins, ElementTypes);
 
-TYPED_TEST(BothPrecisions, SymmetricAccessFoldsTheIndices) {
+TYPED_TEST(SymmetricTwins, SymmetricAccessFoldsTheIndices) {
     using Symmetric = SymmetricMatrix<TypeParam>;
     const std::string text = SymmetricTraits<TypeParam>::classText;
     Symmetric S(5, 5);
@@ -153,7 +153,7 @@ TYPED_TEST(BothPrecisions, SymmetricAccessFoldsTheIndices) {
     EXPECT_TRUE(S == S);
 }
 
-TYPED_TEST(BothPrecisions, SymmetricWithDenseMatricesInEveryPlacement) {
+TYPED_TEST(SymmetricTwins, SymmetricWithDenseMatricesInEveryPlacement) {
     using Matrix = MatrixOf<TypeParam>;
     const SymmetricMatrix<TypeParam> S = randomSymmetric<TypeParam>(4, 3);
     const Matrix A = randomDense<TypeParam>(4, 4, 4);
@@ -168,7 +168,7 @@ TYPED_TEST(BothPrecisions, SymmetricWithDenseMatricesInEveryPlacement) {
     });
 }
 
-TYPED_TEST(BothPrecisions, SymmetricProductsWithVectorsAndOperators) {
+TYPED_TEST(SymmetricTwins, SymmetricProductsWithVectorsAndOperators) {
     using Symmetric = SymmetricMatrix<TypeParam>;
     using Vector = VectorOf<TypeParam>;
     const std::string text = SymmetricTraits<TypeParam>::classText;
@@ -217,7 +217,7 @@ TYPED_TEST(BothPrecisions, SymmetricProductsWithVectorsAndOperators) {
                                    valuesOf(A * transposedOf(A))));
 }
 
-TYPED_TEST(BothPrecisions, EigenvaluesOfClosedForms) {
+TYPED_TEST(SymmetricTwins, EigenvaluesOfClosedForms) {
     using Symmetric = SymmetricMatrix<TypeParam>;
     using Vector = VectorOf<TypeParam>;
     // tridiag(1, 4, 1) of order 4: 4 + 2 cos(k pi / 5).
@@ -254,7 +254,7 @@ TYPED_TEST(BothPrecisions, EigenvaluesOfClosedForms) {
               SymmetricTraits<TypeParam>::convergenceFailure);
 }
 
-TYPED_TEST(BothPrecisions, EigenvaluesAgreeWithLapack) {
+TYPED_TEST(SymmetricTwins, EigenvaluesAgreeWithLapack) {
     const TrappedFaults trapped;
     for (const int n : {2, 3, 7, 30, 120}) {
         for (const unsigned seed : {1u, 2u}) {
@@ -304,7 +304,7 @@ std::pair<double, double> rankTwoErrors(const DenseMatrix<T>& A, double d1, doub
     return {product, orthogonality};
 }
 
-TYPED_TEST(BothPrecisions, AutoRankGivesOrthonormalEigenvectorsEvenForCloseEigenvalues) {
+TYPED_TEST(SymmetricTwins, AutoRankGivesOrthonormalEigenvectorsEvenForCloseEigenvalues) {
     using Matrix = MatrixOf<TypeParam>;
     using Vector = VectorOf<TypeParam>;
     const TrappedFaults trapped;
