@@ -161,7 +161,7 @@ double SparseMatrix<T>::NormI() const {
 }
 
 template <std::floating_point T>
-T SparseMatrix<T>::MaxRowSum() const requires isFloat {
+T SparseMatrix<T>::MaxRowSum() const requires std::same_as<T, float> {
     double largest = 0;
     for (int i = 1; i <= numRows_ && hasTable(); ++i) {
         double sum = 0;
@@ -203,7 +203,7 @@ void SparseMatrix<T>::GetRowsSum(Vector* v) const {
 }
 
 template <std::floating_point T>
-void SparseMatrix<T>::GetColumnsSum(Vector* v) const requires isDouble {
+void SparseMatrix<T>::GetColumnsSum(Vector* v) const requires std::same_as<T, double> {
     ChangeDimensions(numColumns_, v);
     for (int i = 1; i <= numRows_ && hasTable(); ++i) {
         for (const Node* e = rows_[i]; e != nullptr; e = e->next) (*v)[e->column] += e->value;
@@ -211,7 +211,7 @@ void SparseMatrix<T>::GetColumnsSum(Vector* v) const requires isDouble {
 }
 
 template <std::floating_point T>
-void SparseMatrix<T>::GetColumnsNorm2(Vector* v) const requires isDouble {
+void SparseMatrix<T>::GetColumnsNorm2(Vector* v) const requires std::same_as<T, double> {
     ChangeDimensions(numColumns_, v);
     for (int i = 1; i <= numRows_ && hasTable(); ++i) {
         for (const Node* e = rows_[i]; e != nullptr; e = e->next) {
@@ -275,49 +275,54 @@ double limited(double threshold, double low, double high) {
 
 template <std::floating_point T>
 void SparseMatrix<T>::FindParallelRows(OrvVectorInt* first, OrvVectorInt* second,
-                                       double minAbsCosine) const requires isDouble {
+                                       double minAbsCosine) const requires std::same_as<T, double> {
     findPairs(first, second, limited(std::abs(minAbsCosine), 0, 1), absoluteCosine);
 }
 
 template <std::floating_point T>
-void SparseMatrix<T>::FindParallelRowsSameDirection(OrvVectorInt* first, OrvVectorInt* second,
-                                                    double minCosine) const requires isDouble {
+void SparseMatrix<T>::FindParallelRowsSameDirection(
+    OrvVectorInt* first, OrvVectorInt* second,
+    double minCosine) const requires std::same_as<T, double> {
     findPairs(first, second, limited(minCosine, 0, 1), sameDirection);
 }
 
 template <std::floating_point T>
-void SparseMatrix<T>::FindParallelRowsOppositeDirection(OrvVectorInt* first, OrvVectorInt* second,
-                                                        double maxCosine) const requires isDouble {
+void SparseMatrix<T>::FindParallelRowsOppositeDirection(
+    OrvVectorInt* first, OrvVectorInt* second,
+    double maxCosine) const requires std::same_as<T, double> {
     findPairs(first, second, limited(maxCosine, -1, 0), oppositeDirection);
 }
 
 template <std::floating_point T>
 void SparseMatrix<T>::FindCorrelatedRows(OrvVectorInt* first, OrvVectorInt* second,
-                                         double threshold) const requires isFloat {
+                                         double threshold) const requires std::same_as<T, float> {
     findPairs(first, second, limited(std::abs(threshold), 0, 1), absoluteCosine);
 }
 
 template <std::floating_point T>
-void SparseMatrix<T>::FindPositivelyCorrelatedRows(OrvVectorInt* first, OrvVectorInt* second,
-                                                   double threshold) const requires isFloat {
+void SparseMatrix<T>::FindPositivelyCorrelatedRows(
+    OrvVectorInt* first, OrvVectorInt* second,
+    double threshold) const requires std::same_as<T, float> {
     findPairs(first, second, limited(threshold, 0, 1), sameDirection);
 }
 
 template <std::floating_point T>
-void SparseMatrix<T>::FindNegativelyCorrelatedRows(OrvVectorInt* first, OrvVectorInt* second,
-                                                   double threshold) const requires isFloat {
+void SparseMatrix<T>::FindNegativelyCorrelatedRows(
+    OrvVectorInt* first, OrvVectorInt* second,
+    double threshold) const requires std::same_as<T, float> {
     findPairs(first, second, limited(threshold, -1, 0), oppositeDirection);
 }
 
 template <std::floating_point T>
-void SparseMatrix<T>::RemoveParallelRows(Vector* b, double minAbsCosine) requires isDouble {
+void SparseMatrix<T>::RemoveParallelRows(Vector* b,
+                                         double minAbsCosine) requires std::same_as<T, double> {
     if (!(minAbsCosine > 0) || b->Size() != numRows_) {
         fail(Traits::classText, reason::dimensionCheck, kind::function, "RemoveParallelRows");
     }
     OrvVectorInt first;
     OrvVectorInt second;
     for (int pass = 0; pass < parallelRowPasses; ++pass) {
-        FindParallelRows(&first, &second, minAbsCosine);
+        findPairs(&first, &second, limited(std::abs(minAbsCosine), 0, 1), absoluteCosine);
         first.Print("first");
         second.Print("second");
         if (first.Size() == 0) break;
@@ -363,13 +368,13 @@ void SparseMatrix<T>::RemoveParallelRows(Vector* b, double minAbsCosine) require
             }
         }
     }
-    RemoveSmallElements(1e-10);
+    removeSmall(1e-10);
     this->Print("EE dopo");
 }
 
 template <std::floating_point T>
 int SparseMatrix<T>::FindPivotColumns(const Vector& w,
-                                      OrvVectorInt* pivot) const requires isDouble {
+                                      OrvVectorInt* pivot) const requires std::same_as<T, double> {
     ChangeDimensions(numRows_, pivot);
     std::vector<char> taken(static_cast<std::size_t>(numColumns_) + 1, 0);
     for (int i = 1; i <= numRows_; ++i) {

@@ -94,8 +94,8 @@ public:
         std::erase_if(list, [&](int r) {
             return r <= step || rows_[r] == nullptr || rows_[r]->column != step;
         });
-        std::ranges::sort(list);
-        list.erase(std::ranges::unique(list).begin(), list.end());
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
         return list;
     }
 
@@ -354,7 +354,7 @@ void SparseGauss<T>::evaluateRowSums() {
 }
 
 template <std::floating_point T>
-void SparseGauss<T>::EvaluateNormI() requires isFloat {
+void SparseGauss<T>::EvaluateNormI() requires std::same_as<T, float> {
     double largest = 0;
     for (int i = 1; i <= numRows_; ++i) {
         double sum = 0;
@@ -389,50 +389,80 @@ template <std::floating_point T>
 void SparseGauss<T>::Factorization() {
     const int n = numRows_;
     ChangeDimensions(n, n, &lower_);
-    RowTable<T>& lower = lower_.rows();
-    std::vector<Node*> lowerTail(static_cast<std::size_t>(n) + 1, nullptr);
     pivots_.assign(static_cast<std::size_t>(n) + 1, 0);
+    eliminate(nullptr);
+    if (n >= 1) pivots_[n] = n;
+    factored_ = 1;
+    matrixState_ = 1;
+}
+
+template <std::floating_point T>
+template <class Preferred>
+int SparseGauss<T>::choosePivotRow(int i, const std::vector<int>& candidates,
+                                   Preferred preferred) const {
+    // Row i counts only when it starts at or before column i.
+    double best = rows_[i]->column <= i ? leadingWeight(rows_[i]) : 0.0;
+    int pivotRow = i;
+    for (const int k : candidates) {
+        const double weight = leadingWeight(rows_[k]);
+        if (preferred(weight, best)) {
+            best = weight;
+            pivotRow = k;
+        }
+    }
+    return pivotRow;
+}
+
+template <std::floating_point T>
+void SparseGauss<T>::eliminate(Vector* b) {
+    // With b, the elimination is SolveAndDestroy's: b is carried along, the multipliers are
+    // dropped, and a candidate replaces the natural pivot only when that is negligible.
+    const bool carried = b != nullptr;
+    const double eps = Traits::checkEpsilon;
+    const double tolerance = carried ? cancellationEpsilons * eps : sparseDropTolerance;
+    const auto preferred = [&](double weight, double best) {
+        return carried ? clampTo<T>(weight * negligiblePivot * eps) > best
+                       : pivotPreference * weight > best;
+    };
+    const int n = numRows_;
+    RowTable<T>& lower = lower_.rows();
+    std::vector<Node*> lowerTail(carried ? 0 : static_cast<std::size_t>(n) + 1, nullptr);
     Pool spare;
     RowsByFirstColumn<T> starting(rows_, n);
     int emptyRows = countEmptyRows<T>(rows_);
     for (int i = 1; i <= n - 1; ++i) {
         if (emptyRows > 0) OrvFatalError("Singular matrix");
-        const std::vector<int>& candidates = starting.candidates(i);
-        double best = rows_[i]->column <= i ? leadingWeight(rows_[i]) : 0.0;
-        int pivotRow = i;
-        for (const int k : candidates) {
-            const double weight = leadingWeight(rows_[k]);
-            if (pivotPreference * weight > best) {
-                best = weight;
-                pivotRow = k;
-            }
-        }
-        pivots_[i] = pivotRow;
+        const int pivotRow = choosePivotRow(i, starting.candidates(i), preferred);
         if (pivotRow != i) {
             std::swap(rows_[i], rows_[pivotRow]);
-            std::swap(lower[i], lower[pivotRow]);
-            std::swap(lowerTail[i], lowerTail[pivotRow]);
+            if (carried) {
+                std::swap((*b)[i], (*b)[pivotRow]);
+            } else {
+                std::swap(lower[i], lower[pivotRow]);
+                std::swap(lowerTail[i], lowerTail[pivotRow]);
+            }
             starting.note(pivotRow);
         }
+        if (!carried) pivots_[i] = pivotRow;
         const Node* pivotElement = rows_[i];
         if (pivotElement->value == 0) OrvFatalError("Singular matrix");
         const double pivot = pivotElement->value;
-        // The rows to eliminate: those below i that start in column i; the candidate list holds
-        // exactly them, but for the row that was exchanged into place i.
+        // The rows below i that start in column i; the exchanged row, if it does, among them.
         for (const int j : starting.candidates(i)) {
             Node* first = rows_[j];
             rows_[j] = first->next;
-            const double multiplier = first->value / pivot;
-            first->value = narrowTo<T>(OrvClampToFloat(multiplier));
             first->next = nullptr;
-            if (lowerTail[j] == nullptr) {
-                lower[j] = first;
+            const double multiplier = first->value / pivot;
+            if (carried) {
+                spare.give(first);
+                if (multiplier != 0) (*b)[j] = narrowTo<T>((*b)[j] - multiplier * (*b)[i]);
             } else {
-                lowerTail[j]->next = first;
+                first->value = narrowTo<T>(OrvClampToFloat(multiplier));
+                (lowerTail[j] == nullptr ? lower[j] : lowerTail[j]->next) = first;
+                lowerTail[j] = first;
             }
-            lowerTail[j] = first;
             if (multiplier != 0) {
-                updateRow(rows_[j], pivotElement, -multiplier, sparseDropTolerance, &spare,
+                updateRow(rows_[j], pivotElement, -multiplier, tolerance, &spare,
                           Traits::classText);
             }
             if (rows_[j] == nullptr) {
@@ -442,9 +472,6 @@ void SparseGauss<T>::Factorization() {
             }
         }
     }
-    if (n >= 1) pivots_[n] = n;
-    factored_ = 1;
-    matrixState_ = 1;
 }
 
 template <std::floating_point T>
@@ -539,51 +566,11 @@ void SparseGauss<T>::solveAndDestroy(Vector* bx) {
         for (int i = 1; i <= n; ++i) ordered[rowPosition_[i]] = (*bx)[i];
         Swap(bx, &ordered);
     }
-    const double eps = Traits::checkEpsilon;
-    Vector& b = *bx;
-    Pool spare;
-    RowsByFirstColumn<T> starting(rows_, n);
-    int emptyRows = countEmptyRows<T>(rows_);
-    for (int i = 1; i <= n - 1; ++i) {
-        if (emptyRows > 0) OrvFatalError("Singular matrix");
-        double best = rows_[i]->column <= i ? leadingWeight(rows_[i]) : 0.0;
-        int pivotRow = i;
-        for (const int k : starting.candidates(i)) {
-            const double weight = leadingWeight(rows_[k]);
-            if (clampTo<T>(weight * negligiblePivot * eps) > best) {
-                best = weight;
-                pivotRow = k;
-            }
-        }
-        if (pivotRow != i) {
-            std::swap(rows_[i], rows_[pivotRow]);
-            std::swap(b[i], b[pivotRow]);
-            starting.note(pivotRow);
-        }
-        const Node* pivotElement = rows_[i];
-        if (pivotElement->value == 0) OrvFatalError("Singular matrix");
-        const double pivot = pivotElement->value;
-        for (const int j : starting.candidates(i)) {
-            Node* first = rows_[j];
-            rows_[j] = first->next;
-            const double multiplier = -first->value / pivot;
-            spare.give(first);
-            if (multiplier != 0) {
-                b[j] = narrowTo<T>(b[j] + multiplier * b[i]);
-                updateRow(rows_[j], pivotElement, multiplier, cancellationEpsilons * eps, &spare,
-                          Traits::classText);
-            }
-            if (rows_[j] == nullptr) {
-                ++emptyRows;
-            } else {
-                starting.note(j);
-            }
-        }
-    }
+    eliminate(bx);
     sparse_rows::solveRight<T>(rows_, bx->elements(), solveTexts<T>("SolveRight"));
     if (orderingState_ != 1) {
         Vector x(n);
-        for (int i = 1; i <= n; ++i) x[i] = b[columnPosition_[i]];
+        for (int i = 1; i <= n; ++i) x[i] = (*bx)[columnPosition_[i]];
         Swap(bx, &x);
     }
     release(nullptr);
@@ -661,7 +648,8 @@ double SparseGauss<T>::accuracy(int* position, double* value) {
 }
 
 template <std::floating_point T>
-float SparseGauss<T>::CheckUnitSolution(int* worstIndex, float* worstValue) requires isFloat {
+float SparseGauss<T>::CheckUnitSolution(int* worstIndex,
+                                        float* worstValue) requires std::same_as<T, float> {
     int position = 0;
     double value = 0;
     const double ratio = accuracy(&position, &value);
@@ -685,7 +673,7 @@ double SparseGauss<T>::largestError() {
 }
 
 template <std::floating_point T>
-float SparseGauss<T>::ConditionNumber() requires isFloat {
+float SparseGauss<T>::ConditionNumber() requires std::same_as<T, float> {
     if (numRows_ != numColumns_) {
         fail(Traits::classText, reason::dimensionCheck, kind::function, "ConditionNumber");
     }
@@ -693,11 +681,11 @@ float SparseGauss<T>::ConditionNumber() requires isFloat {
         OrvFatalError("%s%s%sConditionNumber", Traits::classText, destroyed, kind::function);
     }
     PrepOnlySolve();
-    return ConditionNumberEvaluation();
+    OrvFatalError("\nCondition Number not yet implemented for Sparse Gauss");
 }
 
 template <std::floating_point T>
-float SparseGauss<T>::ConditionNumberEvaluation() requires isFloat {
+float SparseGauss<T>::ConditionNumberEvaluation() requires std::same_as<T, float> {
     OrvFatalError("\nCondition Number not yet implemented for Sparse Gauss");
 }
 

@@ -61,12 +61,14 @@ public:
     void InsertStoredElement(int i, int j, double value, Pool* pool);
     void RemoveElement(int i, int j);
     void CleanRow(int i);
-    void RemoveSmallElements(double eps) requires isDouble { removeSmall(eps); }
-    void CleanSmallElements(float threshold) requires isFloat { removeSmall(threshold); }
+    void RemoveSmallElements(double eps) requires std::same_as<T, double> { removeSmall(eps); }
+    void CleanSmallElements(float threshold) requires std::same_as<T, float> {
+        removeSmall(threshold);
+    }
     /// Releases the matrix and the factors, the elements going to the pool.
-    void CleanMatrix(Pool* pool) requires isDouble { release(pool); }
-    void CleanMatrix() requires isFloat { release(nullptr); }
-    void RemoveAllToPool(Pool* pool) requires isFloat { release(pool); }
+    void CleanMatrix(Pool* pool) requires std::same_as<T, double> { release(pool); }
+    void CleanMatrix() requires std::same_as<T, float> { release(nullptr); }
+    void RemoveAllToPool(Pool* pool) requires std::same_as<T, float> { release(pool); }
     /// y = A x with the stored matrix.
     friend void Product(const SparseGauss& F, const Vector& x, Vector* y) { F.product(x, y); }
     friend Vector operator*(const SparseGauss& F, const Vector& x) {
@@ -83,7 +85,7 @@ public:
     /// solves apply the positions held.
     void NonReordering();
     /// Orders the matrix now.
-    void OrderingGauss() requires isFloat {
+    void OrderingGauss() requires std::same_as<T, float> {
         order();
         orderingState_ = 2;
     }
@@ -98,8 +100,10 @@ public:
     /// One elimination of the matrix with b, keeping no factors; the matrix is consumed.
     friend void SolveAndDestroy(SparseGauss* F, Vector* bx) { F->solveAndDestroy(bx); }
     /// The exchanges and triangular solves with the factors, without orders.
-    void SolveFactored(Vector* bx) requires isFloat { solution(bx); }
-    void TransposeSolveFactored(Vector* bx) requires isFloat { transposeSolution(bx); }
+    void SolveFactored(Vector* bx) requires std::same_as<T, float> { solution(bx); }
+    void TransposeSolveFactored(Vector* bx) requires std::same_as<T, float> {
+        transposeSolution(bx);
+    }
 
     // Triangular solves on the object's rows
 
@@ -112,23 +116,25 @@ public:
     // The accuracy check: the solution of A x = A 1 against 1
 
     /// The largest error over the type's epsilon; position and value of the worst component.
-    double EvaluateAccuracy(int* position, double* value) requires isDouble {
+    double EvaluateAccuracy(int* position, double* value) requires std::same_as<T, double> {
         return accuracy(position, value);
     }
-    int GetNumExactDigits() requires isDouble { return digits(); }
-    double GetMaximumError() requires isDouble { return largestError(); }
-    float CheckUnitSolution(int* worstIndex, float* worstValue) requires isFloat;
-    int GetCorrectDigits() requires isFloat { return digits(); }
-    float GetMaxUnitSolutionError() requires isFloat { return static_cast<float>(largestError()); }
+    int GetNumExactDigits() requires std::same_as<T, double> { return digits(); }
+    double GetMaximumError() requires std::same_as<T, double> { return largestError(); }
+    float CheckUnitSolution(int* worstIndex, float* worstValue) requires std::same_as<T, float>;
+    int GetCorrectDigits() requires std::same_as<T, float> { return digits(); }
+    float GetMaxUnitSolutionError() requires std::same_as<T, float> {
+        return static_cast<float>(largestError());
+    }
 
     // Norms of the matrix before its factorization
 
-    void EvaluateNormI() requires isFloat;
-    void EvaluateRowSums() requires isFloat { evaluateRowSums(); }
-    float norm() const requires isFloat { return norm_; }
+    void EvaluateNormI() requires std::same_as<T, float>;
+    void EvaluateRowSums() requires std::same_as<T, float> { evaluateRowSums(); }
+    float norm() const requires std::same_as<T, float> { return norm_; }
     /// Not available for this factorization: always fatal, after factorizing.
-    float ConditionNumber() requires isFloat;
-    float ConditionNumberEvaluation() requires isFloat;
+    float ConditionNumber() requires std::same_as<T, float>;
+    float ConditionNumberEvaluation() requires std::same_as<T, float>;
 
     int CountElements() const;
     /// The elements of U and L.
@@ -136,8 +142,8 @@ public:
 
     void PrintObject() const override;
     void PrintStructure() const;
-    void PrintElementsPositions() const requires isDouble { printPositions(); }
-    void PrintPattern() const requires isFloat { printPositions(); }
+    void PrintElementsPositions() const requires std::same_as<T, double> { printPositions(); }
+    void PrintPattern() const requires std::same_as<T, float> { printPositions(); }
 
 private:
     void Initialize(int rows, int columns);
@@ -151,6 +157,10 @@ private:
     void prepare();
     void evaluateRowSums();
     void Factorization();
+    /// Eliminates below the diagonal; with b, as SolveAndDestroy does.
+    void eliminate(Vector* b);
+    template <class Preferred>
+    int choosePivotRow(int i, const std::vector<int>& candidates, Preferred preferred) const;
     void solve(Vector* bx);
     void transposeSolve(Vector* bx);
     void solveColumns(Dense* BX, bool transposed);

@@ -42,6 +42,8 @@ SparseMatrix<T>::SparseMatrix(const SparseMatrix& A) : OrvObject(A), Numbered<Sp
     copyRowsOf(A);
 }
 
+// The base takes over only the number, so the rows are still A's to give.
+// NOLINTBEGIN(bugprone-use-after-move)
 template <std::floating_point T>
 SparseMatrix<T>::SparseMatrix(SparseMatrix&& A) noexcept
     : Numbered<SparseMatrix<T>>(std::move(A)),
@@ -51,6 +53,7 @@ SparseMatrix<T>::SparseMatrix(SparseMatrix&& A) noexcept
     A.rows_.clear();
     A.BeginScanning();
 }
+// NOLINTEND(bugprone-use-after-move)
 
 template <std::floating_point T>
 SparseMatrix<T>::SparseMatrix(const std::string& fileName) {
@@ -337,7 +340,8 @@ SparseMatrix<T>& SparseMatrix<T>::accumulate(const SparseMatrix& B, double sign,
         fail(Traits::classText, reason::dimensionCheck, kind::op, label);
     }
     if (&B == this) {
-        const SparseMatrix copy(B);
+        // B changes as it is added to itself.
+        const SparseMatrix copy(B);  // NOLINT(performance-unnecessary-copy-initialization)
         return accumulate(copy, sign, label);
     }
     for (int i = 1; i <= numRows_ && B.hasTable(); ++i) {

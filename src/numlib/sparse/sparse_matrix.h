@@ -72,7 +72,9 @@ public:
     void SetDiagonal(int k, double value);
     /// The first element of row i, or null.
     Node* GetRowElements(int i) const;
-    Node* GetRowFirstElement(int i) const requires isFloat { return GetRowElements(i); }
+    Node* GetRowFirstElement(int i) const requires std::same_as<T, float> {
+        return GetRowElements(i);
+    }
     int CountElements() const;
     /// The largest i - j and j - i over the stored elements, each at least 0.
     void GetBandWidths(int* lowerBand, int* upperBand);
@@ -94,25 +96,36 @@ public:
     void CleanColumn(int j) { cleanColumn(j, nullptr); }
     void CleanMatrix() { sparse_rows::clearAll(rows_, static_cast<Pool*>(nullptr)); }
     /// Removes the elements whose magnitude is below |eps|.
-    void RemoveSmallElements(double eps) requires isDouble { removeSmall(eps); }
-    void CleanSmallElements(float threshold) requires isFloat { removeSmall(threshold); }
+    void RemoveSmallElements(double eps) requires std::same_as<T, double> { removeSmall(eps); }
+    void CleanSmallElements(float threshold) requires std::same_as<T, float> {
+        removeSmall(threshold);
+    }
 
     // The same, giving the elements to a pool; and insertion that takes from it
 
-    void RemoveElement(int i, int j, Pool* pool) requires isDouble { removeElement(i, j, pool); }
-    void CleanRow(int i, Pool* pool) requires isDouble { cleanRow(i, pool); }
-    void CleanColumn(int j, Pool* pool) requires isDouble { cleanColumn(j, pool); }
-    void CleanMatrix(Pool* pool) requires isDouble { sparse_rows::clearAll(rows_, pool); }
-    void InsertStoredElement(int i, int j, double value, Pool* pool) requires isDouble {
-        insertFromPool(i, j, value, pool);
-    }
-    void RemoveElementToPool(int i, int j, Pool* pool) requires isFloat {
+    void RemoveElement(int i, int j, Pool* pool) requires std::same_as<T, double> {
         removeElement(i, j, pool);
     }
-    void RemoveRowToPool(int i, Pool* pool) requires isFloat { cleanRow(i, pool); }
-    void RemoveColumnToPool(int j, Pool* pool) requires isFloat { cleanColumn(j, pool); }
-    void RemoveAllToPool(Pool* pool) requires isFloat { sparse_rows::clearAll(rows_, pool); }
-    void SetValueFromPool(int i, int j, float value, Pool* pool) requires isFloat {
+    void CleanRow(int i, Pool* pool) requires std::same_as<T, double> { cleanRow(i, pool); }
+    void CleanColumn(int j, Pool* pool) requires std::same_as<T, double> { cleanColumn(j, pool); }
+    void CleanMatrix(Pool* pool) requires std::same_as<T, double> {
+        sparse_rows::clearAll(rows_, pool);
+    }
+    void InsertStoredElement(int i, int j, double value,
+                             Pool* pool) requires std::same_as<T, double> {
+        insertFromPool(i, j, value, pool);
+    }
+    void RemoveElementToPool(int i, int j, Pool* pool) requires std::same_as<T, float> {
+        removeElement(i, j, pool);
+    }
+    void RemoveRowToPool(int i, Pool* pool) requires std::same_as<T, float> { cleanRow(i, pool); }
+    void RemoveColumnToPool(int j, Pool* pool) requires std::same_as<T, float> {
+        cleanColumn(j, pool);
+    }
+    void RemoveAllToPool(Pool* pool) requires std::same_as<T, float> {
+        sparse_rows::clearAll(rows_, pool);
+    }
+    void SetValueFromPool(int i, int j, float value, Pool* pool) requires std::same_as<T, float> {
         insertFromPool(i, j, value, pool);
     }
 
@@ -123,10 +136,10 @@ public:
 
     // Restructuring, by relinking elements
 
-    void AppendRow() requires isDouble { AppendRows(1); }
-    void AppendRows(int k) requires isDouble { appendRows(k); }
-    void AddRow() requires isFloat { appendRows(1); }
-    void AddRows(int k) requires isFloat { appendRows(k); }
+    void AppendRow() requires std::same_as<T, double> { appendRows(1); }
+    void AppendRows(int k) requires std::same_as<T, double> { appendRows(k); }
+    void AddRow() requires std::same_as<T, float> { appendRows(1); }
+    void AddRows(int k) requires std::same_as<T, float> { appendRows(k); }
     /// An index outside the matrix leaves it unchanged.
     void DeleteRow(int i);
     void DeleteLastRows(int k);
@@ -151,76 +164,85 @@ public:
     void CountElementsInRowsAndColumns(OrvVectorInt* rowCounts, OrvVectorInt* columnCounts) const;
     /// The counts, and the rows that hold an element of a column with one element.
     void FindColumnSingletons(OrvVectorInt* rowCounts, OrvVectorInt* columnCounts,
-                              OrvVectorInt* rows) const requires isDouble {
+                              OrvVectorInt* rows) const requires std::same_as<T, double> {
         findColumnSingletons(rowCounts, columnCounts, rows);
     }
     void FindRowsWithColumnSingletons(OrvVectorInt* rowCounts, OrvVectorInt* columnCounts,
-                                      OrvVectorInt* rows) const requires isFloat {
+                                      OrvVectorInt* rows) const requires std::same_as<T, float> {
         findColumnSingletons(rowCounts, columnCounts, rows);
     }
     int CountElementsBelowBand(int lowerBand) const;
     int CountElementsAboveBand(int upperBand) const;
     void CountElementsOutsideBand(int lowerBand, int upperBand, int* below,
-                                  int* above) const requires isDouble {
+                                  int* above) const requires std::same_as<T, double> {
         countOutsideBand(lowerBand, upperBand, below, above);
     }
     void CountElementsOutOfBand(int lowerBand, int upperBand, int* below,
-                                int* above) const requires isFloat {
+                                int* above) const requires std::same_as<T, float> {
         countOutsideBand(lowerBand, upperBand, below, above);
     }
     void CountElementsOutsideBands(int* below, int* above, OrvVectorInt* belowBand,
-                                   OrvVectorInt* aboveBand) const requires isDouble {
+                                   OrvVectorInt* aboveBand) const requires std::same_as<T, double> {
         bandProfile(below, above, belowBand, aboveBand);
     }
     void GetOutOfBandProfile(int* below, int* above, OrvVectorInt* belowBand,
-                             OrvVectorInt* aboveBand) const requires isFloat {
+                             OrvVectorInt* aboveBand) const requires std::same_as<T, float> {
         bandProfile(below, above, belowBand, aboveBand);
     }
 
     /// The largest sum of magnitudes over the rows.
     double NormI() const;
     /// The largest signed row sum, at least 0.
-    T MaxRowSum() const requires isFloat;
+    T MaxRowSum() const requires std::same_as<T, float>;
     void GetRowsNorm2(Vector* v) const;
-    void GetRowsSumAbs(Vector* v) const requires isDouble { rowsSumAbs(v); }
-    void GetRowsNorm1(Vector* v) const requires isFloat { rowsSumAbs(v); }
+    void GetRowsSumAbs(Vector* v) const requires std::same_as<T, double> { rowsSumAbs(v); }
+    void GetRowsNorm1(Vector* v) const requires std::same_as<T, float> { rowsSumAbs(v); }
     void GetRowsSum(Vector* v) const;
-    void GetColumnsSum(Vector* v) const requires isDouble;
-    void GetColumnsNorm2(Vector* v) const requires isDouble;
+    void GetColumnsSum(Vector* v) const requires std::same_as<T, double>;
+    void GetColumnsNorm2(Vector* v) const requires std::same_as<T, double>;
     /// The root mean square of x over each row's pattern.
     void GetRowsNorm2X(const Vector& x, Vector* v) const;
 
     // Nearly parallel rows: pairs i < j whose cosine passes the threshold
 
     void FindParallelRows(OrvVectorInt* first, OrvVectorInt* second,
-                          double minAbsCosine) const requires isDouble;
+                          double minAbsCosine) const requires std::same_as<T, double>;
     void FindParallelRowsSameDirection(OrvVectorInt* first, OrvVectorInt* second,
-                                       double minCosine) const requires isDouble;
+                                       double minCosine) const requires std::same_as<T, double>;
     void FindParallelRowsOppositeDirection(OrvVectorInt* first, OrvVectorInt* second,
-                                           double maxCosine) const requires isDouble;
+                                           double maxCosine) const requires std::same_as<T, double>;
     void FindCorrelatedRows(OrvVectorInt* first, OrvVectorInt* second,
-                            double threshold) const requires isFloat;
+                            double threshold) const requires std::same_as<T, float>;
     void FindPositivelyCorrelatedRows(OrvVectorInt* first, OrvVectorInt* second,
-                                      double threshold) const requires isFloat;
+                                      double threshold) const requires std::same_as<T, float>;
     void FindNegativelyCorrelatedRows(OrvVectorInt* first, OrvVectorInt* second,
-                                      double threshold) const requires isFloat;
+                                      double threshold) const requires std::same_as<T, float>;
     /// Makes groups of nearly parallel rows orthogonal to one member each, and b alike.
-    void RemoveParallelRows(Vector* b, double minAbsCosine) requires isDouble;
+    void RemoveParallelRows(Vector* b, double minAbsCosine) requires std::same_as<T, double>;
     /// One free column per row, the largest |a(i,j) w(j)|; 0, or the first row left without one.
-    int FindPivotColumns(const Vector& w, OrvVectorInt* pivot) const requires isDouble;
+    int FindPivotColumns(const Vector& w,
+                         OrvVectorInt* pivot) const requires std::same_as<T, double>;
 
     // Triangular solves: bx holds b and receives x
 
     void SolveRight(Vector* bx) const;
     void SolveLeft(Vector* bx) const;
-    void SolveLeftUnit(Vector* bx) const requires isDouble { solveLeftUnit(bx); }
-    void SolveUnitLeft(Vector* bx) const requires isFloat { solveLeftUnit(bx); }
+    void SolveLeftUnit(Vector* bx) const requires std::same_as<T, double> { solveLeftUnit(bx); }
+    void SolveUnitLeft(Vector* bx) const requires std::same_as<T, float> { solveLeftUnit(bx); }
     void TransposeSolveRight(Vector* bx) const;
     void TransposeSolveLeft(Vector* bx) const;
-    void TransposeSolveRightUnit(Vector* bx) const requires isDouble { transposeRightUnit(bx); }
-    void TransposeSolveLeftUnit(Vector* bx) const requires isDouble { transposeLeftUnit(bx); }
-    void TransposeSolveUnitRight(Vector* bx) const requires isFloat { transposeRightUnit(bx); }
-    void TransposeSolveUnitLeft(Vector* bx) const requires isFloat { transposeLeftUnit(bx); }
+    void TransposeSolveRightUnit(Vector* bx) const requires std::same_as<T, double> {
+        transposeRightUnit(bx);
+    }
+    void TransposeSolveLeftUnit(Vector* bx) const requires std::same_as<T, double> {
+        transposeLeftUnit(bx);
+    }
+    void TransposeSolveUnitRight(Vector* bx) const requires std::same_as<T, float> {
+        transposeRightUnit(bx);
+    }
+    void TransposeSolveUnitLeft(Vector* bx) const requires std::same_as<T, float> {
+        transposeLeftUnit(bx);
+    }
     /// Condition estimates of triangular patterns; singular ones give the traits' large value.
     T ConditionNumberRight() const;
     T ConditionNumberLeft() const;
@@ -229,63 +251,69 @@ public:
 
     void OrderingGauss(OrvVectorInt* rowPosition, OrvVectorInt* columnPosition) const;
     /// The same permutation for rows and columns; the matrix must be square.
-    void OrderingGaussDiagonal(OrvVectorInt* rowPosition,
-                               OrvVectorInt* columnPosition) const requires isDouble {
+    void OrderingGaussDiagonal(OrvVectorInt* rowPosition, OrvVectorInt* columnPosition)
+        const requires std::same_as<T, double> {
         orderingSymmetric(rowPosition, columnPosition);
     }
-    void OrderingGaussSymmetric(OrvVectorInt* rowPosition,
-                                OrvVectorInt* columnPosition) const requires isFloat {
+    void OrderingGaussSymmetric(OrvVectorInt* rowPosition, OrvVectorInt* columnPosition)
+        const requires std::same_as<T, float> {
         orderingSymmetric(rowPosition, columnPosition);
     }
     /// Order vectors: rows one at a time with their remaining columns.
-    void OrderingByRows(OrvVectorInt* rowOrder, OrvVectorInt* columnOrder) const requires isDouble;
+    void OrderingByRows(OrvVectorInt* rowOrder,
+                        OrvVectorInt* columnOrder) const requires std::same_as<T, double>;
     /// The elements of L (below the diagonal) and U that elimination in this order would hold.
     std::int64_t GaussFillingUp() const;
     /// D(rowPosition(i), columnPosition(j)) = a(i,j); D may be this matrix.
-    void CopyToOrderedOrvMatrixDoubleSparse(SparseMatrix* D, OrvVectorInt* rowPosition,
-                                            OrvVectorInt* columnPosition) const requires isDouble {
+    void CopyToOrderedOrvMatrixDoubleSparse(
+        SparseMatrix* D, OrvVectorInt* rowPosition,
+        OrvVectorInt* columnPosition) const requires std::same_as<T, double> {
         copyOrdered(D, rowPosition, columnPosition, false);
     }
     /// The order vectors come back: row k of D is row rowOrder(k) of this matrix.
-    void CopyToOrderedOrvMatrixDouble(Dense* D, OrvVectorInt* rowOrder,
-                                      OrvVectorInt* columnOrder) const requires isDouble {
+    void CopyToOrderedOrvMatrixDouble(Dense* D, OrvVectorInt* rowOrder, OrvVectorInt* columnOrder)
+        const requires std::same_as<T, double> {
         copyOrdered(D, rowOrder, columnOrder, false);
     }
     void CopyToDiagonalOrderedOrvMatrixDoubleSparse(
         SparseMatrix* D, OrvVectorInt* rowPosition,
-        OrvVectorInt* columnPosition) const requires isDouble {
+        OrvVectorInt* columnPosition) const requires std::same_as<T, double> {
         copyOrdered(D, rowPosition, columnPosition, true);
     }
-    void CopyToDiagonalOrderedOrvMatrixDouble(Dense* D, OrvVectorInt* rowOrder,
-                                              OrvVectorInt* columnOrder) const requires isDouble {
+    void CopyToDiagonalOrderedOrvMatrixDouble(
+        Dense* D, OrvVectorInt* rowOrder,
+        OrvVectorInt* columnOrder) const requires std::same_as<T, double> {
         copyOrdered(D, rowOrder, columnOrder, true);
     }
-    void CopyToOrderedOrvMatrixSparse(SparseMatrix* B, OrvVectorInt* rowOrder,
-                                      OrvVectorInt* columnOrder) const requires isFloat {
+    void CopyToOrderedOrvMatrixSparse(
+        SparseMatrix* B, OrvVectorInt* rowOrder,
+        OrvVectorInt* columnOrder) const requires std::same_as<T, float> {
         copyOrdered(B, rowOrder, columnOrder, false);
     }
     void CopyToOrderedOrvMatrix(Dense* D, OrvVectorInt* rowOrder,
-                                OrvVectorInt* columnOrder) const requires isFloat {
+                                OrvVectorInt* columnOrder) const requires std::same_as<T, float> {
         copyOrdered(D, rowOrder, columnOrder, false);
     }
-    void CopyToSymmetricOrderedOrvMatrixSparse(SparseMatrix* B, OrvVectorInt* rowOrder,
-                                               OrvVectorInt* columnOrder) const requires isFloat {
+    void CopyToSymmetricOrderedOrvMatrixSparse(
+        SparseMatrix* B, OrvVectorInt* rowOrder,
+        OrvVectorInt* columnOrder) const requires std::same_as<T, float> {
         copyOrdered(B, rowOrder, columnOrder, true);
     }
-    void CopyToSymmetricOrderedOrvMatrix(Dense* D, OrvVectorInt* rowOrder,
-                                         OrvVectorInt* columnOrder) const requires isFloat {
+    void CopyToSymmetricOrderedOrvMatrix(
+        Dense* D, OrvVectorInt* rowOrder,
+        OrvVectorInt* columnOrder) const requires std::same_as<T, float> {
         copyOrdered(D, rowOrder, columnOrder, true);
     }
     /// Chooses a square basis among the columns and splits the matrix into it and the rest.
     void OrderingLinearProgramming(SparseMatrix* B, SparseMatrix* N, OrvVectorInt* rowOrder,
-                                   OrvVectorInt* columnOrder) const requires isFloat;
+                                   OrvVectorInt* columnOrder) const requires std::same_as<T, float>;
 
     // Printing and files
 
     void PrintObject() const override;
     void PrintStructure() const;
-    void PrintElementsPositions() const requires isDouble { printPositions(); }
-    void PrintPattern() const requires isFloat { printPositions(); }
+    void PrintElementsPositions() const requires std::same_as<T, double> { printPositions(); }
+    void PrintPattern() const requires std::same_as<T, float> { printPositions(); }
     void Save(const std::string& fileName) const;
     void Save(char, const std::string& fileName) const;
     void Load(const std::string& fileName) { readText(fileName, kind::function, "Load"); }

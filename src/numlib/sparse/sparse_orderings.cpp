@@ -41,8 +41,8 @@ void SparseMatrix<T>::orderingSymmetric(OrvVectorInt* rowPosition,
 }
 
 template <std::floating_point T>
-void SparseMatrix<T>::OrderingByRows(OrvVectorInt* rowOrder,
-                                     OrvVectorInt* columnOrder) const requires isDouble {
+void SparseMatrix<T>::OrderingByRows(
+    OrvVectorInt* rowOrder, OrvVectorInt* columnOrder) const requires std::same_as<T, double> {
     const SparseOrdering ordering = orderingByRows(patternOf(*this));
     store(ordering.rows, rowOrder);
     store(ordering.columns, columnOrder);
