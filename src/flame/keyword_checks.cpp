@@ -41,8 +41,9 @@ void KeywordReader::finishSet(FLAMEOPTS& options) {
     if (!options.ISBURNER) options.ENERGYON = true;
     checkCompleteness(options);
     checkValues(options);
-    checkProfile(options);
+    checkProfileOrder(options);
     if (!continuation_) checkGrid(options);
+    checkProfileSpan(options);
     if (!given("WMIX")) options.WMIX = mixingWidth * (options.XEND - options.XSTR);
     if (!given("XCEN")) options.XCEN = mixingCentre * (options.XEND - options.XSTR);
 }
@@ -94,15 +95,12 @@ void KeywordReader::checkValues(const FLAMEOPTS& options) {
     check("RGTC", options.RGTC >= 0.0, "NOT BE NEGATIVE");
 }
 
-void KeywordReader::checkProfile(const FLAMEOPTS& options) {
+void KeywordReader::checkProfileOrder(const FLAMEOPTS& options) {
     const std::vector<double>& TEMPX = options.profile.TEMPX;
     for (std::size_t n = 1; n < TEMPX.size(); ++n) {
         require(isPositive(TEMPX[n] - TEMPX[n - 1]),
                 " ERROR...SPECIFIED TEMPERATURES ARE OUT OF ORDER");
     }
-    if (continuation_ && !options.USTGON) return;
-    require(TEMPX.size() >= 2 && TEMPX.front() <= options.XSTR && TEMPX.back() >= options.XEND,
-            " ERROR...GIVEN TEMPERATURE PROFILE DOES NOT SPAN XEND-XSTR");
 }
 
 void KeywordReader::checkGrid(FLAMEOPTS& options) {
@@ -113,6 +111,15 @@ void KeywordReader::checkGrid(FLAMEOPTS& options) {
     }
     require(options.NPTS >= 2 && options.NPTS <= NMAX,
             fmt::format(" ERROR...THE INITIAL GRID MUST HAVE 2 TO {} POINTS", NMAX));
+}
+
+/// A continuation problem starts from the solution before, whose temperatures take the place of
+/// the profile unless USTG keeps it.
+void KeywordReader::checkProfileSpan(const FLAMEOPTS& options) {
+    if (continuation_ && !options.USTGON) return;
+    const std::vector<double>& TEMPX = options.profile.TEMPX;
+    require(TEMPX.size() >= 2 && TEMPX.front() <= options.XSTR && TEMPX.back() >= options.XEND,
+            " ERROR...GIVEN TEMPERATURE PROFILE DOES NOT SPAN XEND-XSTR");
 }
 
 }  // namespace flame

@@ -45,8 +45,9 @@ private:
     void normalise(Fractions& fractions, std::string_view name, bool caution);
     void checkCompleteness(const FLAMEOPTS& options);
     void checkValues(const FLAMEOPTS& options);
-    void checkProfile(const FLAMEOPTS& options);
+    void checkProfileOrder(const FLAMEOPTS& options);
     void checkGrid(FLAMEOPTS& options);
+    void checkProfileSpan(const FLAMEOPTS& options);
 
     bool given(std::string_view keyword) const { return given_.contains(keyword); }
     bool isFirstInSet() const { return !givenInSet_.contains(keyword_); }

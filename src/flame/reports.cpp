@@ -26,10 +26,13 @@ struct Point {
     std::vector<double> massFractions;
 };
 
-/// Brings the reacting state to point `j`.
+/// Brings the reacting state to point `j`. THIRD is no species, whatever a restart file left in
+/// its slot: it counts in no sum.
 Point loadPoint(run::Run& run, const Solution& solution, int j) {
     const std::span<const double> Y = solution.Y(j);
-    Point point{solution.X[j], std::reduce(Y.begin(), Y.end()), 0.0, {Y.begin(), Y.end()}};
+    Point point{solution.X[j], 0.0, 0.0, {Y.begin(), Y.end()}};
+    point.massFractions[run.scheme.ITHIRD] = 0;
+    point.sumOfFractions = std::reduce(point.massFractions.begin(), point.massFractions.end());
     kinetics::NORMALIZZA_VETTORE(run.scheme, point.massFractions);
     point.molarMass = kinetics::PMM_FROM_OM(run.scheme, point.massFractions);
 

@@ -8,7 +8,8 @@
 //
 // A number in front of a descriptor or a parenthesised group repeats it. The record ends at the
 // first data descriptor without an item. Items left over at the end start a new line at the last
-// top-level group, or at the start when there is none.
+// top-level group, or at the start when there is none. The blanks of nX only count once a
+// character follows them on their line: a line does not end in them, unless $ leaves it open.
 #pragma once
 
 #include <array>

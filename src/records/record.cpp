@@ -15,9 +15,20 @@ void requireMatch(bool itemSuitsField) {
 
 }  // namespace
 
+/// Blanks of nX that nothing follows do not lengthen a line, unless the line stays open for the
+/// next record to go on.
 FormattedRecord::~FormattedRecord() {
     advanceToField();
-    if (!lineStaysOpen_) out_ += '\n';
+    if (lineStaysOpen_) {
+        placeBlanks();
+    } else {
+        out_ += '\n';
+    }
+}
+
+void FormattedRecord::placeBlanks() {
+    out_.append(blanksToPlace_, ' ');
+    blanksToPlace_ = 0;
 }
 
 void FormattedRecord::addInteger(long long value) {
@@ -53,11 +64,15 @@ bool FormattedRecord::advanceToField() {
 
 void FormattedRecord::apply(const Descriptor& control) {
     switch (control.kind) {
-        case Kind::spacing: out_.append(control.repeat, ' '); break;
+        case Kind::spacing: blanksToPlace_ += control.repeat; break;
         case Kind::literal:
-            for (const char c : control.literal) out_ += c;
+            placeBlanks();
+            out_.append(control.literal);
             break;
-        case Kind::newLine: out_.append(control.repeat, '\n'); break;
+        case Kind::newLine:
+            blanksToPlace_ = 0;
+            out_.append(control.repeat, '\n');
+            break;
         case Kind::keepLineOpen: lineStaysOpen_ = true; break;
         case Kind::scale: leadingDigit_ = control.repeat == 1; break;
         case Kind::groupStart:
@@ -77,10 +92,12 @@ void FormattedRecord::apply(const Descriptor& control) {
 
 const Descriptor& FormattedRecord::takeField() {
     if (!advanceToField()) {
+        blanksToPlace_ = 0;
         out_ += '\n';
         position_ = reversion_;
         requireMatch(advanceToField());
     }
+    placeBlanks();
     const Descriptor& field = format_[position_];
     if (++fieldUses_ == field.repeat) {
         fieldUses_ = 0;

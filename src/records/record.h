@@ -56,6 +56,7 @@ private:
     bool advanceToField();
     void apply(const Descriptor& control);
     const Descriptor& takeField();
+    void placeBlanks();
 
     std::string& out_;
     Format format_;
@@ -64,6 +65,7 @@ private:
     int fieldUses_ = 0;
     std::array<Group, maxGroupDepth> groups_{};
     int depth_ = 0;
+    int blanksToPlace_ = 0;  ///< Of nX, written only once a character follows them on the line.
     bool leadingDigit_ = false;
     bool lineStaysOpen_ = false;
 };

@@ -9,6 +9,7 @@
 #include "flame/driver.h"
 #include "flame/keywords.h"
 #include "flame/pass.h"
+#include "flame/reports.h"
 #include "flame/restart_file.h"
 #include "flame/stop.h"
 #include "gas/properties.h"
@@ -201,6 +202,36 @@ TEST_F(Flame, ReportsEveryPoint) {
     EXPECT_THAT(run->files.SEL.contents(), HasSubstr("OM(NKEY)= 0.0000E+00 CONV %=  0.000\n"));
     EXPECT_FALSE(run->files.FLU->contents().empty());
     EXPECT_EQ(readFile("ksym.bin").size(), 4 + 8 + 16 * scheme.NS() + 4);
+}
+
+// Mass fractions that sum to 0.98 over the species, with something left in THIRD's slot, as a
+// restart file may hold. The scheme has molecules only.
+TEST_F(Flame, ReportsTheMoleculesMoleFractionsScaledByTheSumOfTheMassFractions) {
+    ASSERT_EQ(scheme.IRAD1(), scheme.NS());
+    Solution flame(scheme.NS(), {0.1});
+    flame.T(0) = 1000;
+    const std::pair<const char*, double> fractions[] = {
+        {"H2", 0.02}, {"O2", 0.2}, {"H2O", 0.1}, {"AR", 0.655}, {"OH", 0.005}};
+    double moles = 0;  // per gram
+    for (const auto& [name, Y] : fractions) {
+        flame.Y(0)[species(name)] = Y;
+        moles += Y * scheme.inverseWT[species(name)];
+    }
+    flame.Y(0)[scheme.ITHIRD] = 0.5;
+    PRINTREAZ(*run, flame, 1013250.0);
+
+    const std::string report = run->files.RIS.contents();
+    for (const auto& [name, Y] : fractions) {
+        const std::string line = "\n  " + records::padded(name, 5) + "   ";
+        const auto start = report.find(line);
+        ASSERT_NE(start, std::string::npos) << name;
+        double concentration = 0, moleFraction = 0, massFraction = 0;
+        std::istringstream(report.substr(start + line.size())) >> concentration >> moleFraction >>
+            massFraction;
+        const double X = Y * scheme.inverseWT[species(name)] / moles;
+        EXPECT_NEAR(moleFraction / (0.98 * X), 1, 1e-6) << name;
+        EXPECT_NEAR(massFraction / (Y / 0.98), 1, 1e-6) << name;
+    }
 }
 
 TEST_F(Flame, ReactionSensitivitiesAgreeWithReruns) {

@@ -3,6 +3,10 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "flame/starting_profiles.h"
 #include "flame/stop.h"
 #include "support/files.h"
@@ -130,6 +134,19 @@ TEST(Keywords, FaultsAreReportedInTheFileAndOnTheConsole) {
                     ThrowsMessage<records::FatalError>(HasSubstr(message)));
         EXPECT_THAT(reading.echo.contents(), HasSubstr(message));
     }
+}
+
+TEST(Keywords, TheEndChecksReportInTheirOrder) {
+    Reading reading(with("TEMP 0.5 900\nGRID 0\nGRID 0.5\nGRID 0.5\nGRID 0.2\nGRID 1"));
+    EXPECT_THROW(reading.next(), records::FatalError);
+    std::vector<std::string> errors;
+    std::istringstream lines(reading.echo.contents());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("  ERROR...")) errors.push_back(line.substr(10));
+    }
+    EXPECT_THAT(errors, ElementsAre("SPECIFIED TEMPERATURES ARE OUT OF ORDER",
+                                    "INITIAL GRID IS OUT OF ORDER", "INITIAL GRID IS OUT OF ORDER",
+                                    "GIVEN TEMPERATURE PROFILE DOES NOT SPAN XEND-XSTR"));
 }
 
 TEST(Keywords, TheFileNamesANumberFaultInTheWordsOfTheParserAlone) {

@@ -423,6 +423,14 @@ TYPED_TEST(QRLQ, OrthogonalFactorsTriangulate) {
     TriangularMatrix<TypeParam, Triangle::lower> lower;
     lq.GetOrvMatrixL(&lower);
     EXPECT_THAT(valuesOf(Matrix(lower)), near(transposedCopy(Matrix(upper))));
+    if constexpr (std::same_as<TypeParam, float>) {
+        TriangularMatrix<TypeParam, Triangle::upper> right;
+        qr.GetRightFactor(&right);
+        EXPECT_EQ(right, upper);
+        TriangularMatrix<TypeParam, Triangle::lower> left;
+        lq.GetLeftFactor(&left);
+        EXPECT_EQ(left, lower);
+    }
 }
 
 TYPED_TEST(QRLQ, DependentColumnsGetZeroUnknowns) {

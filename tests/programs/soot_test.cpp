@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 #include <numeric>
+#include <sstream>
+#include <string>
 
 #include "scheme_file/scheme_file.h"
 #include "support/reactor_runs.h"
@@ -209,6 +212,30 @@ TEST_P(Soot, ReverseNucleationLeavesNoNegativeNumberOfParticles) {
     writeFile("1.soot", "0 1 1 1 1 1 1\n1 1 1 1 1 1 1\n");
     runReactor(twoEquation, "TYPE 7 LENG 0.02");
     for (const auto& line : readNumberLines("soot1.ris")) ASSERT_GT(line.at(4), -1);
+}
+
+TEST_P(Soot, ParticlesHaveTheVolumeAndDiameterOfTheirMeanMassAndNoLineEndsInABlank) {
+    runReactor(sectional, "TYPE 6 LENG 0.02");
+    const auto particles = readNumberLines("soot3.ris");
+    const auto summary = readNumberLines("soot4.ris");
+    ASSERT_EQ(particles.size(), summary.size());
+    for (std::size_t i = 0; i < summary.size(); i += summary.size() / 4) {
+        const double number = particles[i].at(1);
+        const double meanMass = particles[i].at(5);  // kg/kmol
+        EXPECT_EQ(summary[i].at(1), number);
+        // Soot of 1800 kg/m3, in spheres.
+        EXPECT_NEAR(summary[i].at(2) / (number * meanMass / 6.0221367e26 / 1800), 1, 1e-8);
+        const double diameter = std::pow(6 * meanMass / (std::numbers::pi * 1800 * 6.0221367e26),
+                                         static_cast<double>(1.0F / 3));
+        EXPECT_NEAR(summary[i].at(3) / diameter, 1, 1e-8) << summary[i].at(3);
+    }
+    // A time of 15 characters, then fields of a blank and 16 characters, with no blank after them.
+    for (const char* file : {"soot1.ris", "soot2.ris", "soot3.ris", "soot4.ris"}) {
+        std::istringstream lines(readFile(file));
+        for (std::string line; std::getline(lines, line);) {
+            ASSERT_EQ(line.size() % 17, 15) << file << ": " << line;
+        }
+    }
 }
 
 TEST_P(Soot, TheRecordOfManyClassesContinuesOnANewLine) {

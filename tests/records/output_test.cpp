@@ -94,6 +94,23 @@ TEST(Format, FollowsRepeatsGroupsAndReversion) {
     EXPECT_THROW(parsed("(I2,'open)"), std::logic_error);
 }
 
+TEST(Format, BlanksOfPositionEditingNeedACharacterAfterThem) {
+    const std::vector<double> three{1, 2, 3};
+    TextFile file;
+    file.write<"(E8.2,100(1X,E8.2))">(three);
+    file.write<"(2(F4.1,2X))">(three);
+    file.write<"(2X,A,3X,/,1X,I1,2X)">("", 7);
+    file.write<"(1X,'a',2X)">();
+    file.write<"(1X,A,2X,$)">("open");
+    file.write<"(I1)">(5);
+    EXPECT_EQ(file.contents(),
+              "0.10E+01 0.20E+01 0.30E+01\n"
+              " 1.0   2.0\n 3.0\n"
+              "  \n 7\n"
+              " a\n"
+              " open  5\n");
+}
+
 TEST(ListRecord, SeparatesNumbersAndKeepsTheirValue) {
     EXPECT_EQ(listed(), "");
     EXPECT_EQ(listed("a", "b"), " ab");

@@ -81,6 +81,10 @@ private:
         for (const soot::StartSpecies& start : model_.start) f[start.ISTART] = 0;
     }
 
+    /// Pi (as 3.14159265359, not the soot models' 3.141592) times the soot density times
+    /// Avogadro's number: six times a particle's mass in kg/kmol over this is its diameter cubed.
+    static constexpr double sphereVolumeFactor = 3.4054380748142507e30;
+
     records::FormattedRecord beginLine(int fileNumber) {
         return run_.files.soot[fileNumber - 1].record<"(E15.8,100(1X,G16.9E3))">();
     }
@@ -102,9 +106,9 @@ private:
         beginLine(3) << time << std::span(row.SMOM).first(model_.NM + 1) << row.SMEAN()
                      << row.SVAR();
 
-        const double meanVolume = row.SMEAN() / (soot::avogadro * soot::particleDensity);
-        const double diameter = std::pow(6 * meanVolume / soot::pi, soot::oneThird);
-        beginLine(4) << time << row.amount() << row.amount() * meanVolume << diameter;
+        const double mass = row.amount() * row.SMEAN() / soot::avogadro;
+        const double diameter = std::pow(6 * row.SMEAN() / sphereVolumeFactor, soot::oneThird);
+        beginLine(4) << time << row.amount() << mass / soot::particleDensity << diameter;
     }
 
     run::Run& run_;

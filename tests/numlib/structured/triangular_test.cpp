@@ -540,6 +540,16 @@ TEST(FloatTriangles, Norm2IsTheLargestSingularValue) {
     EXPECT_NEAR(L.Norm2(), lapackSingularValues(L).front(), 8 * orvMachEpsFloat * L.Norm2());
 }
 
+TEST(TriangularPairs, TheLowerEstimateIsTheUpperOneOfTheReversedMatrix) {
+    const int n = 30;
+    const OrvMatrixDoubleLeft L = randomTriangle<OrvMatrixDoubleLeft>(n, 5);
+    OrvMatrixDoubleRight R(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= i; ++j) R(n + 1 - i, n + 1 - j) = L(i, j);
+    }
+    EXPECT_NEAR(L.ConditionEstimate(), R.ConditionEstimate(), 1e-13 * R.ConditionEstimate());
+}
+
 TYPED_TEST(Triangles, NormsAndExtremes) {
     TypeParam R = -1.0 * this->small;
     // rows (-1 -2 -3 / -4 -5 / -6) or (-1 / -2 -3 / -4 -5 -6)
