@@ -376,19 +376,7 @@ template <std::floating_point T>
 void SparseMatrix<T>::PrintStructure() const {
     OrvPrintToFile(Traits::caption, this->objectNumber());
     OrvPrintToFile("\nrows %d columns %d\n\n", numRows_, numColumns_);
-    if (!hasTable()) return;
-    std::string line;
-    for (int i = 1; i <= numRows_; ++i) {
-        line.assign(static_cast<std::size_t>(numColumns_), '.');
-        for (const Node* e = rows_[i]; e != nullptr; e = e->next) {
-            line[e->column - 1] = e->column == i ? '*' : 'x';
-        }
-        OrvPrintToFile("%s\n", line.c_str());
-    }
-    OrvPrintToFile("\nLegend");
-    OrvPrintToFile("\n* Existing diagonal element");
-    OrvPrintToFile("\nx Existing non-diagonal element");
-    OrvPrintToFile("\n. Non-existing element\n\n");
+    if (hasTable()) sparse_rows::printPatternMap<T>(rows_, numColumns_);
 }
 
 template <std::floating_point T>

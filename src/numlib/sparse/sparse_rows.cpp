@@ -1,6 +1,8 @@
 // Rows kept as singly linked lists: the pool of spare elements and the triangular solves.
 #include "numlib/sparse/sparse_rows.h"
 
+#include <string>
+
 #include "numlib/core/print_file.h"
 
 namespace numlib {
@@ -46,6 +48,22 @@ void noteSingular(const char* format, const char* classText) {
 }
 
 }  // namespace
+
+template <class T>
+void printPatternMap(std::span<Node<T>* const> rows, int numColumns) {
+    std::string line;
+    for (int i = 1; i < std::ssize(rows); ++i) {
+        line.assign(static_cast<std::size_t>(numColumns), '.');
+        for (const Node<T>* e = rows[i]; e != nullptr; e = e->next) {
+            line[e->column - 1] = e->column == i ? '*' : 'x';
+        }
+        OrvPrintToFile("%s\n", line.c_str());
+    }
+    OrvPrintToFile("\nLegend");
+    OrvPrintToFile("\n* Existing diagonal element");
+    OrvPrintToFile("\nx Existing non-diagonal element");
+    OrvPrintToFile("\n. Non-existing element\n\n");
+}
 
 template <class T>
 void solveRight(std::span<Node<T>* const> rows, std::span<T> x, const SolveTexts& texts) {
@@ -179,7 +197,8 @@ void transposeSolveLeftUnit(std::span<Node<T>* const> rows, std::span<T> x) {
     template void transposeSolveRight(std::span<Node<T>* const>, std::span<T>, const SolveTexts&); \
     template void transposeSolveLeft(std::span<Node<T>* const>, std::span<T>, const SolveTexts&);  \
     template void transposeSolveRightUnit(std::span<Node<T>* const>, std::span<T>);                \
-    template void transposeSolveLeftUnit(std::span<Node<T>* const>, std::span<T>);
+    template void transposeSolveLeftUnit(std::span<Node<T>* const>, std::span<T>);                 \
+    template void printPatternMap(std::span<Node<T>* const>, int);
 
 INSTANTIATE_ROW_SOLVES(double)
 INSTANTIATE_ROW_SOLVES(float)

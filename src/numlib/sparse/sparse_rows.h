@@ -208,6 +208,11 @@ RowTable<T> newTable(std::int64_t rows, const char* classText, const char* label
     }
 }
 
+/// Writes the pattern map of the rows to the print file, one character per column ("*" for a
+/// stored diagonal element, "x" for another, "." for none), and its legend.
+template <class T>
+void printPatternMap(std::span<Node<T>* const> rows, int numColumns);
+
 /// The texts of the triangular solves of one class.
 struct SolveTexts {
     const char* classText;
