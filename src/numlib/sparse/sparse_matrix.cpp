@@ -666,51 +666,53 @@ void Product(const SparseMatrix<T>& A, const DenseMatrix<T>& B, DenseMatrix<T>* 
     Swap(C, &result);
 }
 
-template <class T>
-void Product(const DenseMatrix<T>& A, const SparseMatrix<T>& B, SparseMatrix<T>* C) {
-    if (A.numColumns() != B.numRows()) {
-        fail(classTextOf<T>, reason::dimensionCheck, kind::function, "Product");
-    }
-    // Every column that B touches becomes full: each (i, j) is stored, also where A(i, k) is 0.
-    SparseMatrix<T> result(A.numRows(), B.numColumns());
-    for (int k = 1; k <= B.numRows() && B.hasTable(); ++k) {
-        for (const Node<T>* b = B.rows()[k]; b != nullptr; b = b->next) {
-            for (int i = 1; i <= A.numRows(); ++i) {
-                result.accumulateAt(i, b->column,
-                                    static_cast<double>(b->value) * A.rowAt(i - 1)[k - 1]);
-            }
-        }
-    }
-    Swap(C, &result);
-}
+namespace {
 
+/// The sparse form of a dense product: every position of a kept row and a kept column is stored,
+/// zero or not.
 template <class T>
-void Product(const SparseMatrix<T>& A, const DenseMatrix<T>& B, SparseMatrix<T>* C) {
-    if (A.numColumns() != B.numRows()) {
-        fail(classTextOf<T>, reason::dimensionCheck, kind::function, "Product");
-    }
-    // Every row that A touches becomes full.
-    SparseMatrix<T> result(A.numRows(), B.numColumns());
-    std::vector<T> accumulator(static_cast<std::size_t>(B.numColumns()));
-    for (int i = 1; i <= A.numRows() && A.hasTable(); ++i) {
-        if (A.rows()[i] == nullptr) continue;
-        std::ranges::fill(accumulator, T{0});
-        for (const Node<T>* a = A.rows()[i]; a != nullptr; a = a->next) {
-            const auto source = B.rowAt(a->column - 1);
-            for (int j = B.numColumns(); j >= 1; --j) {
-                addTerm(accumulator[j - 1], static_cast<double>(source[j - 1]) * a->value);
-            }
-        }
+void storeTouched(const DenseMatrix<T>& D, const std::vector<char>& keptRows,
+                  const std::vector<char>& keptColumns, SparseMatrix<T>* C) {
+    SparseMatrix<T> result(D.numRows(), D.numColumns());
+    for (int i = 1; i <= D.numRows(); ++i) {
+        if (keptRows[i] == 0) continue;
         Node<T>** link = &result.rows()[i];
-        for (int j = 1; j <= B.numColumns(); ++j) {
+        for (int j = 1; j <= D.numColumns(); ++j) {
+            if (keptColumns[j] == 0) continue;
             Node<T>* node = sparse_rows::newNode(j, static_cast<SparseElementPool<T>*>(nullptr),
                                                  classTextOf<T>, "InsertElement");
-            node->value = accumulator[j - 1];
+            node->value = D.rowAt(i - 1)[j - 1];
             *link = node;
             link = &node->next;
         }
     }
     Swap(C, &result);
+}
+
+}  // namespace
+
+template <class T>
+void Product(const DenseMatrix<T>& A, const SparseMatrix<T>& B, SparseMatrix<T>* C) {
+    // Every column that B touches becomes full, also where A(i, k) is 0.
+    DenseMatrix<T> product;
+    Product(A, B, &product);
+    std::vector<char> touched(static_cast<std::size_t>(B.numColumns()) + 1, 0);
+    for (int k = 1; k <= B.numRows() && B.hasTable(); ++k) {
+        for (const Node<T>* b = B.rows()[k]; b != nullptr; b = b->next) touched[b->column] = 1;
+    }
+    storeTouched(product, std::vector<char>(static_cast<std::size_t>(A.numRows()) + 1, 1), touched,
+                 C);
+}
+
+template <class T>
+void Product(const SparseMatrix<T>& A, const DenseMatrix<T>& B, SparseMatrix<T>* C) {
+    // Every row that A touches becomes full.
+    DenseMatrix<T> product;
+    Product(A, B, &product);
+    std::vector<char> touched(static_cast<std::size_t>(A.numRows()) + 1, 0);
+    for (int i = 1; i <= A.numRows() && A.hasTable(); ++i) touched[i] = A.rows()[i] != nullptr;
+    storeTouched(product, touched,
+                 std::vector<char>(static_cast<std::size_t>(B.numColumns()) + 1, 1), C);
 }
 
 #define INSTANTIATE_SPARSE_MATRIX(T)                                                          \
