@@ -97,9 +97,8 @@ char FactoredLQ<T>::AddRowAndSolve(const RealVector<T>& row, RealVector<T>* bx) 
 }
 
 template <std::floating_point T>
-char FactoredLQ<T>::AddRowLinProMat(RealVector<T>* row, RealVector<T>* x)
-    requires std::same_as<T, float>
-{
+char FactoredLQ<T>::AddRowLinProMat(RealVector<T>* row,
+                                    RealVector<T>* x) requires std::same_as<T, float> {
     requireSystem("AddRowAndSolve");
     if (systemSingular_) {
         OrvFatalError("%s%sAddRowLinProMat: the starting equations are not independent",
@@ -113,8 +112,8 @@ char FactoredLQ<T>::AddRowLinProMat(RealVector<T>* row, RealVector<T>* x)
 template <std::floating_point T>
 char FactoredLQ<T>::SolveSystem(RealVector<T>* bx) {
     requireSystem("SolveSystem");
-    this->requireDimensions(bx->Size() == systemRows_, std::same_as<T, float> ? "SolveLinProMat"
-                                                                               : "SolveSystem");
+    this->requireDimensions(bx->Size() == systemRows_,
+                            std::same_as<T, float> ? "SolveLinProMat" : "SolveSystem");
     RealVector<T> x(system_.numColumns());
     LQSolution<T>(systemRowsView(), bx->elements(), x.elements());
     Swap(bx, &x);
@@ -182,7 +181,6 @@ template void FactoredLQ<float>::ResetQRLQ();
 template char FactoredLQ<float>::AddRowLinProMat(RealVector<float>*, RealVector<float>*);
 template void SolveSquare(const DenseMatrix<double>&, const RealVector<double>&,
                           DenseMatrix<double>*);
-template void SolveSquare(const DenseMatrix<float>&, const RealVector<float>&,
-                          DenseMatrix<float>*);
+template void SolveSquare(const DenseMatrix<float>&, const RealVector<float>&, DenseMatrix<float>*);
 
 }  // namespace numlib

@@ -139,23 +139,12 @@ public:
     int systemRows() const { return systemRows_; }
 
     // The names of the single-precision class, which transforms the row in place.
-    char StartLinProMat(const DenseMatrix<T>& A)
-        requires std::same_as<T, float>
-    {
+    char StartLinProMat(const DenseMatrix<T>& A) requires std::same_as<T, float> {
         return StartingSystem(A);
     }
-    char AddRowLinProMat(RealVector<T>* row, RealVector<T>* x)
-        requires std::same_as<T, float>;
-    void SolveLinProMat(RealVector<T>* bx)
-        requires std::same_as<T, float>
-    {
-        SolveSystem(bx);
-    }
-    void ResetLinProMat()
-        requires std::same_as<T, float>
-    {
-        ResetSystem();
-    }
+    char AddRowLinProMat(RealVector<T>* row, RealVector<T>* x) requires std::same_as<T, float>;
+    void SolveLinProMat(RealVector<T>* bx) requires std::same_as<T, float> { SolveSystem(bx); }
+    void ResetLinProMat() requires std::same_as<T, float> { ResetSystem(); }
 
 private:
     bool Factorization() override;

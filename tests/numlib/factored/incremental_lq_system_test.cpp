@@ -54,7 +54,8 @@ TYPED_TEST(IncrementalSystem, AppendsAndDropsEquations) {
     // Each append matches a factorization of all the rows at once.
     std::minstd_rand generator(5);
     Mat A(6, 9);
-    for (TypeParam& a : A.elements()) a = static_cast<TypeParam>(std::uniform_real_distribution(-1.0, 1.0)(generator));
+    for (TypeParam& a : A.elements())
+        a = static_cast<TypeParam>(std::uniform_real_distribution(-1.0, 1.0)(generator));
     LQOf<TypeParam> G;
     G.StartingSystem(Mat(2, 9, A));
     for (int m = 3; m <= 6; ++m) {
@@ -86,18 +87,25 @@ TYPED_TEST(IncrementalSystem, RefusesWhatItCannotDo) {
     const std::string dimension = text + reason::dimensionCheck + kind::function;
     Vec row{1, 0};
     Vec two(2);
-    expectFatal({{[&] { fresh.SolveSystem(&b); }, notStarted},
-                 {[&] { fresh.AddRowAndSolve(Vec{1}, &b); },
-                  isFloat ? notStarted : text + kind::function + "AddRowAndSolve: You must use StartingSystem"},
-                 {[&] { F.AddRowAndSolve(Vec{1, 0, 0}, &two); }, dimension + "AddRowAndSolve"},
-                 {[&] { F.AddRowAndSolve(row, &b); }, dimension + "AddRowAndSolve"},
-                 {[&] { F.SolveSystem(&two); },
-                  dimension + (isFloat ? "SolveLinProMat" : "SolveSystem")},
-                 {[&] { dependent.AddRowAndSolve(Vec{0, 0, 1}, &b); },
-                  text + kind::function +
-                      "AddRowAndSolve: the starting equations are not independent"},
-                 {[&] { fresh.StartingSystem(Mat(2, 1, {1, 1})); },
-                  FactoredTraits<TypeParam>::lqShapeError}});
+    expectFatal(
+        {{[&] { fresh.SolveSystem(&b); }, notStarted},
+         {[&] { fresh.AddRowAndSolve(Vec{1}, &b); },
+          isFloat ? notStarted
+                  : text + kind::function + "AddRowAndSolve: You must use StartingSystem"},
+         {[&] {
+              F.AddRowAndSolve(Vec{1, 0, 0}, &two);
+          },
+          dimension + "AddRowAndSolve"},
+         {[&] { F.AddRowAndSolve(row, &b); }, dimension + "AddRowAndSolve"},
+         {[&] { F.SolveSystem(&two); }, dimension + (isFloat ? "SolveLinProMat" : "SolveSystem")},
+         {[&] {
+              dependent.AddRowAndSolve(Vec{0, 0, 1}, &b);
+          },
+          text + kind::function + "AddRowAndSolve: the starting equations are not independent"},
+         {[&] {
+              fresh.StartingSystem(Mat(2, 1, {1, 1}));
+          },
+          FactoredTraits<TypeParam>::lqShapeError}});
     EXPECT_EQ(F.systemRows(), 1);  // nothing changed
 
     // A new matrix ends the system.
@@ -117,16 +125,20 @@ TYPED_TEST(IncrementalSystem, SquareSubsystemsShareOneFactorization) {
     EXPECT_EQ(orvPrintSwitch, 'Y');
     ASSERT_EQ(X.numRows(), 2);
     // Rows 1, 2 and 3, then rows 1, 2 and 4.
-    EXPECT_THAT(valuesOf(X), near(std::vector<double>{-1, -1, 5, 1, 1, 1}, 1e3 * epsilonOf<TypeParam>));
+    EXPECT_THAT(valuesOf(X),
+                near(std::vector<double>{-1, -1, 5, 1, 1, 1}, 1e3 * epsilonOf<TypeParam>));
 
     Mat Y = Mat(3, 1, {2, 0, 4});
     SolveSquare(Y, Vec{4, 1, 2}, &Y);  // the result may be the matrix
     EXPECT_THAT(valuesOf(Y), ElementsAre(2, 0, 0.5));
     const std::string text = FactoredTraits<TypeParam>::classText;
-    expectFatal({{[&] { SolveSquare(Mat(2, 3), Vec{1, 2}, &X); },
-                  std::string("\n\nERROR!!!\n") + reason::dimensionCheck + kind::function + "SolveSquare"},
-                 {[&] { SolveSquare(A, Vec{1}, &X); },
-                  text + reason::dimensionCheck + kind::function + "SolveSquare"}});
+    expectFatal(
+        {{[&] {
+              SolveSquare(Mat(2, 3), Vec{1, 2}, &X);
+          },
+          std::string("\n\nERROR!!!\n") + reason::dimensionCheck + kind::function + "SolveSquare"},
+         {[&] { SolveSquare(A, Vec{1}, &X); },
+          text + reason::dimensionCheck + kind::function + "SolveSquare"}});
 }
 
 }  // namespace
