@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <limits>
 #include <numbers>
@@ -26,8 +27,9 @@ constexpr double OrvMachineEpsilonDouble() {
     return orvMachEpsDouble;
 }
 
+/// A NaN passes unchanged, and is not compared: an ordered comparison would trap on it.
 constexpr double OrvClampToFloat(double x) {
-    return std::clamp(x, -largestFloat, largestFloat);
+    return std::isnan(x) ? x : std::clamp(x, -largestFloat, largestFloat);
 }
 
 constexpr double OrvClampToDouble(double x) {
