@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "gas/constants.h"
+#include "records/fatal_error.h"
 #include "records/floating_point.h"
 
 namespace gas {
@@ -32,6 +34,12 @@ void evaluateFits(double T, const ThermoFit terms, const WorkArrays& work, std::
 ThermoFit heatCapacityTerms(double T) {
     const double R = gasConstant;
     return {R, R * T, R * T * T, R * T * T * T, R * T * T * T * T, 0, 0};
+}
+
+/// Concentrations need a composition with some mass in it.
+void requireMass(double sum, const char* routine) {
+    if (!(sum > 0))
+        throw records::FatalError(std::string(routine) + ": a composition without mass");
 }
 
 /// value / W, and 0 for a slot without mass. Choosing the divisor keeps loops free of branches.
@@ -98,6 +106,56 @@ void CKXTY(std::span<const double> X, const WorkArrays& work, std::span<double> 
     double meanMolarMass = 0;
     for (std::size_t k = 0; k < W.size(); ++k) meanMolarMass += X[k] * W[k];
     for (std::size_t k = 0; k < W.size(); ++k) Y[k] = X[k] * W[k] / meanMolarMass;
+}
+
+void CKXTCP(double P, Temperatures T, std::span<const double> X, const WorkArrays& work,
+            std::span<double> C) {
+    const std::span<const double> W = CKWT(work);
+    const double factor = P / (work.RCKWRK[CKPTRS.OFF_GAS_CONSTANT - 1] * T.gas());
+    for (std::size_t k = 0; k < W.size(); ++k) C[k] = W[k] == 0 ? 0 : factor * X[k];
+}
+
+void CKXTCR(double RHO, Temperatures /*T*/, std::span<const double> X, const WorkArrays& work,
+            std::span<double> C) {
+    const std::span<const double> W = CKWT(work);
+    double meanMolarMass = 0;
+    for (std::size_t k = 0; k < W.size(); ++k) meanMolarMass += X[k] * W[k];
+    requireMass(meanMolarMass, "CKXTCR");
+    const double factor = RHO / meanMolarMass;
+    for (std::size_t k = 0; k < W.size(); ++k) C[k] = W[k] == 0 ? 0 : factor * X[k];
+}
+
+void CKYTCP(double P, Temperatures T, std::span<const double> Y, const WorkArrays& work,
+            std::span<double> C) {
+    const std::span<const double> W = CKWT(work);
+    double sum = 0;
+    for (std::size_t k = 0; k < W.size(); ++k) sum += overMolarMass(Y[k], W[k]);
+    requireMass(sum, "CKYTCP");
+    sum *= T.gas() * work.RCKWRK[CKPTRS.OFF_GAS_CONSTANT - 1];
+    for (std::size_t k = 0; k < W.size(); ++k) C[k] = overMolarMass(P * Y[k], sum * W[k]);
+}
+
+void CKYTCR(double RHO, Temperatures /*T*/, std::span<const double> Y, const WorkArrays& work,
+            std::span<double> C) {
+    const std::span<const double> W = CKWT(work);
+    for (std::size_t k = 0; k < W.size(); ++k) C[k] = overMolarMass(RHO * Y[k], W[k]);
+}
+
+void PKYTCP(double P, Temperatures T, std::span<const int> KTEMP, std::span<const double> Y,
+            const WorkArrays& work, std::span<double> C) {
+    const std::span<const double> W = CKWT(work);
+    double sum = 0;
+    for (std::size_t k = 0; k < W.size(); ++k) {
+        if (KTEMP[k] < 1 || KTEMP[k] > T.count()) {
+            throw records::FatalError("Species " + std::to_string(k + 1) + " has temperature " +
+                                      std::to_string(KTEMP[k]) + " of " +
+                                      std::to_string(T.count()));
+        }
+        sum += overMolarMass(Y[k] * T(KTEMP[k]), W[k]);
+    }
+    requireMass(sum, "PKYTCP");
+    sum *= work.RCKWRK[CKPTRS.OFF_GAS_CONSTANT - 1];
+    for (std::size_t k = 0; k < W.size(); ++k) C[k] = overMolarMass(P * Y[k], sum * W[k]);
 }
 
 }  // namespace gas

@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "gas/temperatures.h"
 #include "gas/work_arrays.h"
 
 namespace gas {
@@ -31,5 +32,22 @@ void CKYTX(std::span<const double> Y, const WorkArrays& work, std::span<double> 
 
 /// Mass fractions from mole fractions, which may be the same array.
 void CKXTY(std::span<const double> X, const WorkArrays& work, std::span<double> Y);
+
+// Molar concentrations C, mol/cm3, from a composition and the pressure or the density RHO, g/cm3.
+// A massless slot gets 0. Only the gas temperature of `T` is read, and only with P.
+
+void CKXTCP(double P, Temperatures T, std::span<const double> X, const WorkArrays& work,
+            std::span<double> C);
+void CKXTCR(double RHO, Temperatures T, std::span<const double> X, const WorkArrays& work,
+            std::span<double> C);
+void CKYTCP(double P, Temperatures T, std::span<const double> Y, const WorkArrays& work,
+            std::span<double> C);
+void CKYTCR(double RHO, Temperatures T, std::span<const double> Y, const WorkArrays& work,
+            std::span<double> C);
+
+/// CKYTCP for a gas whose species have temperatures of their own: species K is at
+/// T[KTEMP[K] - 1].
+void PKYTCP(double P, Temperatures T, std::span<const int> KTEMP, std::span<const double> Y,
+            const WorkArrays& work, std::span<double> C);
 
 }  // namespace gas

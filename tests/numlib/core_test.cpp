@@ -1,7 +1,9 @@
 // Services, array kernels and scalar functions of the numerical library.
 #include <array>
+#include <bit>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "library_checks.h"
@@ -92,6 +94,20 @@ TEST(ArrayKernels, SinglePrecisionAccumulatesInDoubleAndSaturates) {
     EXPECT_EQ(OrvArrayDot(3, cancelling.data(), ones.data()), 1.0);
     EXPECT_EQ(OrvArrayDot(3, huge.data(), ones.data()), largestFloat);
     EXPECT_EQ(SqrtSumSqr(3, huge.data()), largestFloat);
+}
+
+TEST(ArrayKernels, ClampingToFloatKeepsWhatFitsAndNaN) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double cases[][2] = {
+        {1e39, largestFloat}, {-inf, -largestFloat}, {largestFloat, largestFloat},
+        {-3.4e38, -3.4e38},   {-0.0, -0.0},          {1e-300, 1e-300}};
+    for (const auto& [x, expected] : cases) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(OrvClampToFloat(x)),
+                  std::bit_cast<std::uint64_t>(expected))
+            << x;
+    }
+    EXPECT_TRUE(std::isnan(OrvClampToFloat(-std::nan(""))));
+    static_assert(OrvClampToFloat(-1e40) == -largestFloat);
 }
 
 TEST(ScalarFunctions, PowersDoNotOverflowOnTheWay) {

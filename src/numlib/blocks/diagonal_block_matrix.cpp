@@ -136,39 +136,12 @@ void Product(double c, const DiagonalBlockMatrix<T>& A, DiagonalBlockMatrix<T>* 
 
 template <class T>
 void Product(const DiagonalBlockMatrix<T>& A, const RealVector<T>& x, RealVector<T>* y) {
-    const int n = A.numRows();
-    if (n == 0) return;
-    if (x.Size() != A.numColumns()) {
-        fail(BlockShapeTraits<T>::diagonalBlockText, reason::dimensionCheck, kind::function,
-             "Product");
-    }
-    const Operand<T> xs(x.elements(), y->elements());
-    ChangeDimensions(n, y, true);
-    const RowRuns<T>& runs = A.runs();
-    for (int i = 1; i <= n; ++i) {
-        double sum = 0;
-        for (int j = runs.firstColumn(i); j <= runs.lastColumn(i); ++j)
-            sum += runs(i, j) * xs[j - 1];
-        (*y)[i] = narrowTo<T>(sum);
-    }
+    multiplyByRuns(A, false, x, y, BlockShapeTraits<T>::diagonalBlockText, "Product");
 }
 
 template <class T>
 void TProduct(const DiagonalBlockMatrix<T>& A, const RealVector<T>& x, RealVector<T>* y) {
-    const int n = A.numRows();
-    if (n == 0) return;
-    if (x.Size() != n) {
-        fail(BlockShapeTraits<T>::diagonalBlockText, reason::dimensionCheck, kind::function,
-             "TProduct");
-    }
-    const Operand<T> xs(x.elements(), y->elements());
-    ChangeDimensions(A.numColumns(), y);
-    const RowRuns<T>& runs = A.runs();
-    for (int i = 1; i <= n; ++i) {
-        for (int j = runs.firstColumn(i); j <= runs.lastColumn(i); ++j) {
-            (*y)[j] = narrowTo<T>((*y)[j] + runs(i, j) * static_cast<double>(xs[i - 1]));
-        }
-    }
+    multiplyByRuns(A, true, x, y, BlockShapeTraits<T>::diagonalBlockText, "TProduct");
 }
 
 /// Within each block, C(i, k) = sum over j of A(i, j) B(j, k).

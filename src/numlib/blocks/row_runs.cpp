@@ -1,7 +1,10 @@
 // Storage by row runs, shared by the diagonal-block and block-tridiagonal classes.
 #include "numlib/blocks/row_runs.h"
 
+#include <algorithm>
 #include <limits>
+
+#include "numlib/core/constants.h"
 
 #include "numlib/core/errors.h"
 #include "numlib/core/print_file.h"
@@ -68,7 +71,31 @@ void printRunValues(const RowRuns<T>& runs) {
     }
 }
 
+template <class T>
+void multiplyRuns(const RowRuns<T>& runs, std::span<const T> x, std::span<T> y) {
+    for (int i = 1; i <= runs.numRows(); ++i) {
+        double sum = 0;
+        for (int j = runs.firstColumn(i); j <= runs.lastColumn(i); ++j)
+            sum += runs(i, j) * double{x[j - 1]};
+        y[i - 1] = narrowTo<T>(sum);
+    }
+}
+
+template <class T>
+void multiplyRunsTransposed(const RowRuns<T>& runs, std::span<const T> x, std::span<T> y) {
+    std::ranges::fill(y, T{0});
+    for (int i = 1; i <= runs.numRows(); ++i) {
+        const double xi = x[i - 1];
+        for (int j = runs.firstColumn(i); j <= runs.lastColumn(i); ++j) {
+            y[j - 1] = narrowTo<T>(y[j - 1] + runs(i, j) * xi);
+        }
+    }
+}
+
 template class RowRuns<double>;
+template void multiplyRuns(const RowRuns<double>&, std::span<const double>, std::span<double>);
+template void multiplyRunsTransposed(const RowRuns<double>&, std::span<const double>,
+                                     std::span<double>);
 template void printRunStructure(const RowRuns<double>&, int);
 template void printRunValues(const RowRuns<double>&);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "numlib/containers/int_vector.h"
+#include "numlib/containers/real_vector.h"
 #include "numlib/containers/storage.h"
 #include "numlib/core/errors.h"
 
@@ -87,6 +88,33 @@ void requireElement(const char* classText, const RowRuns<T>& runs, int i, int j)
 /// "." outside it.
 template <class T>
 void printRunStructure(const RowRuns<T>& runs, int numColumns);
+
+/// y = A x and y = A^T x over the stored values, each sum in ascending column or row order; y is
+/// overwritten and must not overlap x.
+template <class T>
+void multiplyRuns(const RowRuns<T>& runs, std::span<const T> x, std::span<T> y);
+template <class T>
+void multiplyRunsTransposed(const RowRuns<T>& runs, std::span<const T> x, std::span<T> y);
+
+/// y = A x or y = A^T x for a matrix of row runs, with the checks of its products: nothing
+/// happens without rows, and y may be x.
+template <class Matrix, class T>
+void multiplyByRuns(const Matrix& A, bool transposed, const RealVector<T>& x, RealVector<T>* y,
+                    const char* classText, const char* label) {
+    const int n = A.numRows();
+    if (n == 0) return;
+    if (x.Size() != (transposed ? n : A.numColumns())) {
+        fail(classText, reason::dimensionCheck, kind::function, label);
+    }
+    RealVector<T> result(transposed ? A.numColumns() : n);
+    if (transposed) {
+        multiplyRunsTransposed(A.runs(), x.elements(), result.elements());
+    } else {
+        multiplyRuns(A.runs(), x.elements(), result.elements());
+    }
+    ChangeDimensions(result.Size(), y, true);
+    y->storage().assign(result.elements());
+}
 
 /// A line "%5d %5d     %22.14e" per stored value, row by row.
 template <class T>

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <concepts>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -27,9 +28,17 @@ constexpr double OrvMachineEpsilonDouble() {
     return orvMachEpsDouble;
 }
 
-/// A NaN passes unchanged, and is not compared: an ordered comparison would trap on it.
+/// x limited to the range of a float; a NaN stays one. Written on the bits, so that loops through
+/// it vectorize while floating-point faults may trap.
 constexpr double OrvClampToFloat(double x) {
-    return std::isnan(x) ? x : std::clamp(x, -largestFloat, largestFloat);
+    constexpr std::int64_t magnitudeBits = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t largest = std::bit_cast<std::int64_t>(largestFloat);
+    constexpr std::int64_t infinity =
+        std::bit_cast<std::int64_t>(std::numeric_limits<double>::infinity());
+    const std::int64_t bits = std::bit_cast<std::int64_t>(x);
+    const std::int64_t magnitude = bits & magnitudeBits;
+    const bool beyond = magnitude > largest && !(magnitude > infinity);
+    return std::bit_cast<double>(beyond ? (bits & ~magnitudeBits) | largest : bits);
 }
 
 constexpr double OrvClampToDouble(double x) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "numlib/blocks/diagonal_block_gauss.h"
+#include "numlib/blocks/run_checks.h"
 #include "numlib/factored/gauss.h"
 #include "numlib/library_checks.h"
 
@@ -18,35 +19,6 @@ using Vector = OrvVectorDouble;
 
 const std::string blocksClass = "OrvMatrixDoubleDiagonalBlock class\n";
 const std::string gaussClass = "OrvFactoredDoubleDiagonalBlockGauss class\n";
-
-/// Random values throughout, so that the pivot search exchanges rows.
-void fill(Blocks* A, unsigned seed) {
-    std::minstd_rand generator(seed);
-    for (int i = 1; i <= A->numRows(); ++i) {
-        const OrvVectorInt first = A->GetFirstColumns();
-        const OrvVectorInt last = A->GetLastColumns();
-        for (int j = first(i); j <= last(i); ++j) {
-            (*A)(i, j) = std::uniform_real_distribution<double>(-1, 1)(generator);
-        }
-    }
-}
-
-Matrix dense(const Blocks& A) {
-    Matrix M(A.numRows(), A.numColumns());
-    const OrvVectorInt first = A.GetFirstColumns();
-    const OrvVectorInt last = A.GetLastColumns();
-    for (int i = 1; i <= A.numRows(); ++i) {
-        for (int j = first(i); j <= last(i); ++j) M(i, j) = A(i, j);
-    }
-    return M;
-}
-
-Vector randomVector(int n, unsigned seed) {
-    std::minstd_rand generator(seed);
-    Vector v(n);
-    for (double& x : v.elements()) x = std::uniform_real_distribution<double>(-1, 1)(generator);
-    return v;
-}
 
 auto near(const Matrix& expected) {
     return testing::Pointwise(testing::DoubleNear(1e-13), valuesOf(expected));
@@ -80,19 +52,19 @@ TEST(DiagonalBlockMatrix, Layouts) {
 
 TEST(DiagonalBlockMatrix, InitializeWithTheSameLayoutOnlyClears) {
     Blocks A(6, 2);
-    fill(&A, 1);
+    fillRuns(&A, 1);
     const double* const values = A.runs().values().data();
     A.Initialize(6, 2);
     EXPECT_EQ(A.runs().values().data(), values);
-    EXPECT_THAT(valuesOf(dense(A)), near(Matrix(6, 6)));
+    EXPECT_THAT(valuesOf(denseOfRuns(A)), near(Matrix(6, 6)));
 }
 
 TEST(DiagonalBlockMatrix, CopiesKeepTheLayout) {
     Blocks wide(4, 6, 2, 3);
-    fill(&wide, 2);
+    fillRuns(&wide, 2);
     const Blocks copy = wide;
     EXPECT_EQ(copy.numColumns(), 6);
-    EXPECT_THAT(valuesOf(dense(copy)), near(dense(wide)));
+    EXPECT_THAT(valuesOf(denseOfRuns(copy)), near(denseOfRuns(wide)));
     Blocks target(6, 2);
     target = Blocks();
     EXPECT_EQ(target.numRows(), 0);
@@ -103,35 +75,35 @@ TEST(DiagonalBlockMatrix, CopiesKeepTheLayout) {
 
 TEST(DiagonalBlockMatrix, ProductsAgreeWithTheDenseOnes) {
     Blocks A(OrvVectorInt{2, 3, 1});
-    fill(&A, 3);
+    fillRuns(&A, 3);
     Blocks B(OrvVectorInt{2, 3, 1});
-    fill(&B, 4);
+    fillRuns(&B, 4);
     const Vector x = randomVector(6, 5);
     Vector y;
     Product(A, x, &y);
-    EXPECT_THAT(valuesOf(y), near(Matrix(dense(A) * x)));
+    EXPECT_THAT(valuesOf(y), near(Matrix(denseOfRuns(A) * x)));
     TProduct(A, x, &y);
-    EXPECT_THAT(valuesOf(y), near(Matrix(dense(A) % x)));
+    EXPECT_THAT(valuesOf(y), near(Matrix(denseOfRuns(A) % x)));
     y = x;
     Product(A, y, &y);
-    EXPECT_THAT(valuesOf(y), near(Matrix(dense(A) * x)));
+    EXPECT_THAT(valuesOf(y), near(Matrix(denseOfRuns(A) * x)));
 
     Blocks C;
     Product(A, B, &C);
-    EXPECT_THAT(valuesOf(dense(C)), near(dense(A) * dense(B)));
+    EXPECT_THAT(valuesOf(denseOfRuns(C)), near(denseOfRuns(A) * denseOfRuns(B)));
     const int number = A.objectNumber();
     Blocks product = A;
     Product(product, B, &product);
-    EXPECT_THAT(valuesOf(dense(product)), near(dense(A) * dense(B)));
+    EXPECT_THAT(valuesOf(denseOfRuns(product)), near(denseOfRuns(A) * denseOfRuns(B)));
     Product(2.0, A, &C);
-    EXPECT_THAT(valuesOf(dense(C)), near(2.0 * dense(A)));
+    EXPECT_THAT(valuesOf(denseOfRuns(C)), near(2.0 * denseOfRuns(A)));
     EXPECT_EQ(A.objectNumber(), number);
 
     Blocks wide(4, 6, 2, 3);
-    fill(&wide, 6);
+    fillRuns(&wide, 6);
     const Vector six = randomVector(6, 7);
     Product(wide, six, &y);
-    EXPECT_THAT(valuesOf(y), near(Matrix(dense(wide) * six)));
+    EXPECT_THAT(valuesOf(y), near(Matrix(denseOfRuns(wide) * six)));
     expectFatal({{[&] { Product(A, Vector(5), &y); },
                   blocksClass + reason::dimensionCheck + kind::function + "Product"},
                  {[&] { TProduct(wide, six, &y); },
@@ -188,9 +160,9 @@ TEST(DiagonalBlockGauss, SolvesAgreeWithTheDenseGauss) {
     for (const OrvVectorInt& sizes :
          {OrvVectorInt{2, 3, 1, 4}, OrvVectorInt{5, 5, 5}, OrvVectorInt{1, 1}}) {
         Blocks A(sizes);
-        fill(&A, sizes.Size());
+        fillRuns(&A, sizes.Size());
         const int n = A.numRows();
-        OrvFactoredDoubleGauss reference(dense(A));
+        OrvFactoredDoubleGauss reference(denseOfRuns(A));
         const Vector b = randomVector(n, 9);
         Vector expected;
         Vector expectedTransposed;
@@ -228,22 +200,32 @@ TEST(DiagonalBlockGauss, ExchangesRowsInsideABlock) {
 
 TEST(DiagonalBlockGauss, TheSolveOfAMatrixOfBlocks) {
     Blocks D(6, 2);
-    fill(&D, 11);
+    fillRuns(&D, 11);
     Blocks A(6, 6, 2, 2);
-    fill(&A, 12);
+    fillRuns(&A, 12);
     Gauss F;
     F = D;
     Blocks X;
     Solve(&F, A, &X);
-    EXPECT_THAT(valuesOf(dense(D) * dense(X)), near(dense(A)));
+    EXPECT_THAT(valuesOf(denseOfRuns(D) * denseOfRuns(X)), near(denseOfRuns(A)));
     Solve(&F, A, &A);
-    EXPECT_THAT(valuesOf(dense(A)), near(dense(X)));
+    EXPECT_THAT(valuesOf(denseOfRuns(A)), near(denseOfRuns(X)));
+    // A copy in the layout of given sizes, whose block rows are counted as 0.
+    Blocks given(OrvVectorInt{2, 2, 2});
+    fillRuns(&given, 14);
+    const Blocks copy = given;
+    Solve(&F, copy, &X);
+    EXPECT_THAT(valuesOf(denseOfRuns(D) * denseOfRuns(X)), near(denseOfRuns(given)));
+    EXPECT_EQ(fatalText([&] {
+                  Solve(&F, Blocks(OrvVectorInt{3, 3}), &X);
+              }),
+              "Wrong number of rows");
 }
 
 TEST(DiagonalBlockGauss, StatesAndTakeOver) {
     Blocks A(4, 2);
-    fill(&A, 13);
-    const Matrix M = dense(A);
+    fillRuns(&A, 13);
+    const Matrix M = denseOfRuns(A);
     Gauss F;
     TakeMatrix(&A, &F);
     EXPECT_EQ(A.numRows(), 0);

@@ -1,0 +1,232 @@
+// The temperature and concentration steps, on a mechanism with every kind of reaction once.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+
+#include "gas/constants.h"
+#include "gas/properties.h"
+#include "gas/rate_core.h"
+#include "gas/reaction_rates.h"
+#include "records/fatal_error.h"
+#include "small_mechanism.h"
+#include "support/trapped_faults.h"
+
+namespace {
+
+namespace mech = small_mechanism;
+using Values = std::vector<double>;
+using testing::HasSubstr;
+
+/// Element by element within `tolerance` of each value's size.
+void expectClose(const Values& actual, const Values& expected, double tolerance = 1e-12) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(actual[i], expected[i], tolerance * std::abs(expected[i])) << "at " << i + 1;
+    }
+}
+
+std::string fatalText(const auto& action) {
+    try {
+        action();
+    } catch (const records::FatalError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+struct RateCore : testing::Test {
+    gas::WorkArrays work = mech::workArrays();
+    gas::ReactionTables tables = gas::reactionTablesOf(work);
+    Values SMH = Values(mech::KK), C = Values(mech::KK);
+    Values kf = Values(mech::II), kr = Values(mech::II), Kc = Values(mech::II);
+    Values qf = Values(mech::II), qr = Values(mech::II), CTB = Values(mech::II);
+
+    RateCore() { gas::CKXTCP(mech::P, mech::T, mech::X, work, C); }
+};
+
+TEST_F(RateCore, BothStepsGiveTheRatesOfEveryKindOfReaction) {
+    gas::CKRATT(tables, mech::T, SMH, kf, kr, Kc);
+    expectClose(kf, mech::kfT);
+    expectClose(kr, mech::krT);
+    expectClose(Kc, mech::Kc);
+    gas::CKRATX(tables, mech::T[0], C, kf, kr, qf, qr, CTB);
+    expectClose(CTB, mech::CTB);
+    expectClose(kf, mech::kf);
+    expectClose(kr, mech::kr);
+    expectClose(qf, mech::qf);
+    expectClose(qr, mech::qr);
+}
+
+TEST_F(RateCore, TheAllInOneRoutineIsTheTwoStepsAtOneTemperature) {
+    gas::CKRATT(tables, mech::T, SMH, kf, kr, Kc);
+    gas::CKRATX(tables, mech::T[0], C, kf, kr, qf, qr, CTB);
+    Values kf1(mech::II), kr1(mech::II), Kc1(mech::II), qf1(mech::II, -1), qr1(mech::II, -1),
+        CTB1(mech::II);
+    gas::CKRAT(tables, mech::T[0], C, SMH, kf1, kr1, qf1, qr1, Kc1, CTB1);
+    for (int i = 0; i < mech::II; ++i) {
+        if (i >= 8 && i <= 10) continue;  // Electron impact and the two fits are left out.
+        SCOPED_TRACE(i + 1);
+        EXPECT_NEAR(kf1[i], kf[i], 1e-14 * kf[i]);
+        EXPECT_NEAR(kr1[i], kr[i], 1e-14 * kr[i]);
+        EXPECT_NEAR(Kc1[i], Kc[i], 1e-14 * Kc[i]);
+        EXPECT_NEAR(qf1[i], qf[i], 1e-14 * qf[i]);
+        EXPECT_NEAR(qr1[i], qr[i], 1e-14 * qr[i]);
+        EXPECT_EQ(CTB1[i], CTB[i]);
+    }
+    // Without them, the reaction with electrons is at the gas temperature.
+    EXPECT_NEAR(kf1[8], 3.0e15 * std::pow(1500, -0.5) * std::exp(-70000.0 / 1500), 1e-12 * kf1[8]);
+}
+
+TEST_F(RateCore, ReverseConstantsFollowFromEquilibriumOrTheirOwnParameters) {
+    gas::CKRATT(tables, mech::T, SMH, kf, kr, Kc);
+    for (const int i : {0, 1, 2, 3, 4, 5, 8, 12}) EXPECT_NEAR(kf[i] / kr[i], Kc[i], 1e-14 * Kc[i]);
+    // The explicit reverse rate constant stands, and the equilibrium constant follows it.
+    EXPECT_NEAR(kr[6], 3.5e14 * std::pow(1500, -0.4) * std::exp(-8500.0 / 1500), 1e-14 * kr[6]);
+    EXPECT_EQ(Kc[6], kf[6] / kr[6]);
+    for (const int i : {9, 10, 11, 13}) EXPECT_EQ(kr[i], 0);
+    // 2H => H2 has one mole less: Kc in cm3/mol is Kp over c0.
+    const double c0 = gas::standardAtmosphere / (gas::gasConstant * 1500);
+    const double S = SMH[mech::H2 - 1] - 2 * SMH[mech::H - 1];
+    EXPECT_NEAR(Kc[1], std::exp(S) / c0, 1e-13 * Kc[1]);
+}
+
+TEST_F(RateCore, PerturbationFactorsScaleBothConstants) {
+    double factor = 0;
+    gas::CKRDEX(7, work, factor);
+    EXPECT_EQ(factor, 0.5);
+    factor = 3;
+    gas::CKRDEX(-2, work, factor);
+    double A = 0;
+    gas::CKRAEX(1, work, A);
+    EXPECT_EQ(A, 5.0e4);
+    A = 1e5;
+    gas::CKRAEX(-1, work, A);
+    gas::CKRATT(tables, mech::T, SMH, kf, kr, Kc);
+    gas::CKRATX(tables, mech::T[0], C, kf, kr, qf, qr, CTB);
+    EXPECT_NEAR(kf[0], 2 * mech::kf[0], 1e-13 * kf[0]);
+    EXPECT_NEAR(qr[0], 2 * mech::qr[0], 1e-13 * qr[0]);
+    EXPECT_NEAR(kf[1], 3 * mech::kf[1], 1e-13 * kf[1]);
+    EXPECT_NEAR(Kc[0], mech::Kc[0], 1e-13 * Kc[0]);
+    // Numbers of no reaction change nothing.
+    for (const int I : {0, 15, -15}) {
+        double value = 7;
+        gas::CKRAEX(I, work, value);
+        gas::CKRDEX(I, work, value);
+        EXPECT_EQ(value, 7);
+    }
+}
+
+TEST_F(RateCore, FalloffFormsFollowTheirCodes) {
+    // Without the collider's concentration, the reduced pressure and the rates are 0.
+    C[mech::N2 - 1] = 0;
+    gas::CKRATT(tables, mech::T, SMH, kf, kr, Kc);
+    gas::CKRATX(tables, mech::T[0], C, kf, kr, qf, qr, CTB);
+    EXPECT_EQ(kf[4], 0);
+    EXPECT_EQ(qf[4], 0);
+
+    // Code 0 is Lindemann for the concentration step and Troe for the all-in-one routine;
+    // code 5 is Troe for both.
+    const auto withCode = [&](int code, bool allInOne) {
+        work.ICKWRK[gas::CKPTRS.OFF_FALLOFF_TYPE] = code;  // The second fall-off entry.
+        const gas::ReactionTables changed = gas::reactionTablesOf(work);
+        gas::CKRATT(changed, mech::T, SMH, kf, kr, Kc);
+        if (allInOne) {
+            gas::CKRAT(changed, mech::T[0], C, SMH, kf, kr, qf, qr, Kc, CTB);
+        } else {
+            gas::CKRATX(changed, mech::T[0], C, kf, kr, qf, qr, CTB);
+        }
+        return kf[3];
+    };
+    const double lindemann = withCode(1, false);
+    const double troe = withCode(3, false);
+    EXPECT_GT(lindemann, 1.1 * troe);
+    EXPECT_EQ(withCode(0, false), lindemann);
+    EXPECT_EQ(withCode(0, true), troe);
+    EXPECT_EQ(withCode(5, false), troe);
+    EXPECT_EQ(withCode(-2, true), troe);
+}
+
+TEST_F(RateCore, ARateOfProgressThatNoStepSetsIsZeroOrKept) {
+    // An integer reaction with coefficient 0 in its first slot has no rate of its own.
+    work.ICKWRK[gas::CKPTRS.OFF_STOICH_COEFFS - 1] = 0;
+    const gas::ReactionTables changed = gas::reactionTablesOf(work);
+    gas::CKRATT(changed, mech::T, SMH, kf, kr, Kc);
+    gas::CKRATX(changed, mech::T[0], C, kf, kr, qf, qr, CTB);
+    EXPECT_EQ(qf[0], 0);
+    EXPECT_EQ(qr[0], 0);
+    qf[0] = 11;
+    qr[0] = 12;
+    gas::CKRAT(changed, mech::T[0], C, SMH, kf, kr, qf, qr, Kc, CTB);
+    EXPECT_EQ(qf[0], 11);
+    EXPECT_EQ(qr[0], 12);
+}
+
+TEST(RateFaults, ReactionsWithoutTablesAreRefused) {
+    // The layout that the flame makes: reactions counted, no table of them.
+    gas::WorkArrays work = gas::CKINIT(3, 5);
+    for (int k = 1; k <= 3; ++k) gas::storeSpecies(k, mech::speciesList()[k - 1], work);
+    const Values Y{0.5, 0.3, 0.2};
+    Values WDOT(3);
+    EXPECT_THAT(fatalText([&] { gas::CKWYP(1e6, 1000.0, Y, work, WDOT); }),
+                HasSubstr("the work arrays hold no reaction tables"));
+    double A = 99;
+    EXPECT_THAT(fatalText([&] { gas::CKRAEX(-2, work, A); }), HasSubstr("no table"));
+    EXPECT_THAT(fatalText([&] { gas::CKRDEX(2, work, A); }), HasSubstr("no table"));
+    EXPECT_EQ(gas::CKWT(work)[0], 2.016);
+    gas::CKRAEX(-6, work, A);
+    gas::CKRAEX(0, work, A);
+    EXPECT_EQ(gas::CKWT(work)[0], 2.016);
+}
+
+TEST(RateFaults, BadNumbersInTheTablesAreRefused) {
+    gas::WorkArrays work = mech::workArrays();
+    Values SMH(mech::KK), kf(mech::II), kr(mech::II), Kc(mech::II);
+    const auto step = [&](const Values& T) {
+        return fatalText([&] { gas::CKRATT(gas::reactionTablesOf(work), T, SMH, kf, kr, Kc); });
+    };
+    EXPECT_THAT(step({1500.0}), HasSubstr("Temperature number 2 is not within 1 to 1"));
+    EXPECT_THAT(step({1500.0, -1.0}), HasSubstr("positive temperature"));
+    work.ICKWRK[gas::CKPTRS.OFF_STOICH_SPECIES] = 11;
+    EXPECT_THAT(step(mech::T), HasSubstr("Species number 11 is not within 0 to 10"));
+    work.ICKWRK[gas::CKPTRS.OFF_STOICH_SPECIES] = mech::O;
+    work.ICKWRK[gas::CKPTRS.OFF_FALLOFF_REACTIONS - 1] = 0;
+    EXPECT_THAT(step(mech::T), HasSubstr("Reaction number 0 is not within 1 to 14"));
+    work.ICKWRK[gas::CKPTRS.OFF_FALLOFF_REACTIONS - 1] = 3;
+    Values short3(3);
+    EXPECT_THAT(
+        fatalText([&] { gas::CKRATT(gas::reactionTablesOf(work), mech::T, SMH, short3, kr, Kc); }),
+        HasSubstr("holds 3 values of 14"));
+    gas::CKPTRS.OFF_ORDERS = std::ssize(work.RCKWRK);
+    EXPECT_THAT(step(mech::T), HasSubstr("OFF_ORDERS reaches beyond its work array"));
+}
+
+TEST(RateFaults, ExtremeConstantsStayFiniteUnderTrappedFaults) {
+    namespace m = small_mechanism;
+    std::vector<m::Line> lines = m::reactions();
+    lines[2].rate.A = 0;                             // A fall-off reaction without a forward rate,
+    lines[6].reverse->A = 0;                         // an explicit reverse rate of 0,
+    lines[10].inverseTemperatureFit = {{3.0e6, 0}};  // a fit far beyond BIG,
+    lines[1].reactants = {{m::H, 3}};  // and two moles less, strongly bound, at 300 K.
+    std::vector<gas::Species> species = m::speciesList();
+    species[m::H - 1] = m::species("H", 1.008, 2.5, 120000.0, -0.45);
+    gas::WorkArrays work = support::workArraysOf(species, lines);
+    const gas::ReactionTables tables = gas::reactionTablesOf(work);
+    Values SMH(m::KK), C(m::KK), kf(m::II), kr(m::II), Kc(m::II), qf(m::II), qr(m::II), CTB(m::II);
+    {
+        const support::TrappedFaults trapped;
+        const Values T{300.0, 20000.0};
+        gas::CKRATT(tables, T, SMH, kf, kr, Kc);
+        gas::CKXTCP(m::P, T, m::X, work, C);
+        gas::CKRATX(tables, T[0], C, kf, kr, qf, qr, CTB);
+    }
+    EXPECT_EQ(kf[2], 0);
+    EXPECT_EQ(kr[2], 0);
+    EXPECT_EQ(qf[2], 0);
+    EXPECT_EQ(Kc[6], gas::CKMACH.BIG);  // kf / SMALL would overflow.
+    EXPECT_EQ(kf[10], gas::CKMACH.BIG);
+    EXPECT_EQ(Kc[1], std::numeric_limits<double>::infinity());
+    EXPECT_EQ(kr[1], 0);
+}
+
+}  // namespace
