@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Rates of the small mechanism of rate_routines_test.cpp, worked out afresh from the rate laws.
+"""Rates of the small mechanism of small_mechanism.h, worked out afresh from the rate laws.
 
-Prints the values that the test expects. Run it again after changing the mechanism there.
+Prints the values that the tests expect; after a change of the mechanism, paste them there.
 """
 import math
 
