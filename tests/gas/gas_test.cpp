@@ -120,6 +120,7 @@ TEST(Composition, ConcentrationsOfTheMasslessSlotAreZero) {
     EXPECT_THAT(C, ElementsAre(DoubleEq(total / 0.12 * 0.1 / (1 + share)), 0,
                                DoubleEq(total / 0.12 * 0.02 / (1 + share))));
     EXPECT_THROW(gas::CKYTCP(P, T, Values{0, 1, 0}, work, C), records::FatalError);
+    EXPECT_THROW(gas::CKXTCP(P, T, std::array{1.0}, work, C), records::FatalError);
 }
 
 }  // namespace
