@@ -100,7 +100,8 @@ void VectorArray<V>::GetVectorSizes(OrvVectorInt* sizes) const {
 }
 
 template <class V>
-void VectorArray<V>::GetIndexPairs(OrvMatrixInt* P) const requires std::same_as<Element, int> {
+void VectorArray<V>::GetIndexPairs(
+    OrvMatrixInt* P) const requires std::same_as<typename V::Element, int> {
     const auto positive = [](int c) { return c > 0; };
     std::int64_t count = 0;
     for (const V& v : vectors_) count += std::ranges::count_if(v.elements(), positive);
@@ -119,7 +120,7 @@ void VectorArray<V>::GetIndexPairs(OrvMatrixInt* P) const requires std::same_as<
 }
 
 template <class V>
-int VectorArray<V>::GetSumElements() const requires std::same_as<Element, int> {
+int VectorArray<V>::GetSumElements() const requires std::same_as<typename V::Element, int> {
     std::int64_t sum = 0;
     for (const V& v : vectors_) sum += v.GetSumElements();
     return static_cast<int>(sum);

@@ -101,9 +101,9 @@ public:
     void GetVectorSizes(OrvVectorInt* sizes) const;
     /// P becomes the pairs (i, c), one row for each positive element c of each vector i, which
     /// are also printed, numbered; an array without positive elements gives the empty matrix.
-    void GetIndexPairs(OrvMatrixInt* P) const requires std::same_as<Element, int>;
+    void GetIndexPairs(OrvMatrixInt* P) const requires std::same_as<typename V::Element, int>;
     /// The sum of all elements of all vectors.
-    int GetSumElements() const requires std::same_as<Element, int>;
+    int GetSumElements() const requires std::same_as<typename V::Element, int>;
 
     /// Exchanges the vectors; the numbers stay.
     void swap(VectorArray& other) noexcept { vectors_.swap(other.vectors_); }
