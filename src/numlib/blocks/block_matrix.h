@@ -91,7 +91,7 @@ private:
     void requireFittingBlocks() const;
 
     BlockRows<T> blocks_;
-    std::vector<int> sizes_;  ///< from 1
+    std::vector<int> sizes_;         ///< from 1
     mutable std::vector<int> ends_;  ///< ends_[i]: the variables of block rows 1 ... i
     mutable bool endsValid_ = false;
     int numVariables_ = 0;

@@ -126,15 +126,16 @@ TEST(BlockMatrix, ElementsLieInExistingBlocks) {
     A(3, 4) = 5;
     EXPECT_EQ(A.GetSubMatrix(1, 2)->GetValue(3, 1), 5);
     OrvMatrixDouble again(2, 2);
-    expectFatal({{[&] { A(3, 1); }, outside},
-                 {[&] { A(4, 1); }, outside},  // block (2, 1) is missing
-                 {[&] { A(0, 1); }, outside},
-                 {[&] { A(1, 6); }, outside},
-                 {[&] { A.Insert(1, 1, &again); },
-                  text + "SubOrvMatrixDouble already existing row 1 column 1"},
-                 {[&] { A.Insert(3, 1, &again); }, text + reason::indexOutOfRange},
-                 {[&] { A.Existing(0, 1); }, text + reason::dimensionCheck + kind::op + "()"},
-                 {[] { OrvMatrixDoubleBlock(2, 3); }, text + "numDiagonalMatrices > NumVariables"}});
+    expectFatal(
+        {{[&] { A(3, 1); }, outside},
+         {[&] { A(4, 1); }, outside},  // block (2, 1) is missing
+         {[&] { A(0, 1); }, outside},
+         {[&] { A(1, 6); }, outside},
+         {[&] { A.Insert(1, 1, &again); },
+          text + "SubOrvMatrixDouble already existing row 1 column 1"},
+         {[&] { A.Insert(3, 1, &again); }, text + reason::indexOutOfRange},
+         {[&] { A.Existing(0, 1); }, text + reason::dimensionCheck + kind::op + "()"},
+         {[] { OrvMatrixDoubleBlock(2, 3); }, text + "numDiagonalMatrices > NumVariables"}});
     EXPECT_EQ(again.numRows(), 2);
 }
 
