@@ -232,8 +232,8 @@ void orderingFill(benchmark::State& state) {
 }
 
 // Each case takes seconds: a few single runs give its best time.
-BENCHMARK(sparseGauss)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1);
 BENCHMARK(umfpack)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3);
+BENCHMARK(sparseGauss)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1);
 BENCHMARK(orderingFill)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1);
 
 }  // namespace
