@@ -6,6 +6,7 @@
 
 #include "harness.h"
 #include "numlib/factored/singular_value_decomposition.h"
+#include "numlib/factored/symmetric_factorizations.h"
 #include "numlib/factored/tridiagonal.h"
 #include "records/floating_point.h"
 
@@ -15,6 +16,12 @@ void dgtsv_(const int* n, const int* nrhs, double* dl, double* d, double* du, do
 void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, double* a,
              const int* lda, double* s, double* u, const int* ldu, double* vt, const int* ldvt,
              double* work, const int* lwork, int* info);
+void dpptrf_(const char* uplo, const int* n, double* ap, int* info);
+void dpptrs_(const char* uplo, const int* n, const int* nrhs, const double* ap, double* b,
+             const int* ldb, int* info);
+void dsptrf_(const char* uplo, const int* n, double* ap, int* ipiv, int* info);
+void dsptrs_(const char* uplo, const int* n, const int* nrhs, const double* ap, const int* ipiv,
+             double* b, const int* ldb, int* info);
 }
 
 namespace {
@@ -126,6 +133,79 @@ void lapackSingularValueDecomposition(benchmark::State& state) {
     }
 }
 
+/// The packed lower triangle by rows is LAPACK's packed upper triangle by columns.
+numlib::OrvMatrixDoubleSymmetric randomSymmetric(int n, double shift) {
+    numlib::OrvMatrixDoubleSymmetric S(n, n);
+    const std::vector<double> values = randomValues(static_cast<int>(S.elements().size()), 0, 6);
+    std::ranges::copy(values, S.elements().begin());
+    for (int i = 1; i <= n; ++i) S(i, i) += shift;
+    return S;
+}
+
+/// Factorizes and solves once.
+template <class Factorization>
+void symmetricSolve(benchmark::State& state, double shift, const char* reference) {
+    const int n = state.range();
+    const numlib::OrvMatrixDoubleSymmetric S = randomSymmetric(n, shift);
+    const std::vector<double> b = randomValues(n, 0, 7);
+    Factorization F;
+    OrvVectorDouble x;
+    for (auto _ : state) {
+        F = S;
+        x.CopyDataFromArray(n, b.data());
+        Solve(&F, &x);
+    }
+    benchmarks::setTarget(
+        state, {.reference = reference + std::to_string(n), .ratio = shift > 0 ? 1.5 : 2});
+}
+
+void cholesky(benchmark::State& state) {
+    symmetricSolve<numlib::OrvFactoredDoubleCholesky>(state, state.range(),
+                                                      "lapackPackedCholesky/");
+}
+
+void indefiniteSymmetric(benchmark::State& state) {
+    symmetricSolve<numlib::OrvFactoredDoubleSymmetric>(state, 0, "lapackPackedIndefinite/");
+}
+
+template <bool positive>
+void lapackPackedSolve(benchmark::State& state) {
+    const int n = state.range();
+    const numlib::OrvMatrixDoubleSymmetric S = randomSymmetric(n, positive ? n : 0);
+    const std::vector<double> b = randomValues(n, 0, 7);
+    const std::vector<double> packed(S.elements().begin(), S.elements().end());
+    std::vector<double> a;
+    std::vector<double> x;
+    std::vector<int> pivots(n);
+    const char upper = 'U';
+    const int one = 1;
+    int info = 0;
+    const records::MaskedFloatingPointFaults masked;
+    for (auto _ : state) {
+        a = packed;
+        x = b;
+        if constexpr (positive) {
+            dpptrf_(&upper, &n, a.data(), &info);
+            dpptrs_(&upper, &n, &one, a.data(), x.data(), &n, &info);
+        } else {
+            dsptrf_(&upper, &n, a.data(), pivots.data(), &info);
+            dsptrs_(&upper, &n, &one, a.data(), pivots.data(), x.data(), &n, &info);
+        }
+    }
+}
+
+void lapackPackedCholesky(benchmark::State& state) {
+    lapackPackedSolve<true>(state);
+}
+
+void lapackPackedIndefinite(benchmark::State& state) {
+    lapackPackedSolve<false>(state);
+}
+
+BENCHMARK(lapackPackedCholesky)->Arg(50)->Arg(500);
+BENCHMARK(cholesky)->Arg(50)->Arg(500);
+BENCHMARK(lapackPackedIndefinite)->Arg(50)->Arg(500);
+BENCHMARK(indefiniteSymmetric)->Arg(50)->Arg(500);
 BENCHMARK(lapackSingularValueDecomposition)->Arg(50)->Arg(500);
 BENCHMARK(singularValueDecomposition)->Arg(50)->Arg(500);
 BENCHMARK(lapackTridiagonalSolve)->Arg(50)->Arg(500);

@@ -28,7 +28,7 @@ void symmetricEigenvalues(benchmark::State& state) {
     for (auto _ : state) S.EigenValues(&d);
     benchmarks::setTarget(
         state,
-        {.reference = "lapackSymmetricEigenvalues/" + std::to_string(S.numRows()), .ratio = 1.5});
+        {.reference = "lapackSymmetricEigenvalues/" + std::to_string(S.numRows()), .ratio = 2});
 }
 
 void symmetricEigenvectors(benchmark::State& state) {

@@ -42,6 +42,18 @@ void requireMass(double sum, const char* routine) {
         throw records::FatalError(std::string(routine) + ": a composition without mass");
 }
 
+/// The molar masses, after checking that the composition and the concentrations hold a value
+/// for every species.
+std::span<const double> massesFor(std::span<const double> composition, std::span<double> C,
+                                  const WorkArrays& work, const char* routine) {
+    const std::span<const double> W = CKWT(work);
+    if (composition.size() < W.size() || C.size() < W.size()) {
+        throw records::FatalError(std::string(routine) + ": fewer values than the " +
+                                  std::to_string(W.size()) + " species");
+    }
+    return W;
+}
+
 /// value / W, and 0 for a slot without mass. Choosing the divisor keeps loops free of branches.
 inline double overMolarMass(double value, double W) {
     return value / (W == 0 ? std::numeric_limits<double>::infinity() : W);
@@ -110,14 +122,14 @@ void CKXTY(std::span<const double> X, const WorkArrays& work, std::span<double> 
 
 void CKXTCP(double P, Temperatures T, std::span<const double> X, const WorkArrays& work,
             std::span<double> C) {
-    const std::span<const double> W = CKWT(work);
+    const std::span<const double> W = massesFor(X, C, work, "CKXTCP");
     const double factor = P / (work.RCKWRK[CKPTRS.OFF_GAS_CONSTANT - 1] * T.gas());
     for (std::size_t k = 0; k < W.size(); ++k) C[k] = W[k] == 0 ? 0 : factor * X[k];
 }
 
 void CKXTCR(double RHO, Temperatures /*T*/, std::span<const double> X, const WorkArrays& work,
             std::span<double> C) {
-    const std::span<const double> W = CKWT(work);
+    const std::span<const double> W = massesFor(X, C, work, "CKXTCR");
     double meanMolarMass = 0;
     for (std::size_t k = 0; k < W.size(); ++k) meanMolarMass += X[k] * W[k];
     requireMass(meanMolarMass, "CKXTCR");
@@ -127,7 +139,7 @@ void CKXTCR(double RHO, Temperatures /*T*/, std::span<const double> X, const Wor
 
 void CKYTCP(double P, Temperatures T, std::span<const double> Y, const WorkArrays& work,
             std::span<double> C) {
-    const std::span<const double> W = CKWT(work);
+    const std::span<const double> W = massesFor(Y, C, work, "CKYTCP");
     double sum = 0;
     for (std::size_t k = 0; k < W.size(); ++k) sum += overMolarMass(Y[k], W[k]);
     requireMass(sum, "CKYTCP");
@@ -137,13 +149,14 @@ void CKYTCP(double P, Temperatures T, std::span<const double> Y, const WorkArray
 
 void CKYTCR(double RHO, Temperatures /*T*/, std::span<const double> Y, const WorkArrays& work,
             std::span<double> C) {
-    const std::span<const double> W = CKWT(work);
+    const std::span<const double> W = massesFor(Y, C, work, "CKYTCR");
     for (std::size_t k = 0; k < W.size(); ++k) C[k] = overMolarMass(RHO * Y[k], W[k]);
 }
 
 void PKYTCP(double P, Temperatures T, std::span<const int> KTEMP, std::span<const double> Y,
             const WorkArrays& work, std::span<double> C) {
-    const std::span<const double> W = CKWT(work);
+    const std::span<const double> W = massesFor(Y, C, work, "PKYTCP");
+    if (KTEMP.size() < W.size()) throw records::FatalError("PKYTCP: too few temperature numbers");
     double sum = 0;
     for (std::size_t k = 0; k < W.size(); ++k) {
         if (KTEMP[k] < 1 || KTEMP[k] > T.count()) {

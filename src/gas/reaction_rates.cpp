@@ -58,19 +58,12 @@ auto givenConcentrations(std::span<const double> C) {
 template <auto conversion>
 auto converted(double PorRHO, Temperatures T, std::span<const double> fractions,
                const WorkArrays& work) {
-    return [=, &work](std::span<double> into) {
-        requireLength(fractions, std::ssize(into), "The fractions");
-        conversion(PorRHO, T, fractions, work, into);
-    };
+    return [=, &work](std::span<double> into) { conversion(PorRHO, T, fractions, work, into); };
 }
 
 auto multiTemperature(double P, Temperatures T, std::span<const int> KTEMP,
                       std::span<const double> Y, const WorkArrays& work) {
-    return [=, &work](std::span<double> into) {
-        requireLength(Y, std::ssize(into), "The mass fractions");
-        requireLength(KTEMP, std::ssize(into), "The species' temperature numbers");
-        PKYTCP(P, T, KTEMP, Y, work, into);
-    };
+    return [=, &work](std::span<double> into) { PKYTCP(P, T, KTEMP, Y, work, into); };
 }
 
 // What the routines make of an evaluation.

@@ -195,15 +195,21 @@ void cutConcentrationTables(const WorkArrays& work, ReactionTables& t) {
 
 }  // namespace
 
-void checkReactionTables(const ReactionTables& t, int temperatures) {
+void checkStoichiometry(const ReactionTables& t) {
     const long long II = t.II;
     const long long slots = II * t.NSLOT;
-    if (II > 0 && (t.NSLOT < 1 || t.LPAR < 4)) fail("a reaction needs slots and four parameters");
+    if (II > 0 && t.NSLOT < 1) fail("a reaction needs slots");
     requireLengthOf(t.IFREV.size(), II, "OFF_REACTION_SPECIES_COUNT");
     requireLengthOf(t.ICOEF.size(), slots, "OFF_STOICH_COEFFS");
     requireLengthOf(t.KSLOT.size(), slots, "OFF_STOICH_SPECIES");
-    requireLengthOf(t.ARRPAR.size(), II * t.LPAR, "OFF_ARRHENIUS");
     requireNumbers(t.KSLOT.first(slots), 0, t.KK, "Species");
+}
+
+void checkReactionTables(const ReactionTables& t, int temperatures) {
+    const long long II = t.II;
+    checkStoichiometry(t);
+    if (II > 0 && t.LPAR < 4) fail("a reaction needs four parameters");
+    requireLengthOf(t.ARRPAR.size(), II * t.LPAR, "OFF_ARRHENIUS");
 
     const auto reactions = [&](std::span<const int> list) {
         requireNumbers(list, 1, t.II, "Reaction");

@@ -75,6 +75,9 @@ ReactionTables reactionTablesOf(const WorkArrays& work);
 /// is the length of the temperature argument.
 void checkReactionTables(const ReactionTables& tables, int temperatures);
 
+/// The part of checkReactionTables that the stoichiometry alone needs, for any number of slots.
+void checkStoichiometry(const ReactionTables& tables);
+
 /// The areas of RCKWRK that the rate routines overwrite.
 struct RateWorkAreas {
     std::span<double> KF_T, KR_T;                 ///< Rate constants, one per reaction.

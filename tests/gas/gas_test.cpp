@@ -6,6 +6,7 @@
 #include "gas/constants.h"
 #include "gas/properties.h"
 #include "gas/save.h"
+#include "records/fatal_error.h"
 #include "records/input_file.h"
 
 namespace {
@@ -95,6 +96,31 @@ TEST(Composition, ConversionsSkipTheMasslessSlot) {
     EXPECT_THAT(fractions, ElementsAre(DoubleEq(5.0 / 6), 0, DoubleEq(1.0 / 6)));
     gas::CKXTY(fractions, work, fractions);
     EXPECT_THAT(fractions, ElementsAre(DoubleEq(0.2), 0, DoubleEq(0.8)));
+}
+
+TEST(Composition, ConcentrationsOfTheMasslessSlotAreZero) {
+    const gas::WorkArrays work = threeSlots();
+    const Values X{0.5, 0.2, 0.5}, Y{0.2, 7, 0.8};
+    const double P = 1e6;
+    const double T = 500;
+    const double total = P / (gasConstant * T);
+    Values C;
+    gas::CKXTCP(P, T, X, work, C);
+    EXPECT_THAT(C, ElementsAre(DoubleEq(0.5 * total), 0, DoubleEq(0.5 * total)));
+    gas::CKXTCR(21e-3, T, X, work, C);
+    EXPECT_THAT(C, ElementsAre(DoubleEq(0.5e-3), 0, DoubleEq(0.5e-3)));
+    gas::CKYTCP(P, T, Y, work, C);
+    EXPECT_THAT(C, ElementsAre(DoubleEq(total / 0.12 * 0.1), 0, DoubleEq(total / 0.12 * 0.02)));
+    gas::CKYTCR(2, T, Y, work, C);
+    EXPECT_THAT(C, ElementsAre(DoubleEq(0.2), 0, DoubleEq(0.04)));
+    // Species 3 at twice the temperature: the concentrations of both fall in proportion.
+    const std::array<double, 2> temperatures{T, 2 * T};
+    gas::PKYTCP(P, temperatures, std::array{1, 1, 2}, Y, work, C);
+    const double share = 0.02 / 0.12;
+    EXPECT_THAT(C, ElementsAre(DoubleEq(total / 0.12 * 0.1 / (1 + share)), 0,
+                               DoubleEq(total / 0.12 * 0.02 / (1 + share))));
+    EXPECT_THROW(gas::CKYTCP(P, T, Values{0, 1, 0}, work, C), records::FatalError);
+    EXPECT_THROW(gas::CKXTCP(P, T, std::array{1.0}, work, C), records::FatalError);
 }
 
 }  // namespace

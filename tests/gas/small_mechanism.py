@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
-"""Rates of the small mechanism of rate_routines_test.cpp, worked out afresh from the rate laws.
+"""Rates of the small mechanism of small_mechanism.h, worked out afresh from the rate laws.
 
-Prints the values that the test expects. Run it again after changing the mechanism there.
+Prints the values that the tests expect; after a change of the mechanism, paste them there.
 """
 import math
+import struct
 
 RU = 8.31451e7      # erg/(mol K)
 PA = 1013250.0      # dyn/cm2
 SMALL = 1.0000000000000324e-300
-F = lambda x: float(__import__("struct").unpack("f", __import__("struct").pack("f", x))[0])
+
+
+def F(x):
+    """x rounded to single precision."""
+    return struct.unpack("f", struct.pack("f", x))[0]
+
 
 # Species: name, molar mass, a1, a6, a7 of one fit that holds at every temperature here.
 species = [

@@ -549,6 +549,8 @@ TEST(SinglePrecisionFactored, ConditionEstimatesAndDeterminantsSaturate) {
     check(OrvFactoredGaussKeep());
     check(OrvFactoredQR());
     check(OrvFactoredLQ());
+    EXPECT_THAT(valuesOf(OrvFactoredQR(2, 1, {1e39, -1e39}).GetColumn(1)),
+                ElementsAre(largest, -largest));
 }
 
 TEST(SinglePrecisionFactored, ARowOfSubnormalsIsScaledAsOneOfTheSmallestNormal) {

@@ -195,6 +195,11 @@ TYPED_TEST(RealVectors, ErrorsNameTheClassAndTheOperation) {
         {[&] { AitkenAccelerator(v, Vector(2), v, &v); },
          real + dimension + "\nFunction: AitkenAccelerator"},
         {[&] { MatrixOf<TypeParam>(2, 3) % v; }, real + dimension + "\nFunction: %TProduct"},
+        {[&] {
+             Vector b(2);
+             Difference(v, &b);
+         },
+         real + dimension + (single ? "\nFunction: Differnece" : "\nFunction: Difference")},
         {[&] { MatrixOf<TypeParam>(2, 2) * v; },
          real + dimension + (single ? "\nFunction: Product" : "\nOperator: Product")},
         {[&] { v.MoveElementFromkToj(0, 2); },
@@ -410,6 +415,7 @@ TEST(SinglePrecisionVector, MembersUnderTheirOwnNames) {
         {[](Vector& v) { v.InsertElements(9, Vector{8}); }, {1, 3, 5, 7, 8}},
         {[](Vector& v) { v.InsertElementInSortedVector(3); }, {1, 3, 3, 5, 7}},
         {[](Vector& v) { v.InsertElementInSortedBuffer(3, 2); }, {1, 2, 3, 5}},
+        {[](Vector& v) { v.InsertElementInSortedBuffer(2, 4); }, {1, 3, 4, 5}},
         {[](Vector& v) { v.DeleteFirstNElements(1), v.DeleteLastNElements(2); }, {3}},
         {[](Vector& v) { v.DeleteFirstAndLastNElements(1); }, {3, 5}},
         {[](Vector& v) { v.DeleteEveryNthElement(2); }, {1, 5}},
@@ -435,6 +441,9 @@ TEST(SinglePrecisionVector, MembersUnderTheirOwnNames) {
 }
 
 TEST(SinglePrecisionVector, SearchesUnderTheirOwnNames) {
+    OrvVectorDouble buffer{1, 3, 5, 7};
+    buffer.InsertInSorted(2, 4);
+    EXPECT_THAT(valuesOf(buffer), ElementsAre(1, 3, 4, 7));
     OrvVector v{1, 2, 3};
     const std::pair<int, int> foundAndExpected[] = {
         {OrvVector{1, 2, 2, 3}.Locate(2), 1},  {Locate(OrvVector{3, 2, 1}, 2.0f), 1},

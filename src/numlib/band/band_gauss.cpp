@@ -44,6 +44,13 @@ BandGauss<T>::BandGauss(const Band& A) {
 }
 
 template <std::floating_point T>
+BandGauss<T>::BandGauss(const SparseMatrix<T>& S) {
+    const auto [lower, upper] = bandWidthsOf(S);
+    setUp(S.numRows(), S.numColumns(), lower, upper, "Initialize");
+    copyIn(S);
+}
+
+template <std::floating_point T>
 BandGauss<T>::BandGauss(const BandGauss& source)
     : OrvObject(source),
       Numbered<BandGauss>(source),
@@ -83,6 +90,14 @@ template <std::floating_point T>
 BandGauss<T>& BandGauss<T>::operator=(const Band& A) {
     ReInitialize(A.numRows(), A.numColumns(), A.lowerBand(), A.upperBand());
     copyIn(A);
+    return *this;
+}
+
+template <std::floating_point T>
+BandGauss<T>& BandGauss<T>::operator=(const SparseMatrix<T>& S) {
+    const auto [lower, upper] = bandWidthsOf(S);
+    ReInitialize(S.numRows(), S.numColumns(), lower, upper);
+    copyIn(S);
     return *this;
 }
 
@@ -144,6 +159,19 @@ void BandGauss<T>::copyIn(const Band& A) {
     }
     for (int i = 1; i <= n_; ++i) {
         for (int j = A.firstColumn(i); j <= A.lastColumn(i); ++j) at(j, i) = source[A.slotOf(i, j)];
+    }
+}
+
+template <std::floating_point T>
+void BandGauss<T>::copyIn(const SparseMatrix<T>& S) {
+    for (int i = 1; i <= S.numRows() && S.hasTable(); ++i) {
+        for (const SparseNode<T>* e = S.GetRowElements(i); e != nullptr; e = e->next) {
+            if (transposed_) {
+                at(e->column, i) = e->value;
+            } else {
+                at(i, e->column) = e->value;
+            }
+        }
     }
 }
 

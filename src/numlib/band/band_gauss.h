@@ -6,6 +6,7 @@
 #include "numlib/band/band_matrix.h"
 #include "numlib/containers/dense_matrix.h"
 #include "numlib/factored/factored.h"
+#include "numlib/sparse/sparse_matrix.h"
 
 namespace numlib {
 
@@ -34,10 +35,13 @@ public:
         setUp(rows, columns, lowerBand, upperBand, "Initialize");
     }
     explicit BandGauss(const Band& A);
+    /// The bands of S's stored elements; S must be square.
+    explicit BandGauss(const SparseMatrix<T>& S);
     /// Fatal once the source is factored.
     BandGauss(const BandGauss& source);
     BandGauss& operator=(const BandGauss& source);
     BandGauss& operator=(const Band& A);
+    BandGauss& operator=(const SparseMatrix<T>& S);
     ~BandGauss() override = default;
 
     /// Starts afresh under a new number.
@@ -80,6 +84,7 @@ public:
 private:
     void setUp(int rows, int columns, int lowerBand, int upperBand, const char* label);
     void copyIn(const Band& A);
+    void copyIn(const SparseMatrix<T>& S);
     /// Refuses access once factored.
     void requireMatrix() const;
     int slotOf(int i, int j) const { return lower_ + (i - 1) * (width_ - 1) + j; }
@@ -143,6 +148,13 @@ template <class T>
 void ReplaceOrvMatrixWithOrvFactored(BandMatrix<T>* A, BandGauss<T>* F) {
     *F = *A;
     Delete(A);
+}
+
+/// F = S, and S is left empty.
+template <class T>
+void ReplaceOrvMatrixWithOrvFactored(SparseMatrix<T>* S, BandGauss<T>* F) {
+    *F = *S;
+    Delete(S);
 }
 
 /// Leaves F empty; its number stays.

@@ -104,6 +104,19 @@ void BandMatrix<T>::Initialize(int rows, int columns, int lowerBand, int upperBa
     storage_.fill(0);
 }
 
+template <std::floating_point T>
+std::pair<int, int> bandWidthsOf(const SparseMatrix<T>& S) {
+    int lower = 0;
+    int upper = 0;
+    for (int i = 1; i <= S.numRows() && S.hasTable(); ++i) {
+        for (const SparseNode<T>* e = S.GetRowElements(i); e != nullptr; e = e->next) {
+            lower = std::max(lower, i - e->column);
+            upper = std::max(upper, e->column - i);
+        }
+    }
+    return {lower, upper};
+}
+
 template <BandElement T>
 void BandMatrix<T>::SetDiagonal(int k, Scalar value) {
     if (!holdsDiagonal(k)) {
@@ -462,6 +475,7 @@ void Product(const BandMatrix<T>& A, const DenseMatrix<T>& M, DenseMatrix<T>* C)
 
 #define INSTANTIATE_REAL_BAND(T)                                                         \
     template class BandMatrix<T>;                                                        \
+    template std::pair<int, int> bandWidthsOf(const SparseMatrix<T>&);                   \
     template void Product(double, const BandMatrix<T>&, BandMatrix<T>*);                 \
     template void Product(double, BandMatrix<T>*);                                       \
     template void Product(const BandMatrix<T>&, const RealVector<T>&, RealVector<T>*);   \

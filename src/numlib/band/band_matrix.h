@@ -15,8 +15,13 @@
 #include "numlib/containers/storage.h"
 #include "numlib/core/errors.h"
 #include "numlib/core/object.h"
+#include "numlib/sparse/sparse_matrix.h"
 
 namespace numlib {
+
+/// The largest i - j and j - i over the stored elements of S, each at least 0.
+template <std::floating_point T>
+std::pair<int, int> bandWidthsOf(const SparseMatrix<T>& S);
 
 template <class T>
 concept BandElement = std::same_as<T, int> || std::floating_point<T>;
@@ -31,6 +36,7 @@ public:
     using Element = T;
     using Traits = BandTraits<T>;
     using Vector = typename Traits::Vector;
+    using Sparse = typename Traits::Sparse;
     /// The type of a value handed to SetDiagonal.
     using Scalar = std::conditional_t<std::same_as<T, int>, int, double>;
 
@@ -41,11 +47,22 @@ public:
     /// Fatal for fewer than one row, or negative bands.
     explicit BandMatrix(const std::string& fileName);
     BandMatrix(Binary, const std::string& fileName);
+    /// The bands of S's stored elements; S must be square.
+    template <std::same_as<Sparse> S>
+    requires std::floating_point<T>
+    explicit BandMatrix(const S& sparse) { *this = sparse; }
     BandMatrix(const BandMatrix&) = default;
     BandMatrix(BandMatrix&& source) noexcept;
     /// Keeps the object's number; a matrix assigned to itself stays as it is.
     BandMatrix& operator=(const BandMatrix& source);
     BandMatrix& operator=(BandMatrix&& source) noexcept;
+    template <std::same_as<Sparse> S>
+    requires std::floating_point<T> BandMatrix& operator=(const S& sparse) {
+        const auto [lower, upper] = bandWidthsOf(sparse);
+        Initialize(sparse.numRows(), sparse.numColumns(), lower, upper);
+        copyFrom(sparse);
+        return *this;
+    }
     ~BandMatrix() override = default;
 
     /// Keeps the storage, and only zero-fills it, when all four sizes are those of now.
@@ -85,6 +102,10 @@ public:
     /// `v` has n - |k| elements, the first for the top of the diagonal.
     void SetDiagonal(int k, const Vector& v);
     void SetToZero() { storage_.fill(0); }
+    /// S's stored elements into the band as it is; one outside the band is fatal.
+    template <std::same_as<Sparse> S>
+    requires std::same_as<T, float>
+    void CopyFromSparse(const S& sparse) { copyFrom(sparse); }
 
     // Extremes, scanned row by row, and the position of the one found. A real matrix starts from
     // -3.4028234663852886e38 (Max), 0 (MaxAbs) or +3.4028234663852886e38 (Min, MinAbs), takes the
@@ -113,6 +134,14 @@ private:
         return slotOf(i, j);
     }
     bool holdsDiagonal(int k) const { return k >= -lowerBand_ && k <= upperBand_; }
+    template <class S>
+    void copyFrom(const S& sparse) {
+        for (int i = 1; i <= sparse.numRows() && sparse.hasTable(); ++i) {
+            for (const auto* e = sparse.GetRowElements(i); e != nullptr; e = e->next) {
+                (*this)(i, e->column) = e->value;
+            }
+        }
+    }
     template <class Better>
     T extreme(T start, Better better, int* i, int* j) const;
     void read(const std::string& fileName, Encoding encoding, const char* where, const char* label,
@@ -126,6 +155,7 @@ private:
 };
 
 using OrvMatrixDoubleBand = BandMatrix<double>;
+
 using OrvMatrixBand = BandMatrix<float>;
 using OrvMatrixIntBand = BandMatrix<int>;
 

@@ -9,12 +9,19 @@ class OrvVectorInt;
 template <std::floating_point T>
 class RealVector;
 
+template <std::floating_point T>
+class SparseMatrix;
+
+/// Stands in for the sparse matrix that the int band matrix has no conversion from.
+struct NoSparseMatrix {};
+
 template <class T>
 struct BandTraits;
 
 template <>
 struct BandTraits<int> {
     using Vector = OrvVectorInt;
+    using Sparse = NoSparseMatrix;
 
     static constexpr const char* name = "OrvMatrixIntBand";
     static constexpr const char* classText = "OrvMatrixIntBand class\n";
@@ -29,6 +36,7 @@ struct BandTraits<int> {
 template <>
 struct BandTraits<double> {
     using Vector = RealVector<double>;
+    using Sparse = SparseMatrix<double>;
 
     static constexpr const char* name = "OrvMatrixDoubleBand";
     static constexpr const char* classText = "OrvMatrixDoubleBand class\n";
@@ -53,6 +61,7 @@ struct BandTraits<double> {
 template <>
 struct BandTraits<float> {
     using Vector = RealVector<float>;
+    using Sparse = SparseMatrix<float>;
 
     static constexpr const char* name = "OrvMatrixBand";
     static constexpr const char* classText = "OrvMatrixBand class\n";

@@ -118,9 +118,14 @@ void Difference(C* a, const C& b) {
     elementwise::subtract(*a, b, a, kind::op, "-=");
 }
 
+/// The single-precision vector spells this one's label "Differnece".
 template <RealContainer C>
 void Difference(const C& a, C* b) {
-    Difference(a, *b, b);
+    if constexpr (requires { C::Traits::differenceIntoSecondLabel; }) {
+        elementwise::subtract(a, *b, b, kind::function, C::Traits::differenceIntoSecondLabel);
+    } else {
+        Difference(a, *b, b);
+    }
 }
 
 /// Clears `a`.

@@ -83,6 +83,7 @@ struct VectorTraits<float> {
     static constexpr const char* innerPartLabel = "Constructor fro OrvVector";
     static constexpr const char* sortedBufferLabel = "InsertElementInSortedBuffer";
     static constexpr const char* everyKthLabel = "DeleteEveryNthElement";
+    static constexpr const char* differenceIntoSecondLabel = "Differnece";
 };
 
 template <class T>

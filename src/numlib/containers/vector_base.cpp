@@ -160,7 +160,10 @@ int VectorBase<T>::InsertInSorted(int used, T x) {
     }
     if (std::max(used, 0) >= Size()) Insert(Size() + sortedBufferGrowth, 0);
     const int offset = BinarySearch(used, x);
-    if (offset != used) std::shift_right(elements().begin() + offset, elements().end(), 1);
+    // The single-precision twin moves the rest of the buffer even for an x past all in use.
+    if (offset != used || SinglePrecision<T>) {
+        std::shift_right(elements().begin() + offset, elements().end(), 1);
+    }
     elements()[offset] = x;
     return offset + 1;
 }

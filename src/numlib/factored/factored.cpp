@@ -91,6 +91,7 @@ void Factored<T>::takeOver(Matrix* A) {
 
 template <std::floating_point T>
 void Factored<T>::reshape(int rows, int columns) {
+    matrixReplaced();
     if (factored_) SpecificDeinitialize();
     if (state_ == MatrixState::consumed) matrix_.swap(factors_);
     Delete(&factors_);

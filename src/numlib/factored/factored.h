@@ -110,6 +110,8 @@ protected:
     void PrepSolve();
     /// Drops factors made by PrepSolve, so that the next request factorizes the matrix again.
     void releaseFactors();
+    /// Called whenever the matrix is replaced or dropped, for what the derived class keeps of it.
+    virtual void matrixReplaced() {}
 
     Matrix& factors() { return factors_; }
     /// Whether there are factors, even if the matrix has been changed since.

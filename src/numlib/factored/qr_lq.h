@@ -117,6 +117,35 @@ public:
     void GetDependentEquations(OrvVectorInt* list) const { *list = GetDependentEquations(); }
     void PrintDependentEquations() const { this->printDependentLines("Equations"); }
 
+    // The incremental system: starting equations factorized once, equations appended one at a
+    // time, each for one reflection, and dropped again last first. Solves give the solution of
+    // minimum norm of the equations present.
+
+    /// Starts afresh (the matrix and factors go) with the m <= n rows of A; returns whether one of
+    /// them depends on the others, in which case no row can be appended.
+    char StartingSystem(const DenseMatrix<T>& A);
+    /// Appends `row` (n elements) and solves with the m + 1 right-hand sides in bx: 0. A row that
+    /// depends on the present ones changes nothing: 1.
+    char AddRowAndSolve(const RealVector<T>& row, RealVector<T>* bx);
+    /// bx: the m right-hand sides, then the n unknowns. Returns the flag of StartingSystem.
+    char SolveSystem(RealVector<T>* bx);
+    /// Back to the starting equations.
+    void ResetSystem();
+    /// Drops the last appended equation, if any.
+    void DeleteLastRow();
+    bool systemStarted() const { return systemStarted_; }
+    /// The number of starting equations, and of those present.
+    int startingRows() const { return startingRows_; }
+    int systemRows() const { return systemRows_; }
+
+    // The names of the single-precision class, which transforms the row in place.
+    char StartLinProMat(const DenseMatrix<T>& A) requires std::same_as<T, float> {
+        return StartingSystem(A);
+    }
+    char AddRowLinProMat(RealVector<T>* row, RealVector<T>* x) requires std::same_as<T, float>;
+    void SolveLinProMat(RealVector<T>* bx) requires std::same_as<T, float> { SolveSystem(bx); }
+    void ResetLinProMat() requires std::same_as<T, float> { ResetSystem(); }
+
 private:
     bool Factorization() override;
     void Solution(const RealVector<T>& b, RealVector<T>* x) override;
@@ -125,7 +154,27 @@ private:
     Reflections<T> rows() { return this->reflections(DependentLine::isSkipped); }
     void requireWide(const char* label) const;
     void getLeadingColumnsOfP(int count, DenseMatrix<T>* P, const char* label);
+    void matrixReplaced() override { ResetQRLQ(); }
+    /// Forgets the incremental system.
+    void ResetQRLQ();
+    void requireSystem(const char* operation) const;
+    Reflections<T> systemRowsView();
+    /// Transforms `row` by the present reflections and reflects the rest: 1 if it depends on them.
+    char appendRow(std::span<T> row, RealVector<T>* bx);
+
+    DenseMatrix<T> system_;  ///< n x n, of which the first systemRows_ are in use
+    std::vector<T> systemDiagonal_;
+    std::vector<T> systemNorms_;
+    int systemRows_ = 0;
+    int startingRows_ = 0;
+    bool systemStarted_ = false;
+    bool systemSingular_ = false;
 };
+
+/// For A (m x n, m >= n): row i of X (m - n + 1 x n) solves the first n - 1 equations together
+/// with equation n - 1 + i, from one LQ factorization of those n - 1.
+template <class T>
+void SolveSquare(const DenseMatrix<T>& A, const RealVector<T>& b, DenseMatrix<T>* X);
 
 using OrvFactoredDoubleQRLQBase = FactoredQRLQBase<double>;
 using OrvFactoredDoubleQR = FactoredQR<double>;

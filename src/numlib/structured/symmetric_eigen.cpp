@@ -13,6 +13,10 @@ extern "C" {
 void dgemv_(const char* trans, const int* m, const int* n, const double* alpha, const double* a,
             const int* lda, const double* x, const int* incx, const double* beta, double* y,
             const int* incy);
+void dger_(const int* m, const int* n, const double* alpha, const double* x, const int* incx,
+           const double* y, const int* incy, double* a, const int* lda);
+void drot_(const int* n, double* x, const int* incx, double* y, const int* incy, const double* c,
+           const double* s);
 void dsyr2k_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha,
              const double* a, const int* lda, const double* b, const int* ldb, const double* beta,
              double* c, const int* ldc);
@@ -243,6 +247,26 @@ void accumulateReflections(DenseRows<T> rows, int n, T* d) {
     }
 }
 
+/// The same in double by the BLAS: g = Q^T z_I, then Q = Q - c g^T with c the scaled vector that
+/// column I holds, in the view by columns.
+void accumulateReflections(DenseRows<double> rows, int n, double* d) {
+    std::vector<double> g(n);
+    const records::MaskedFloatingPointFaults masked;
+    for (int I = 0; I < n; ++I) {
+        double* const zi = rows(I);
+        if (d[I] != 0 && I >= 1) {
+            dgemv_("N", &I, &I, &one, rows.data, &n, zi, &unit, &zero, g.data(), &unit);
+            dger_(&I, &I, &minusOne, g.data(), &unit, rows.data + I, &n, rows.data, &n);
+        }
+        d[I] = zi[I];
+        zi[I] = 1;
+        for (int j = 0; j < I; ++j) {
+            rows(j)[I] = 0;
+            zi[j] = 0;
+        }
+    }
+}
+
 /// Householder reduction of the symmetric matrix whose lower triangle `rows` holds: d becomes the
 /// diagonal and e[1 .. n-1] the subdiagonal of the tridiagonal matrix, e[i] joining i - 1 and i.
 /// With `accumulate` the rows are those of the dense matrix, which becomes the transformation.
@@ -275,6 +299,11 @@ void rotate(T* zi, T* next, int n, double s, double c) {
         next[k] = static_cast<T>(s * zi[k] + c * f);
         zi[k] = static_cast<T>(c * zi[k] - s * f);
     }
+}
+
+/// The same by the BLAS, whose faults the caller masks.
+void rotate(double* zi, double* next, int n, double s, double c) {
+    drot_(&n, next, &unit, zi, &unit, &c, &s);
 }
 
 /// The first m >= l at which the subdiagonal is negligible beside its two diagonal elements, in
@@ -472,7 +501,10 @@ void SymmetricMatrix<T>::EigenValuesAndVectors(Vector* d, Matrix* V) const {
     T* const z = V->elements().data();
     TridiagonalReduction<true>(DenseRows<T>{z, n_}, n_, d->GetHandle(), e.data());
     Transpose(V);
-    SymmLQ(z, n_, d->GetHandle(), e.data());
+    {
+        const records::MaskedFloatingPointFaults masked;  // for the BLAS's rotations
+        SymmLQ(z, n_, d->GetHandle(), e.data());
+    }
     Transpose(V);
 }
 

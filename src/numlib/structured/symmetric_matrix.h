@@ -253,6 +253,81 @@ void TProductI(const SymmetricMatrix<T>& S, const DenseMatrix<T>& B, DenseMatrix
 template <class T>
 void TProductI(const SymmetricMatrix<T>& S, DenseMatrix<T>* B);
 
+// Products with the inverse of S and its systems, through a symmetric factorization of a copy of
+// S, whose checks and treatment of a singular matrix apply. Since S^-T = S^-1, a T beside S
+// changes nothing.
+
+/// C = S^-1 B
+template <class T>
+void IProduct(const SymmetricMatrix<T>& S, const DenseMatrix<T>& B, DenseMatrix<T>* C);
+template <class T>
+void IProduct(const SymmetricMatrix<T>& S, DenseMatrix<T>* B);
+template <class T>
+void ITProduct(const SymmetricMatrix<T>& S, const DenseMatrix<T>& B, DenseMatrix<T>* C) {
+    IProduct(S, B, C);
+}
+template <class T>
+void ITProduct(const SymmetricMatrix<T>& S, DenseMatrix<T>* B) {
+    IProduct(S, B);
+}
+
+/// C = B S^-1
+template <class T>
+void ProductI(const DenseMatrix<T>& B, const SymmetricMatrix<T>& S, DenseMatrix<T>* C);
+template <class T>
+void ProductI(DenseMatrix<T>* B, const SymmetricMatrix<T>& S) {
+    ProductI(*B, S, B);
+}
+template <class T>
+void ProductIT(const DenseMatrix<T>& B, const SymmetricMatrix<T>& S, DenseMatrix<T>* C) {
+    ProductI(B, S, C);
+}
+template <class T>
+void ProductIT(DenseMatrix<T>* B, const SymmetricMatrix<T>& S) {
+    ProductI(*B, S, B);
+}
+
+/// C = S^-1 B^T
+template <class T>
+void IProductT(const SymmetricMatrix<T>& S, const DenseMatrix<T>& B, DenseMatrix<T>* C);
+template <class T>
+void IProductT(const SymmetricMatrix<T>& S, DenseMatrix<T>* B) {
+    IProductT(S, *B, B);
+}
+
+/// C = B^T S^-1
+template <class T>
+void TProductI(const DenseMatrix<T>& B, const SymmetricMatrix<T>& S, DenseMatrix<T>* C);
+template <class T>
+void TProductI(DenseMatrix<T>* B, const SymmetricMatrix<T>& S) {
+    TProductI(*B, S, B);
+}
+
+/// x = S^-1 b; the result may be b.
+template <class T>
+void solveSymmetric(const SymmetricMatrix<T>& S, const RealVector<T>& b, RealVector<T>* x);
+
+template <class T>
+requires std::same_as<T, double>
+void Solve(const SymmetricMatrix<T>& S, const RealVector<T>& b, RealVector<T>* x) {
+    solveSymmetric(S, b, x);
+}
+template <class T>
+requires std::same_as<T, double>
+void Solve(const SymmetricMatrix<T>& S, RealVector<T>* bx) {
+    solveSymmetric(S, *bx, bx);
+}
+template <class T>
+requires std::same_as<T, float>
+void IProduct(const SymmetricMatrix<T>& S, const RealVector<T>& b, RealVector<T>* x) {
+    solveSymmetric(S, b, x);
+}
+template <class T>
+requires std::same_as<T, float>
+void IProduct(const SymmetricMatrix<T>& S, RealVector<T>* bx) {
+    solveSymmetric(S, *bx, bx);
+}
+
 /// For an n x 2 matrix A, n >= 2, and the weights d(1), d(2): d becomes the two eigenvalues of
 /// A diag(d) A^T and A the orthonormal eigenvectors that belong to them. The larger eigenvalue
 /// comes first, unless the weighted triangle of A's QR factorization is already diagonal.

@@ -95,7 +95,7 @@ void substituteTransposed(const Triangular<T, t>& R, std::span<T> x) {
         x[i - 1] = narrowTo<T>(rest[i - 1] / pivot);
         // The rest of row i: after the diagonal (upper) or before it (lower).
         const std::span<const T> values = R.row(i).subspan(isUpper ? 1 : 0, R.row(i).size() - 1);
-        double* target = &rest[isUpper ? i : 0];
+        double* target = rest.data() + (isUpper ? i : 0);
         const double xi = x[i - 1];
         for (std::size_t m = 0; m < values.size(); ++m) target[m] -= double{values[m]} * xi;
     }

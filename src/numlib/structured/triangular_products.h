@@ -12,9 +12,30 @@ namespace numlib {
 template <class T, Triangle triangle>
 using Triangular = TriangularMatrix<T, triangle>;
 
-// Sums and differences with a square dense matrix of the same order; the result is dense. Sums
-// and differences of two triangles of one kind, their negation and scaling are the element-wise
-// ones of elementwise.h.
+// Two triangles of one kind: the element-wise arithmetic of elementwise.h, but for the words of
+// a failure. A sum or difference into one of its operands is reported as the operator that it
+// becomes, "+=" or "-=", and the binary minus as "-".
+
+template <class T, Triangle t>
+void Sum(const Triangular<T, t>& A, const Triangular<T, t>& B, Triangular<T, t>* C) {
+    const bool inPlace = C == &A || C == &B;
+    elementwise::add(A, B, C, inPlace ? kind::op : kind::function, inPlace ? "+=" : "Sum");
+}
+
+template <class T, Triangle t>
+void Difference(const Triangular<T, t>& A, const Triangular<T, t>& B, Triangular<T, t>* C) {
+    const bool intoFirst = C == &A && C != &B;
+    elementwise::subtract(A, B, C, intoFirst ? kind::op : kind::function,
+                          intoFirst ? "-=" : "Difference");
+}
+
+template <class T, Triangle t>
+Triangular<T, t> operator-(const Triangular<T, t>& A, const Triangular<T, t>& B) {
+    return computed<Triangular<T, t>>(
+        [&](auto* C) { elementwise::subtract(A, B, C, kind::op, "-"); });
+}
+
+// Sums and differences with a square dense matrix of the same order; the result is dense.
 
 template <class T, Triangle t>
 void Sum(const DenseMatrix<T>& A, const Triangular<T, t>& R, DenseMatrix<T>* C);

@@ -134,6 +134,56 @@ TYPED_TEST(BandSolves, MatrixRightHandSidesGoColumnByColumn) {
     }
 }
 
+/// A sparse matrix with the elements of a random band matrix, and one more far below.
+template <class T>
+SparseMatrix<T> sparseBand(int n, int lower, int upper, unsigned seed) {
+    const BandMatrix<T> A = randomBand<T>(n, lower, upper, seed);
+    SparseMatrix<T> S(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = A.firstColumn(i); j <= A.lastColumn(i); ++j) S(i, j) = A(i, j);
+    }
+    return S;
+}
+
+TYPED_TEST(BandSolves, SparseMatricesGiveTheirBands) {
+    using T = TypeParam;
+    SparseMatrix<T> S = sparseBand<T>(9, 3, 1, 2);
+    S(9, 2) = 0.5F;  // the lower band grows to 7
+    const BandMatrix<T> A(S);
+    EXPECT_EQ(A.lowerBand(), 7);
+    EXPECT_EQ(A.upperBand(), 1);
+    EXPECT_EQ(A(9, 2), 0.5F);
+    BandGauss<T> F(S);
+    EXPECT_TRUE(F.isTransposed());
+    const RealVector<T> b = randomVector<T>(9, 3);
+    RealVector<T> x;
+    Solve(&F, b, &x);
+    RealVector<T> r;
+    Product(A, x, &r);
+    for (int i = 1; i <= 9; ++i) EXPECT_NEAR(r(i), b(i), 1000 * std::numeric_limits<T>::epsilon());
+    BandGauss<T> G;
+    ReplaceOrvMatrixWithOrvFactored(&S, &G);
+    EXPECT_EQ(S.numRows(), 0);
+    TransposeSolve(&G, b, &x);
+    TProduct(A, x, &r);
+    for (int i = 1; i <= 9; ++i) EXPECT_NEAR(r(i), b(i), 1000 * std::numeric_limits<T>::epsilon());
+    EXPECT_THAT(fatalText([] { BandMatrix<T>{SparseMatrix<T>(3, 4)}; }),
+                testing::EndsWith("Dimension check failure\n\nFunction: Initialize"));
+}
+
+TEST(FloatBandMatrix, CopyFromSparseKeepsTheBand) {
+    OrvMatrixBand A(4, 4, 1, 1);
+    A.SetDiagonal(0, 3.0);
+    OrvMatrixSparse S(4, 4);
+    S(2, 3) = 5;
+    A.CopyFromSparse(S);
+    EXPECT_EQ(A(2, 3), 5);
+    EXPECT_EQ(A(2, 2), 3);
+    S(4, 1) = 1;
+    EXPECT_EQ(fatalText([&] { A.CopyFromSparse(S); }),
+              "OrvMatrixBand class\n" + std::string(reason::dimensionCheck) + kind::op + "()");
+}
+
 TEST(BandGauss, StoresTheNarrowerSideForElimination) {
     const BandGaussD transposed(6, 6, 2, 1);
     EXPECT_TRUE(transposed.isTransposed());

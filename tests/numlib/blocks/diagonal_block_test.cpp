@@ -210,6 +210,16 @@ TEST(DiagonalBlockGauss, TheSolveOfAMatrixOfBlocks) {
     EXPECT_THAT(valuesOf(denseOfRuns(D) * denseOfRuns(X)), near(denseOfRuns(A)));
     Solve(&F, A, &A);
     EXPECT_THAT(valuesOf(denseOfRuns(A)), near(denseOfRuns(X)));
+    // A copy in the layout of given sizes, whose block rows are counted as 0.
+    Blocks given(OrvVectorInt{2, 2, 2});
+    fillRuns(&given, 14);
+    const Blocks copy = given;
+    Solve(&F, copy, &X);
+    EXPECT_THAT(valuesOf(denseOfRuns(D) * denseOfRuns(X)), near(denseOfRuns(given)));
+    EXPECT_EQ(fatalText([&] {
+                  Solve(&F, Blocks(OrvVectorInt{3, 3}), &X);
+              }),
+              "Wrong number of rows");
 }
 
 TEST(DiagonalBlockGauss, StatesAndTakeOver) {

@@ -280,6 +280,42 @@ TYPED_TEST(SymmetricTwins, EigenvaluesAgreeWithLapack) {
     }
 }
 
+TYPED_TEST(SymmetricTwins, ProductsWithItsInverseGoThroughTheSymmetricFactorization) {
+    using M = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
+    // Indefinite, so that the factorization needs its interchanges.
+    SymmetricMatrix<TypeParam> S = randomSymmetric<TypeParam>(5, 21);
+    for (int i = 1; i <= 5; ++i) S(i, i) = static_cast<TypeParam>(S(i, i) + (i % 2 == 0 ? 3 : -3));
+    const std::vector<PlacementCase<SymmetricMatrix<TypeParam>>> cases{
+        {"S^-1A", WITH_X_FIRST(IProduct), [](const M& X, const M& A) { return inverseOf(X) * A; }},
+        {"S^-TA", WITH_X_FIRST(ITProduct), [](const M& X, const M& A) { return inverseOf(X) * A; }},
+        {"AS^-1", WITH_A_FIRST(ProductI), [](const M& X, const M& A) { return A * inverseOf(X); }},
+        {"AS^-T", WITH_A_FIRST(ProductIT), [](const M& X, const M& A) { return A * inverseOf(X); }},
+        {"S^-1A'", WITH_X_FIRST(IProductT),
+         [](const M& X, const M& A) { return inverseOf(X) * transposedOf(A); }},
+        {"A'S^-1", WITH_A_FIRST(TProductI),
+         [](const M& X, const M& A) { return A % inverseOf(X); }},
+    };
+    expectEveryPlacement(cases, S, randomDense<TypeParam>(5, 5, 22), 512 * epsilonOf<TypeParam>);
+
+    const Vector b{1, -2, 0.5, 3, -1};
+    const Vector expected = inverseOf(M(S)) * b;
+    Vector x;
+    Vector inPlace = b;
+    if constexpr (std::same_as<TypeParam, double>) {
+        Solve(S, b, &x);
+        Solve(S, &inPlace);
+    } else {
+        IProduct(S, b, &x);
+        IProduct(S, &inPlace);
+    }
+    for (const Vector* solution : {&x, &inPlace}) {
+        EXPECT_THAT(
+            valuesOf(*solution),
+            testing::Pointwise(testing::FloatNear(256 * epsilonOf<TypeParam>), valuesOf(expected)));
+    }
+}
+
 /// max |A diag(d) A^T - B diag(e) B^T| and max |B^T B - I|.
 template <class T>
 std::pair<double, double> rankTwoErrors(const DenseMatrix<T>& A, double d1, double d2,

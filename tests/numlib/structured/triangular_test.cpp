@@ -150,6 +150,12 @@ TYPED_TEST(Triangles, RefusesWhatLiesOutsideItsTriangle) {
         {[&] { ChangeDimensions(2, 3, &R); },
          error<Tri>(reason::dimensionCheck, kind::function, "ChangeDimensions")},
         {[&] { R + Tri(2, 2); }, error<Tri>(reason::dimensionCheck, kind::function, "Sum")},
+        {[&] { Sum(R, Tri(2, 2), &R); }, error<Tri>(reason::dimensionCheck, kind::op, "+=")},
+        {[&] { Sum(Tri(2, 2), &R); }, error<Tri>(reason::dimensionCheck, kind::op, "+=")},
+        {[&] { Difference(R, Tri(2, 2), &R); }, error<Tri>(reason::dimensionCheck, kind::op, "-=")},
+        {[&] { Difference(Tri(2, 2), &R); },
+         error<Tri>(reason::dimensionCheck, kind::function, "Difference")},
+        {[&] { R - Tri(2, 2); }, error<Tri>(reason::dimensionCheck, kind::op, "-")},
         {[&] { R* Tri(2, 2); }, error<Tri>(reason::dimensionCheck, kind::op, "*")},
         {[&] { R / 0.0; }, "Division with 0."},
     });

@@ -1,0 +1,316 @@
+// The symmetric factorizations against closed forms and LAPACK, in both precisions.
+#include "numlib/factored/symmetric_factorizations.h"
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "numlib/both_precisions.h"
+#include "numlib/factored/lapack_reference.h"
+#include "numlib/library_checks.h"
+#include "records/floating_point.h"
+
+namespace numlib {
+namespace {
+
+using testing::ElementsAre;
+
+template <class T>
+class SymmetricFactorizations : public testing::Test {
+public:
+    using Sym = SymmetricMatrix<T>;
+    static constexpr double eps = std::numeric_limits<T>::epsilon();
+
+    /// Positive definite when `shift` exceeds n, else indefinite as a rule.
+    static Sym random(int n, double shift, unsigned seed) {
+        std::minstd_rand generator(seed);
+        Sym A(n, n);
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= i; ++j) {
+                A(i, j) = static_cast<T>(std::uniform_real_distribution(-1.0, 1.0)(generator));
+            }
+            A(i, i) = static_cast<T>(A(i, i) + shift);
+        }
+        return A;
+    }
+
+    static std::vector<T> byColumns(const Sym& A) {
+        const int n = A.numRows();
+        std::vector<T> a(static_cast<size_t>(n) * n);
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= n; ++j) a[(j - 1) * n + (i - 1)] = A(i, j);
+        }
+        return a;
+    }
+
+    /// max |A x - b| / (max_i sum_j |a_ij x_j| eps)
+    static double residual(const Sym& A, const RealVector<T>& x, const RealVector<T>& b) {
+        double worst = 0;
+        double scale = 0;
+        for (int i = 1; i <= A.numRows(); ++i) {
+            double r = -double{b[i]};
+            double size = 0;
+            for (int j = 1; j <= A.numRows(); ++j) {
+                r += double{A(i, j)} * x[j];
+                size += std::abs(double{A(i, j)} * x[j]);
+            }
+            worst = std::max(worst, std::abs(r));
+            scale = std::max(scale, size);
+        }
+        return worst / (scale * eps);
+    }
+
+    static RealVector<T> rightHandSide(int n) {
+        RealVector<T> b(n);
+        for (int i = 1; i <= n; ++i) b[i] = static_cast<T>(std::sin(3.0 * i));
+        return b;
+    }
+};
+
+TYPED_TEST_SUITE(SymmetricFactorizations, ElementTypes);
+
+TYPED_TEST(SymmetricFactorizations, CholeskyAgreesWithLapack) {
+    using Self = TestFixture;
+    using T = TypeParam;
+    for (const int n : {1, 5, 40, 120}) {
+        const auto A = Self::random(n, n, n);
+        FactoredCholesky<T> F(A);
+        RealVector<T> d;
+        TriangularMatrix<T, Triangle::lower> L;
+        F.GetLeftAndDiagonal(&d, &L);
+        std::vector<T> a = Self::byColumns(A);
+        int info = 0;
+        const char lower = 'L';
+        {
+            const records::MaskedFloatingPointFaults masked;
+            if constexpr (std::same_as<T, double>) {
+                dpotrf_(&lower, &n, a.data(), &n, &info);
+            } else {
+                spotrf_(&lower, &n, a.data(), &n, &info);
+            }
+        }
+        ASSERT_EQ(info, 0);
+        double worst = 0;
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= i; ++j) {
+                const double ours = double{L(i, j)} * std::sqrt(double{d[j]});
+                worst = std::max(worst, std::abs(ours - a[(j - 1) * n + (i - 1)]));
+            }
+        }
+        EXPECT_LE(worst, 4 * n * Self::eps * std::sqrt(static_cast<double>(n))) << n;
+
+        const RealVector<T> b = Self::rightHandSide(n);
+        for (const int kind : {0, 1, 2, 3}) {
+            RealVector<T> x;
+            if (kind == 0) {
+                FactoredCholesky<T> G(A);
+                Solve(&G, b, &x);
+            } else if (kind == 1) {
+                FactoredSymmetricPositive<T> G(A);
+                Solve(&G, b, &x);
+            } else if (kind == 2) {
+                FactoredModifiedCholesky<T> G(A);
+                Solve(G, b, &x);
+                EXPECT_EQ(G.GetPositiveDefiniteFlag(), 1);
+            } else {
+                FactoredSymmetric<T> G(A);
+                Solve(G, b, &x);
+            }
+            EXPECT_LE(Self::residual(A, x, b), 8) << n << " " << kind;
+        }
+    }
+}
+
+TYPED_TEST(SymmetricFactorizations, IndefiniteSystemsLikeLapack) {
+    using Self = TestFixture;
+    using T = TypeParam;
+    for (const int n : {2, 7, 50, 150}) {
+        const auto A = Self::random(n, 0, 3 * n);
+        const RealVector<T> b = Self::rightHandSide(n);
+        FactoredSymmetric<T> F(A);
+        RealVector<T> x;
+        Solve(&F, b, &x);
+        EXPECT_LE(Self::residual(A, x, b), 40 * n) << n;
+
+        std::vector<T> a = Self::byColumns(A);
+        std::vector<T> reference(b.elements().begin(), b.elements().end());
+        std::vector<int> pivots(n);
+        int lwork = 64 * n;
+        std::vector<T> work(lwork);
+        int info = 0;
+        const int one = 1;
+        const char lower = 'L';
+        {
+            const records::MaskedFloatingPointFaults masked;
+            if constexpr (std::same_as<T, double>) {
+                dsysv_(&lower, &n, &one, a.data(), &n, pivots.data(), reference.data(), &n,
+                       work.data(), &lwork, &info);
+            } else {
+                ssysv_(&lower, &n, &one, a.data(), &n, pivots.data(), reference.data(), &n,
+                       work.data(), &lwork, &info);
+            }
+        }
+        ASSERT_EQ(info, 0);
+        RealVector<T> y(n, reference.data());
+        EXPECT_LE(Self::residual(A, y, b), 40 * n) << n;
+    }
+}
+
+TYPED_TEST(SymmetricFactorizations, IndefiniteSmallCasesAndIntegerMatrices) {
+    using Self = TestFixture;
+    using T = TypeParam;
+    using Packed = SymmetricMatrix<T>;
+    FactoredSymmetric<T> swap(2, 2, {0, 1, 0});
+    RealVector<T> x{2, 3};
+    Solve(swap, &x);
+    EXPECT_THAT(valuesOf(x), ElementsAre(3, 2));
+    EXPECT_EQ(swap.inertiaCode(), 3);
+
+    // A 2 x 2 pivot would be singular or have nothing to pair with: 1 x 1 pivots then.
+    for (const auto& [values, solution] :
+         {std::pair{std::vector<double>{1, 0, 0, 0, 1, 0}, std::vector<double>{1, 3, 2}},
+          {std::vector<double>{1, 1, 1, 0, 1, 1}, std::vector<double>{-1, 2, 1}}}) {
+        Packed A(3, 3);
+        std::ranges::copy(values, A.elements().begin());
+        FactoredSymmetric<T> F(A);
+        RealVector<T> y{1, 2, 3};
+        Solve(&F, &y);
+        EXPECT_THAT(valuesOf(y), testing::Pointwise(testing::FloatNear(1e-5), solution));
+    }
+
+    // Regular symmetric matrices of -1, 0 and 1 are solved to rounding.
+    std::minstd_rand generator(14);
+    int regular = 0;
+    int wrong = 0;
+    for (int k = 0; k < 2000; ++k) {
+        constexpr int n = 6;
+        Packed A(n, n);
+        for (T& a : A.elements())
+            a = static_cast<T>(std::uniform_int_distribution(-1, 1)(generator));
+        OrvMatrixDouble dense(n, n);
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= n; ++j) dense(i, j) = A(i, j);
+        }
+        if (std::abs(OrvFactoredDoubleGauss(dense).Determinant()) < 0.5) continue;
+        ++regular;
+        const RealVector<T> b = Self::rightHandSide(n);
+        FactoredSymmetric<T> F(A);
+        RealVector<T> y;
+        Solve(&F, b, &y);
+        wrong += Self::residual(A, y, b) > 1e3;
+    }
+    EXPECT_GT(regular, 500);
+    EXPECT_EQ(wrong, 0);
+}
+
+TYPED_TEST(SymmetricFactorizations, ModifiedCholeskyRaisesPivots) {
+    using T = TypeParam;
+    FactoredModifiedCholesky<T> F(3, 3, {-1, 0, -2, 0, 0, -4});
+    RealVector<T> z;
+    EXPECT_EQ(F.NegativeCurvatureDirection(&z), -1);
+    EXPECT_THAT(valuesOf(z), ElementsAre(0, 0, 1));
+    EXPECT_NEAR(F.Determinant(), 0.04 * 0.04 * 0.04, 1e-8);
+    EXPECT_NEAR(F.increments()[0], 1.04, 1e-6);
+
+    FactoredModifiedCholesky<T> G(2, 2, {-1, 1, 2});
+    EXPECT_EQ(G.GetPositiveDefiniteFlag(), -1);
+    EXPECT_GT(G.increments()[0], 0);
+    EXPECT_GT(G.increments()[1], 0);
+    FactoredCholesky<T> H(2, 2, {-1, 1, 2});
+    const std::string text = SymmetricFactorizationTraits<T>::classText;
+    EXPECT_EQ(fatalText([&] { H.Determinant(); }), text + " The matrix is not definite positive");
+}
+
+TYPED_TEST(SymmetricFactorizations, StatesNormsAndUpdates) {
+    using Self = TestFixture;
+    using T = TypeParam;
+    using Vec = RealVector<T>;
+    const std::string text = SymmetricFactorizationTraits<T>::classText;
+    FactoredCholesky<T> F(2, 2, {1, 0, 4});
+    Vec x;
+    Solve(F, Vec{1, 4}, &x);   // keeps the matrix
+    Solve(&F, Vec{1, 4}, &x);  // consumes it
+    EXPECT_EQ(F.ConditionNumber(), 4);
+    expectFatal({{[&] { F(1, 1); }, text + "OrvMatrix Destroyed"},
+                 {[&] { SolveWithRefinement(F, &x); },
+                  text + "OrvMatrix Destroyed" + kind::function + "PrepSolve"}});
+
+    FactoredCholesky<T> one(1, 1, {4});
+    Vec y{8};
+    Solve(one, &y);
+    EXPECT_EQ(y[1], 2);
+    one(1, 1) = 16;  // the next solve factorizes again
+    Solve(one, Vec{8}, &y);
+    EXPECT_EQ(y[1], 0.5);
+    EXPECT_EQ(one.Determinant(), 16);
+
+    // Updates keep the factors of A + a v v^T.
+    const auto A = Self::random(6, 6, 9);
+    FactoredCholesky<T> G(A);
+    G.GetPositiveDefiniteFlag();
+    Vec p{1, 2, 0, -1, 1, 1};
+    Vec q{0, 1, 1, 1, 0, -2};
+    SumRankOne(&G, 0.5, p, 2.0, q);
+    SymmetricMatrix<T> B = A;
+    const Vec p0{1, 2, 0, -1, 1, 1};
+    const Vec q0{0, 1, 1, 1, 0, -2};
+    for (int i = 1; i <= 6; ++i) {
+        for (int j = 1; j <= i; ++j)
+            B(i, j) = static_cast<T>(B(i, j) + 0.5 * p0[i] * p0[j] + 2 * q0[i] * q0[j]);
+    }
+    const Vec b = Self::rightHandSide(6);
+    Solve(&G, b, &y);
+    EXPECT_LE(Self::residual(B, y, b), 64);
+
+    Vec shortVector(2);
+    FactoredSymmetricPositive<T> singular(2, 2, {1, 1, 1});
+    FactoredSymmetricPositive<T> zero(1, 1, {0});
+    FactoredCholesky<T> minusThree(3, 3, {-1, 0, -1, 0, 0, -1});
+    FactoredCholesky<T> minusTwo(2, 2, {-1, 0, -1});
+    FactoredSymmetric<T> indefinite(2, 2, {0, 1, 0});
+    const TrappedFaults trapped;
+    expectFatal(
+        {{[&] { SumRankOne(&G, 1.0, shortVector); },
+          text + reason::dimensionCheck + kind::function + "SumRankOne"},
+         {[&] { singular.Determinant(); }, text + " The matrix is singular"},
+         {[&] { zero.Determinant(); }, text + " The matrix is singular"},
+         {[&] { minusThree.Determinant(); }, text + " The matrix is not definite positive"},
+         {[&] { minusTwo.Determinant(); }, text + " The matrix is not definite positive"},
+         {[&] { indefinite.Determinant(); }, "Determinant\nFunction not implemented\n"},
+         {[&] { indefinite.ConditionNumber(); }, "ConditionNumber\nFunction not implemented\n"},
+         {[&] {
+              Vec v{1, 1};
+              indefinite.GetPositiveDefiniteFlag();
+              SumRankOne(&indefinite, 1.0, v);
+          },
+          "ChangeFactorization\nFunction not implemented\n"}});
+}
+
+TYPED_TEST(SymmetricFactorizations, InverseRefinementAndTheRootFreePath) {
+    using Self = TestFixture;
+    using T = TypeParam;
+    // A tridiagonal matrix of order 6 has at least 6 zeros in its first two columns: it is
+    // factorized without square roots, to the same factors.
+    SymmetricMatrix<T> A(6, 6);
+    for (int i = 1; i <= 6; ++i) {
+        A(i, i) = 4;
+        if (i > 1) A(i, i - 1) = 1;
+    }
+    FactoredCholesky<T> F(A);
+    const DenseMatrix<T> inverse = F.Inverse();
+    DenseMatrix<T> full(6, 6);
+    for (int i = 1; i <= 6; ++i) {
+        for (int j = 1; j <= 6; ++j) full(i, j) = A(i, j);
+    }
+    const DenseMatrix<T> product = full * inverse;
+    for (int i = 1; i <= 6; ++i) {
+        for (int j = 1; j <= 6; ++j) EXPECT_NEAR(product(i, j), i == j, 8 * Self::eps);
+    }
+    RealVector<T> x;
+    const RealVector<T> b = Self::rightHandSide(6);
+    SolveWithRefinement(F, b, &x);
+    EXPECT_LE(Self::residual(A, x, b), 2);
+}
+
+}  // namespace
+}  // namespace numlib
