@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -167,8 +167,9 @@ void sparseGauss(benchmark::State& state) {
     });
     reportOnce(fmt::format("{}: sparse Gauss, elements of L + U", caseName(state.range())),
                static_cast<double>(factorElements));
-    reportOnce(fmt::format("{}: sparse Gauss, largest residual of A x = 1", caseName(state.range())),
-               residual);
+    reportOnce(
+        fmt::format("{}: sparse Gauss, largest residual of A x = 1", caseName(state.range())),
+        residual);
     benchmarks::setTarget(state, {.reference = "umfpack/" + std::to_string(state.range()),
                                   .ratio = state.range() == 0 ? 10.0 : 0.0});
 }
@@ -187,8 +188,8 @@ void umfpack(benchmark::State& state) {
     const auto solve = [&](bool count) {
         void* symbolic = nullptr;
         void* numeric = nullptr;
-        umfpack_di_symbolic(n, n, C.start.data(), C.row.data(), C.value.data(), &symbolic,
-                            control, info);
+        umfpack_di_symbolic(n, n, C.start.data(), C.row.data(), C.value.data(), &symbolic, control,
+                            info);
         umfpack_di_numeric(C.start.data(), C.row.data(), C.value.data(), symbolic, &numeric,
                            control, info);
         umfpack_di_solve(UMFPACK_A, C.start.data(), C.row.data(), C.value.data(), x.data(),

@@ -90,100 +90,139 @@ void CopyMatrixForLinProMat(const OrvVectorInt& v, const Locked& A, const Locked
     C->fromRows(rows, b + D.numRows(), copied);
 }
 
-int Locked::OrderingLinearProgramming(OrvVectorInt* rowOrder, OrvVectorInt* columnOrder) const {
-    const int m = numRows_;
-    const int n = numColumns_;
-    if (n < m) OrvFatalError("numColumns < numRows OrderingLinearProgramming");
-    ChangeDimensions(m, rowOrder);
-    ChangeDimensions(n, columnOrder);
-    const SparsePattern pattern = patternOf(*this);
-    std::vector<std::vector<int>> rowColumns(static_cast<std::size_t>(m) + 1);
-    std::vector<std::vector<int>> columnRows(static_cast<std::size_t>(n) + 1);
-    std::vector<double> scale(static_cast<std::size_t>(m) + 1, 0.0);
-    for (int i = 1; i <= m; ++i) {
-        for (int k = rowBegin(i); k < rowEnd(i); ++k) {
-            rowColumns[i].push_back(columns_[k]);
-            columnRows[columns_[k]].push_back(i);
-            scale[i] += std::abs(values_[k]);
+namespace {
+
+/// The pairing of rows with pivot columns: lists and counts of rows and columns, kept as they
+/// are finished. A placed row leaves the lists of its columns in every branch, so that the column
+/// counts and lists hold only rows still to place; finished columns stay in the lists of rows
+/// and are skipped.
+class Pairing {
+public:
+    Pairing(const Locked& A, OrvVectorInt* rowOrder, OrvVectorInt* columnOrder)
+        : pattern_(patternOf(A)),
+          m_(A.numRows()),
+          n_(A.numColumns()),
+          rowOrder_(*rowOrder),
+          columnOrder_(*columnOrder),
+          rowColumns_(static_cast<std::size_t>(m_) + 1),
+          columnRows_(static_cast<std::size_t>(n_) + 1),
+          scale_(static_cast<std::size_t>(m_) + 1, 0.0),
+          rowLeft_(static_cast<std::size_t>(m_) + 1),
+          columnLeft_(static_cast<std::size_t>(n_) + 1),
+          back_(n_) {
+        for (int i = 1; i <= m_; ++i) {
+            for (const int j : pattern_.columnsOf(i)) {
+                rowColumns_[i].push_back(j);
+                columnRows_[j].push_back(i);
+            }
+            for (const double a : pattern_.valuesOf(i)) scale_[i] += std::abs(a);
+            scale_[i] /= n_;
+            rowLeft_[i] = static_cast<int>(rowColumns_[i].size());
         }
-        scale[i] /= n;
+        for (int j = 1; j <= n_; ++j) columnLeft_[j] = static_cast<int>(columnRows_[j].size());
     }
-    std::vector<int> rowLeft(static_cast<std::size_t>(m) + 1);
-    std::vector<int> columnLeft(static_cast<std::size_t>(n) + 1);
-    for (int i = 1; i <= m; ++i) rowLeft[i] = static_cast<int>(rowColumns[i].size());
-    for (int j = 1; j <= n; ++j) columnLeft[j] = static_cast<int>(columnRows[j].size());
-    const auto columnDone = [&](int j) { return columnLeft[j] == m + 1; };
-    const auto value = [&](int i, int j) {
-        const auto row = pattern.columnsOf(i);
-        const auto place = std::ranges::lower_bound(row, j);
-        return pattern.valuesOf(i)[place - row.begin()];
-    };
-    // A placed row leaves the lists of its columns, in every branch, so that the column counts
-    // and lists hold only rows still to place.
-    const auto accept = [&](int r, int j, int k) {
-        (*rowOrder)[k] = r;
-        (*columnOrder)[k] = j;
-        for (const int c : rowColumns[r]) {
-            if (std::erase(columnRows[c], r) > 0 && !columnDone(c)) --columnLeft[c];
-        }
-        columnLeft[j] = m + 1;
-        rowLeft[r] = n + 1;
-    };
-    int back = n;
-    for (int k = 1; k <= n;) {
-        const int j =
-            static_cast<int>(std::ranges::min_element(columnLeft.begin() + 1, columnLeft.end()) -
-                             columnLeft.begin());
-        const int c = columnLeft[j];
-        if (c == 0 || (c == 1 && !(std::abs(value(columnRows[j].front(), j)) >
-                                   0.1 * scale[columnRows[j].front()]))) {
-            columnLeft[j] = m + 1;
-            (*columnOrder)[back--] = j;
-            continue;
-        }
-        if (c == m + 1) {
-            ++k;
-            continue;
-        }
-        if (c == 1) {
-            accept(columnRows[j].front(), j, k++);
-            continue;
-        }
-        const int r = static_cast<int>(
-            std::ranges::min_element(rowLeft.begin() + 1, rowLeft.end()) - rowLeft.begin());
-        const int d = rowLeft[r];
-        if (d == 0) return r;
-        if (d == n + 1) {
-            ++k;
-            continue;
-        }
-        if (d == 1) {
-            // Finished columns stay in the lists of rows; one of them is no candidate.
-            const auto t =
-                std::ranges::find_if(rowColumns[r], [&](int col) { return !columnDone(col); });
-            if (t == rowColumns[r].end()) return r;
-            const int column = *t;
-            for (const int q : columnRows[column]) {
-                if (q != r && std::erase(rowColumns[q], column) > 0 && rowLeft[q] != n + 1) {
-                    --rowLeft[q];
+
+    int run() {
+        for (int k = 1; k <= n_;) {
+            const int j = smallest(columnLeft_);
+            const int c = columnLeft_[j];
+            if (c == 0 || (c == 1 && !large(columnRows_[j].front(), j))) {
+                columnLeft_[j] = m_ + 1;
+                columnOrder_[back_--] = j;
+            } else if (c == m_ + 1) {
+                ++k;
+            } else if (c == 1) {
+                accept(columnRows_[j].front(), j, k++);
+            } else {
+                const int r = smallest(rowLeft_);
+                const int d = rowLeft_[r];
+                if (d == 0) return r;
+                if (d == n_ + 1) {
+                    ++k;
+                } else if (d == 1) {
+                    if (!acceptSingleColumn(r, k++)) return r;
+                } else {
+                    accept(bestRowOf(j), j, k++);
                 }
             }
-            accept(r, column, k++);
-            continue;
         }
-        int q = columnRows[j].front();
+        return 0;
+    }
+
+private:
+    static int smallest(const std::vector<int>& counts) {
+        return static_cast<int>(std::ranges::min_element(counts.begin() + 1, counts.end()) -
+                                counts.begin());
+    }
+    bool columnDone(int j) const { return columnLeft_[j] == m_ + 1; }
+    double magnitude(int i, int j) const {
+        const auto row = pattern_.columnsOf(i);
+        return std::abs(pattern_.valuesOf(i)[std::ranges::lower_bound(row, j) - row.begin()]);
+    }
+    bool large(int i, int j) const { return magnitude(i, j) > 0.1 * scale_[i]; }
+
+    void accept(int r, int j, int k) {
+        rowOrder_[k] = r;
+        columnOrder_[k] = j;
+        for (const int c : rowColumns_[r]) {
+            if (std::erase(columnRows_[c], r) > 0 && !columnDone(c)) --columnLeft_[c];
+        }
+        columnLeft_[j] = m_ + 1;
+        rowLeft_[r] = n_ + 1;
+    }
+
+    /// Row r with one column left: that column leaves the other rows too. A finished column is
+    /// no candidate, and leaves the row with none.
+    bool acceptSingleColumn(int r, int k) {
+        const auto t =
+            std::ranges::find_if(rowColumns_[r], [&](int column) { return !columnDone(column); });
+        if (t == rowColumns_[r].end()) return false;
+        const int column = *t;
+        for (const int q : columnRows_[column]) {
+            if (q != r && std::erase(rowColumns_[q], column) > 0 && rowLeft_[q] != n_ + 1) {
+                --rowLeft_[q];
+            }
+        }
+        accept(r, column, k);
+        return true;
+    }
+
+    /// The row of column j largest against its scale, or the first; rows whose values are all 0
+    /// have no scale and are passed over.
+    int bestRowOf(int j) const {
+        int q = columnRows_[j].front();
         double best = 0;
-        for (const int row : columnRows[j]) {
-            if (scale[row] == 0) continue;
-            const double ratio = std::abs(value(row, j)) / scale[row];
+        for (const int row : columnRows_[j]) {
+            if (scale_[row] == 0) continue;
+            const double ratio = magnitude(row, j) / scale_[row];
             if (ratio > best) {
                 best = ratio;
                 q = row;
             }
         }
-        accept(q, j, k++);
+        return q;
     }
-    return 0;
+
+    SparsePattern pattern_;
+    int m_;
+    int n_;
+    OrvVectorInt& rowOrder_;
+    OrvVectorInt& columnOrder_;
+    std::vector<std::vector<int>> rowColumns_;
+    std::vector<std::vector<int>> columnRows_;
+    std::vector<double> scale_;
+    std::vector<int> rowLeft_;
+    std::vector<int> columnLeft_;
+    int back_;
+};
+
+}  // namespace
+
+int Locked::OrderingLinearProgramming(OrvVectorInt* rowOrder, OrvVectorInt* columnOrder) const {
+    if (numColumns_ < numRows_) OrvFatalError("numColumns < numRows OrderingLinearProgramming");
+    ChangeDimensions(numRows_, rowOrder);
+    ChangeDimensions(numColumns_, columnOrder);
+    return Pairing(*this, rowOrder, columnOrder).run();
 }
 
 int Locked::SelectPivotColumns(const OrvVectorDouble& x, OrvVectorInt* order) const {

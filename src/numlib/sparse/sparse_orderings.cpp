@@ -145,6 +145,50 @@ struct BasisLists {
 
 }  // namespace
 
+/// B gets the elements of the basis columns, N the others, at their ordered places.
+template <class T>
+void splitIntoBasis(const SparseMatrix<T>& A, const OrvVectorInt& rowOrder,
+                    const OrvVectorInt& columnOrder, SparseMatrix<T>* B, SparseMatrix<T>* N) {
+    const int m = A.numRows();
+    ChangeDimensions(m, m, B);
+    ChangeDimensions(m, A.numColumns() - m, N);
+    for (int i = 1; i <= m; ++i) {
+        for (const auto* e = A.rows()[i]; e != nullptr; e = e->next) {
+            const int k = columnOrder[e->column];
+            if (k <= m) {
+                B->accumulateAt(rowOrder[i], k, e->value);
+            } else {
+                N->accumulateAt(rowOrder[i], k - m, e->value);
+            }
+        }
+    }
+}
+
+/// The pivot for column c when it holds several rows, given r, the row with the fewest columns:
+/// r's one column when it has one left, else the row of c largest against its scale. Writes the
+/// trace and returns the pivot column; r becomes the pivot row.
+template <class Value>
+int choosePivot(const BasisLists& lists, const RealVector<float>& scale, int c, int position,
+                int* r, Value value) {
+    if (lists.rowCount(*r) == 0) OrvFatalError("ppppp Singular matrix");
+    if (lists.rowCount(*r) == 1) {
+        const int pivotColumn = lists.ofRow[*r].front();
+        OrvPrintToFile("\nsenza var row %d eq %d var %d", position, *r, pivotColumn);
+        return pivotColumn;
+    }
+    double best = 0;
+    *r = lists.ofColumn[c].front();
+    for (const int q : lists.ofColumn[c]) {
+        const double size = std::abs(value(q, c));
+        if (scale[q] == 0 || !(size / scale[q] > best)) continue;
+        best = size / scale[q];
+        *r = q;
+        OrvPrintToFile("\n>>>>>%e", value(q, c));
+    }
+    OrvPrintToFile("\nccon piu' di uno >> row %d eq %d var %d", position, *r, c);
+    return c;
+}
+
 template <std::floating_point T>
 void SparseMatrix<T>::OrderingLinearProgramming(
     SparseMatrix* B, SparseMatrix* N, OrvVectorInt* rowOrder,
@@ -170,7 +214,8 @@ void SparseMatrix<T>::OrderingLinearProgramming(
     scale.Print("normE");
     ChangeDimensions(m, rowOrder);
     ChangeDimensions(n, columnOrder);
-    const auto value = [&](int i, int j) { return std::abs(static_cast<double>(GetValue(i, j))); };
+    const auto signedValue = [&](int i, int j) { return static_cast<double>(GetValue(i, j)); };
+    const auto value = [&](int i, int j) { return std::abs(signedValue(i, j)); };
     int position = 1;
     int back = n;
     for (int c = lists.sparsestColumn(); c != 0; c = lists.sparsestColumn()) {
@@ -185,21 +230,7 @@ void SparseMatrix<T>::OrderingLinearProgramming(
         } else if (count > 1) {
             r = lists.sparsestRow();
             if (r == 0) break;
-            if (lists.rowCount(r) == 0) OrvFatalError("ppppp Singular matrix");
-            if (lists.rowCount(r) == 1) {
-                pivotColumn = lists.ofRow[r].front();
-                OrvPrintToFile("\nsenza var row %d eq %d var %d", position, r, pivotColumn);
-            } else {
-                double best = 0;
-                r = lists.ofColumn[c].front();
-                for (const int q : lists.ofColumn[c]) {
-                    if (scale[q] == 0 || !(value(q, c) / scale[q] > best)) continue;
-                    best = value(q, c) / scale[q];
-                    r = q;
-                    OrvPrintToFile("\n>>>>>%e", static_cast<double>(GetValue(q, c)));
-                }
-                OrvPrintToFile("\nccon piu' di uno >> row %d eq %d var %d", position, r, c);
-            }
+            pivotColumn = choosePivot(lists, scale, c, position, &r, signedValue);
             OrvPause();
         }
         if (r == 0) {  // an empty column, or a singleton too small to pivot on: non-basic
@@ -216,18 +247,7 @@ void SparseMatrix<T>::OrderingLinearProgramming(
     for (int j = 1; j <= n; ++j) {
         if ((*columnOrder)[j] == 0) (*columnOrder)[j] = back--;
     }
-    ChangeDimensions(m, m, B);
-    ChangeDimensions(m, n - m, N);
-    for (int i = 1; i <= m; ++i) {
-        for (const Node* e = rows_[i]; e != nullptr; e = e->next) {
-            const int k = (*columnOrder)[e->column];
-            if (k <= m) {
-                B->accumulateAt((*rowOrder)[i], k, e->value);
-            } else {
-                N->accumulateAt((*rowOrder)[i], k - m, e->value);
-            }
-        }
-    }
+    splitIntoBasis(*this, *rowOrder, *columnOrder, B, N);
 }
 
 template class SparseMatrix<double>;
