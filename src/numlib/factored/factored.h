@@ -115,6 +115,7 @@ protected:
 
     Matrix& factors() { return factors_; }
     const Matrix& factors() const { return factors_; }
+    /// The stored matrix; empty once the factors have consumed it.
     const Matrix& storedMatrix() const { return matrix_; }
     bool matrixConsumed() const { return state_ == MatrixState::consumed; }
     bool matrixChanged() const { return state_ == MatrixState::changed; }

@@ -288,11 +288,12 @@ OrvLoad& OrvLoad::operator>>(OrvString& s) {
     template OrvLoad& OrvLoad::operator>>(DiagonalMatrix<T>&);                    \
     template OrvLoad& OrvLoad::operator>>(BandMatrix<T>&);                        \
     template OrvLoad& OrvLoad::operator>>(SparseMatrix<T>&);                      \
-    template OrvLoad& OrvLoad::operator>>(FactoredGaussBase<T>&);                 \
-    template OrvLoad& OrvLoad::operator>>(VectorArray<RealVector<T>>&);
+    template OrvLoad& OrvLoad::operator>>(FactoredGaussBase<T>&);
 
 INSTANTIATE_LOADER(double)
 INSTANTIATE_LOADER(float)
-template OrvLoad& OrvLoad::operator>>(VectorArray<OrvVectorInt>&);
+template OrvLoad& OrvLoad::operator>>(OrvVectorIntArray&);
+template OrvLoad& OrvLoad::operator>>(OrvVectorDoubleArray&);
+template OrvLoad& OrvLoad::operator>>(OrvVectorArray&);
 
 }  // namespace numlib
