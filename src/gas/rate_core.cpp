@@ -63,11 +63,14 @@ inline double scaled(double K, double factor) {
     return factor > 1 && K > largest / factor ? infinity : K * factor;
 }
 
-/// a / max(b, SMALL) for b >= 0, at most BIG in size, so that the floor of the divisor cannot
-/// overflow the quotient. An infinite b gives 0.
+/// Quotients of at most this size times their divisor stay finite.
+constexpr double finiteQuotients = largest / 2;
+
+/// a / max(b, SMALL) for b >= 0, or BIG in size where the floor of the divisor would make the
+/// quotient overflow. An infinite b gives 0.
 inline double flooredQuotient(double a, double b) {
     b = std::max(b, SMALL);
-    return b < 1 && std::abs(a) > BIG * b ? std::copysign(BIG, a) : a / b;
+    return b < 1 && std::abs(a) > finiteQuotients * b ? std::copysign(BIG, a) : a / b;
 }
 
 inline double arrhenius(const double* parameters, double lnT, double T) {
@@ -200,7 +203,8 @@ void reverseConstants(const ReactionTables& t, double T1, std::span<const double
     for (int i = 0; i < II; ++i) {
         // flooredQuotient without branches, for the vector units.
         const double divisor = std::max(Kc[i], SMALL);
-        const bool capped = (divisor < 1) & (std::abs(kf[i]) > BIG * std::min(divisor, 1.0));
+        const bool capped =
+            (divisor < 1) & (std::abs(kf[i]) > finiteQuotients * std::min(divisor, 1.0));
         const double quotient =
             (capped ? std::copysign(BIG, kf[i]) : kf[i]) / (capped ? 1.0 : divisor);
         kr[i] = t.IFREV[i] > 0 ? quotient : 0;
