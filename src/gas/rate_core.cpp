@@ -481,6 +481,20 @@ void progressSteps(const ReactionTables& t, std::span<const double> C, std::span
     }
 }
 
+/// The temperature step takes S/R - H/RT of the tables' species from the fits in t.thermo, into
+/// SMH.
+void requireFits(const ReactionTables& t, std::span<const double> SMH) {
+    if (t.thermo == nullptr) {
+        throw records::FatalError(
+            "Gas-phase reaction tables: no work arrays give them the species' fits");
+    }
+    if (t.KK > CKPTRS.NUM_SPECIES) {
+        throw records::FatalError("Gas-phase reaction tables: " + std::to_string(t.KK) +
+                                  " species, but fits of " + std::to_string(CKPTRS.NUM_SPECIES));
+    }
+    requireLength(SMH, CKPTRS.NUM_SPECIES, "SMH");
+}
+
 void requireConcentrations(const ReactionTables& t, std::span<const double> C) {
     requireLength(C, t.KK, "The concentrations");
 }
@@ -516,7 +530,7 @@ void temperatureStep(const ReactionTables& tables, Temperatures T, std::span<dou
                      std::span<double> RKFWD, std::span<double> RKREV, std::span<double> EQKC) {
     for (const double Tk : T.values()) requirePositive(Tk);
     requireOutputs(tables, {RKFWD, RKREV, EQKC});
-    requireLength(SMH, CKPTRS.NUM_SPECIES, "SMH");
+    requireFits(tables, SMH);
     const double c0 = gasTemperatureSteps(tables, T.gas(), SMH, RKFWD, RKREV, EQKC);
     otherTemperatureSteps(tables, T, c0, RKFWD, RKREV, EQKC);
 }
@@ -566,7 +580,7 @@ void CKRAT(const ReactionTables& tables, double T, std::span<const double> C, st
     checkReactionTables(oneTemperature, 1);
     requirePositive(T);
     requireOutputs(tables, {RKFWD, RKREV, ROPF, ROPR, EQKC, CEFF});
-    requireLength(SMH, CKPTRS.NUM_SPECIES, "SMH");
+    requireFits(tables, SMH);
 
     gasTemperatureSteps(oneTemperature, T, SMH, RKFWD, RKREV, EQKC);
     const int II = tables.II;

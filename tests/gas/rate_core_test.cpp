@@ -284,6 +284,21 @@ TEST(RateFaults, BadNumbersInTheTablesAreRefused) {
     EXPECT_THAT(step(mech::T), HasSubstr("OFF_ORDERS reaches beyond its work array"));
 }
 
+TEST_F(RateCore, TablesThatACallerAssemblesNeedTheSpeciesFits) {
+    // Without the work arrays of the fits, or with more species than they have fits for.
+    gas::ReactionTables own = tables;
+    own.thermo = nullptr;
+    EXPECT_THAT(fatalText([&] { gas::CKRATT(own, mech::T, SMH, kf, kr, Kc); }),
+                HasSubstr("no work arrays give them the species' fits"));
+    EXPECT_THAT(fatalText([&] { gas::CKRAT(own, mech::T[0], C, SMH, kf, kr, qf, qr, Kc, CTB); }),
+                HasSubstr("no work arrays give them the species' fits"));
+    own = tables;
+    own.KK = mech::KK + 1;
+    C.push_back(0);
+    EXPECT_THAT(fatalText([&] { gas::CKRAT(own, mech::T[0], C, SMH, kf, kr, qf, qr, Kc, CTB); }),
+                HasSubstr("11 species, but fits of 10"));
+}
+
 TEST(RateFaults, ExtremeConstantsStayFiniteUnderTrappedFaults) {
     namespace m = small_mechanism;
     std::vector<m::Line> lines = m::reactions();
