@@ -366,16 +366,25 @@ RealVector<T> BoundedLinearLeastSquares(const DenseMatrix<T>& A, const RealVecto
     return BoundedSearch<T>(A, b, xMin, xMax).run();
 }
 
+namespace {
+
+/// D A and D b.
+template <class T>
+std::pair<DenseMatrix<T>, RealVector<T>> weighted(const DenseMatrix<T>& A, const RealVector<T>& b,
+                                                  const DiagonalMatrix<T>& D, const char* label) {
+    requireSizes<T>(D.numRows() == A.numRows() && b.Size() == A.numRows(), label);
+    std::pair<DenseMatrix<T>, RealVector<T>> scaled{A, RealVector<T>()};
+    scaled.first.ScaleRows(RealVector<T>(D.numRows(), D.elements().data()));
+    Product(D, b, &scaled.second);
+    return scaled;
+}
+
+}  // namespace
+
 template <class T>
 RealVector<T> WeightedLinearLeastSquares(const DenseMatrix<T>& A, const RealVector<T>& b,
                                          DiagonalMatrix<T> D) {
-    requireSizes<T>(D.numRows() == A.numRows() && b.Size() == A.numRows(),
-                    "WeightedLinearLeastSquares");
-    const RealVector<T> weights(D.numRows(), D.elements().data());
-    DenseMatrix<T> DA = A;
-    DA.ScaleRows(weights);
-    RealVector<T> Db;
-    Product(D, b, &Db);
+    auto [DA, Db] = weighted(A, b, D, "WeightedLinearLeastSquares");
     FactoredQR<T> F;
     ReplaceOrvMatrixWithOrvFactored(&DA, &F);
     RealVector<T> x;
@@ -387,13 +396,7 @@ template <class T>
 RealVector<T> WeightedBoundedLinearLeastSquares(const DenseMatrix<T>& A, const RealVector<T>& b,
                                                 DiagonalMatrix<T> D, RealVector<T>& xMin,
                                                 RealVector<T>& xMax) {
-    requireSizes<T>(D.numRows() == A.numRows() && b.Size() == A.numRows(),
-                    "WeightedBoundedLinearLeastSquares");
-    const RealVector<T> weights(D.numRows(), D.elements().data());
-    DenseMatrix<T> DA = A;
-    DA.ScaleRows(weights);
-    RealVector<T> Db;
-    Product(D, b, &Db);
+    const auto [DA, Db] = weighted(A, b, D, "WeightedBoundedLinearLeastSquares");
     return BoundedLinearLeastSquares(DA, Db, xMin, xMax);
 }
 

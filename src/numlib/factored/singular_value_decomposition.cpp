@@ -484,12 +484,17 @@ int countAbove(const RealVector<T>& w, double tolerance) {
 }  // namespace
 
 template <std::floating_point T>
+int FactoredSVD<T>::sortedRank(double tolerance, Vector* w, Matrix* V, Matrix* U) {
+    GetSortedDecomposition(w, V, U);
+    return countAbove(*w, tolerance);
+}
+
+template <std::floating_point T>
 void FactoredSVD<T>::GetNullSpace(Matrix* N) {
     Vector w;
     Matrix V;
     Matrix U;
-    GetSortedDecomposition(&w, &V, &U);
-    const int rank = countAbove(w, Traits::nullSpaceTolerance);
+    const int rank = sortedRank(Traits::nullSpaceTolerance, &w, &V, &U);
     const int n = this->numColumns();
     if (rank == n) {
         Delete(N);
@@ -503,8 +508,7 @@ void FactoredSVD<T>::GetRangeSpace(Matrix* R) {
     Vector w;
     Matrix V;
     Matrix U;
-    GetSortedDecomposition(&w, &V, &U);
-    const int rank = countAbove(w, Traits::rangeTolerance);
+    const int rank = sortedRank(Traits::rangeTolerance, &w, &V, &U);
     if (rank == 0) {
         Delete(R);
         return;
@@ -517,8 +521,7 @@ int FactoredSVD<T>::PseudoInverse(Matrix* X, int count) {
     Vector w;
     Matrix V;
     Matrix U;
-    GetSortedDecomposition(&w, &V, &U);
-    const int terms = std::min(countAbove(w, Traits::pseudoInverseTolerance), count);
+    const int terms = std::min(sortedRank(Traits::pseudoInverseTolerance, &w, &V, &U), count);
     const int m = this->numRows();
     const int n = this->numColumns();
     Matrix result(n, m);

@@ -98,6 +98,8 @@ private:
     void backSubstitute(Orientation orientation, const Vector& b, Vector* x, double threshold);
     void requireTall(const char* label) const;
     std::vector<int> decreasingOrder() const;
+    /// The sorted decomposition, and how many of its values stand above tolerance times the first.
+    int sortedRank(double tolerance, Vector* w, Matrix* V, Matrix* U);
 
     std::vector<T> w_;
     std::vector<T> v_;  ///< n x n, by rows
