@@ -127,40 +127,51 @@ void OrvFactoredDoubleSparseUnspecified::analyze() {
         method_ = bandGauss;
         return ReplaceOrvMatrixWithOrvFactored(&matrix_, &band_);
     }
-    if (lowerBand_ == 0 || upperBand_ == 0) {
-        const bool upper = lowerBand_ == 0;
-        method_ = upper ? (sparse ? sparseRight : fullRight) : (sparse ? sparseLeft : fullLeft);
-        if (sparse) return;
-        if (upper) {
-            ChangeDimensions(n, n, &right_);
-            pour(matrix_, [&](int i, int j, double value) { right_(i, j) = value; });
-        } else {
-            ChangeDimensions(n, n, &left_);
-            pour(matrix_, [&](int i, int j, double value) { left_(i, j) = value; });
-        }
-        return Delete(&matrix_);
-    }
-    if (numElements_ <= 0.8 * full && full >= 400) {
-        OrvMatrixDoubleSparse reordered;
-        matrix_.CopyToOrderedOrvMatrixDoubleSparse(&reordered, &rowOrder_, &columnOrder_);
-        ordered_ = true;
-        Swap(&reordered, &matrix_);
-        measureBands(matrix_);
-        if (bandCost_ < 0.05 * n || bandCost_ < 100) {
-            method_ = bandGauss;
-            return ReplaceOrvMatrixWithOrvFactored(&matrix_, &band_);
-        }
-        if (numElements_ <= 0.3 * full) {
-            method_ = sparseGauss;
-            return ReplaceOrvMatrixWithOrvFactored(&matrix_, &sparseGauss_);
-        }
-    }
-    // The reordered matrix, if any, is already in place: copying it keeps the order.
+    if (lowerBand_ == 0 || upperBand_ == 0) return chooseTriangular(sparse);
+    if (numElements_ <= 0.8 * full && full >= 400 && chooseAfterReordering()) return;
+    // A reordered matrix is in place already: its copy keeps the order.
     const bool wasOrdered = ordered_;
     ordered_ = false;
     method_ = fullGauss;
-    intoDense(gauss_);
+    ChangeDimensions(n, m, &gauss_);
+    pour(matrix_, [&](int i, int j, double value) { gauss_(i, j) = value; });
+    Delete(&matrix_);
     ordered_ = wasOrdered;
+}
+
+void OrvFactoredDoubleSparseUnspecified::chooseTriangular(bool sparse) {
+    const int n = numRows_;
+    const bool upper = lowerBand_ == 0;
+    method_ = upper ? (sparse ? sparseRight : fullRight) : (sparse ? sparseLeft : fullLeft);
+    if (sparse) return;
+    if (upper) {
+        ChangeDimensions(n, n, &right_);
+        pour(matrix_, [&](int i, int j, double value) { right_(i, j) = value; });
+    } else {
+        ChangeDimensions(n, n, &left_);
+        pour(matrix_, [&](int i, int j, double value) { left_(i, j) = value; });
+    }
+    Delete(&matrix_);
+}
+
+bool OrvFactoredDoubleSparseUnspecified::chooseAfterReordering() {
+    OrvMatrixDoubleSparse reordered;
+    matrix_.CopyToOrderedOrvMatrixDoubleSparse(&reordered, &rowOrder_, &columnOrder_);
+    ordered_ = true;
+    Swap(&reordered, &matrix_);
+    measureBands(matrix_);
+    const int n = numRows_;
+    if (bandCost_ < 0.05 * n || bandCost_ < 100) {
+        method_ = bandGauss;
+        ReplaceOrvMatrixWithOrvFactored(&matrix_, &band_);
+        return true;
+    }
+    if (numElements_ <= 0.3 * static_cast<double>(n) * n) {
+        method_ = sparseGauss;
+        ReplaceOrvMatrixWithOrvFactored(&matrix_, &sparseGauss_);
+        return true;
+    }
+    return false;
 }
 
 void OrvFactoredDoubleSparseUnspecified::solve(OrvVectorDouble* bx) {

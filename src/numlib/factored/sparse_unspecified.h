@@ -73,6 +73,9 @@ public:
 
 private:
     void analyze();
+    void chooseTriangular(bool sparse);
+    /// Reorders the square matrix; false when neither band nor sparse Gauss suits it then.
+    bool chooseAfterReordering();
     void measureBands(OrvMatrixDoubleSparse& A);
     /// Every stored element of A into `store`(i, j) at its place, reordered when `ordered_`.
     template <class Store>
