@@ -270,8 +270,8 @@ void Factored<T>::restoreFactors(Matrix* matrix, Matrix* factors, bool consumed,
     factors_.swap(*factors);
     if (!consumed) matrix_.swap(*matrix);
     SpecificInitialize();
-    state_ = consumed ? MatrixState::consumed
-                      : (changed ? MatrixState::changed : MatrixState::present);
+    state_ =
+        consumed ? MatrixState::consumed : (changed ? MatrixState::changed : MatrixState::present);
     factored_ = true;
     singular_ = singular;
     infinityNorm_ = infinityNorm;
