@@ -122,8 +122,8 @@ protected:
     /// Takes factors made elsewhere, which solve at once. `matrix` is the matrix they came from,
     /// ignored when `consumed` (its storage became the factors); `changed` says that it was
     /// written to since, so that the next solve factorizes it again.
-    void restoreFactors(Matrix* matrix, Matrix* factors, bool consumed, bool changed,
-                        bool singular, T infinityNorm);
+    void restoreFactors(Matrix* matrix, Matrix* factors, bool consumed, bool changed, bool singular,
+                        T infinityNorm);
     /// Whether there are factors, even if the matrix has been changed since.
     bool isFactored() const { return factored_; }
     bool factorsAreCurrent() const { return factored_ && state_ != MatrixState::changed; }
