@@ -164,6 +164,16 @@ void cholesky(benchmark::State& state) {
                                                       "lapackPackedCholesky/");
 }
 
+void symmetricPositive(benchmark::State& state) {
+    symmetricSolve<numlib::OrvFactoredDoubleSymmetricPositive>(state, state.range(),
+                                                               "lapackPackedCholesky/");
+}
+
+void modifiedCholesky(benchmark::State& state) {
+    symmetricSolve<numlib::OrvFactoredDoubleModifiedCholesky>(state, state.range(),
+                                                              "lapackPackedCholesky/");
+}
+
 void indefiniteSymmetric(benchmark::State& state) {
     symmetricSolve<numlib::OrvFactoredDoubleSymmetric>(state, 0, "lapackPackedIndefinite/");
 }
@@ -204,6 +214,8 @@ void lapackPackedIndefinite(benchmark::State& state) {
 
 BENCHMARK(lapackPackedCholesky)->Arg(50)->Arg(500);
 BENCHMARK(cholesky)->Arg(50)->Arg(500);
+BENCHMARK(symmetricPositive)->Arg(50)->Arg(500);
+BENCHMARK(modifiedCholesky)->Arg(50)->Arg(500);
 BENCHMARK(lapackPackedIndefinite)->Arg(50)->Arg(500);
 BENCHMARK(indefiniteSymmetric)->Arg(50)->Arg(500);
 BENCHMARK(lapackSingularValueDecomposition)->Arg(50)->Arg(500);

@@ -69,6 +69,11 @@ bool ContainerReader::atEnd() {
     return position_ >= content_.size();
 }
 
+char ContainerReader::readCharacter() {
+    if (position_ >= content_.size()) failToRead();
+    return content_[position_++];
+}
+
 template <class T>
 T ContainerReader::read() {
     if (atEnd()) failToRead();

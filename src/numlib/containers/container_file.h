@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace numlib {
@@ -35,6 +36,10 @@ public:
 
     /// Whether nothing is left, but for white space in a text.
     bool atEnd();
+    /// The next character itself, white space included.
+    char readCharacter();
+    /// The messages of the reads that follow.
+    void setMessages(FileMessages messages) { messages_ = std::move(messages); }
 
     template <class T>
     T read();
