@@ -32,14 +32,14 @@ void denseBdf(benchmark::State& state) {
 
 void bandBdf(benchmark::State& state) {
     integrate<numlib::OrvOdeBdfStructuredDouble>(state, 2, 2);
-    benchmarks::setTarget(state, {.reference = "denseBdf/" + std::to_string(state.range(0)),
-                                  .ratio = 1.0 / 20});
+    benchmarks::setTarget(
+        state, {.reference = "denseBdf/" + std::to_string(state.range(0)), .ratio = 1.0 / 20});
 }
 
 void tridiagonalBlockBdf(benchmark::State& state) {
     integrate<numlib::OrvOdeBdfStructuredDouble>(state, 2);
-    benchmarks::setTarget(state, {.reference = "denseBdf/" + std::to_string(state.range(0)),
-                                  .ratio = 1.0 / 20});
+    benchmarks::setTarget(
+        state, {.reference = "denseBdf/" + std::to_string(state.range(0)), .ratio = 1.0 / 20});
 }
 
 BENCHMARK(denseBdf)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -31,6 +31,10 @@ double OrvOdeBdfDouble::increment(int i, double floor, bool turnAtUpperBound) co
     return y + d > bounds_.upper[i] ? -d : d;
 }
 
+double OrvOdeBdfDouble::deviationNorm(std::span<const double> v) const {
+    return lu::DASUM(static_cast<int>(v.size()), v.data());
+}
+
 /// In steps. A numerical Jacobian costs n evaluations, so a large system keeps it longer.
 unsigned OrvOdeBdfDouble::maxJacobianAge() const {
     const unsigned n = numVariables();
@@ -124,8 +128,8 @@ void OrvOdeBdfDouble::ConvergenceRate() {
     combine(1, after[0], -1, nordsieck_[0], yWork_.elements());
     combine(1, after[1], -1, nordsieck_[1], delta_.elements());
     addJacobianProduct(-step_.hUsed, yWork_.elements(), delta_.elements());
-    const double deviation = lu::DASUM(numVariables(), delta_.GetHandle());
-    const double reference = lu::DASUM(numVariables(), after[1].data());
+    const double deviation = deviationNorm(delta_.elements());
+    const double reference = deviationNorm(after[1]);
     const bool verySlow = step_.iterations > 2;
 
     bool intervened = false;

@@ -33,6 +33,8 @@ protected:
     /// y += factor J x
     virtual void addJacobianProduct(double factor, std::span<const double> x,
                                     std::span<double> y) = 0;
+    /// The size of a change of h y' that judges the Jacobian after a slow corrector.
+    virtual double deviationNorm(std::span<const double> v) const;
 
 private:
     bool FindCorrection() override;

@@ -22,8 +22,8 @@ void OrvOdeBdfStructuredDouble::SetInitialConditions(const OrvVectorDouble& y0, 
 }
 
 void OrvOdeBdfStructuredDouble::SetInitialConditions(const OrvVectorDouble& y0, double t0,
-                                                     OdeSystem system, int lowerBand,
-                                                     int upperBand, OdeBandJacobian jacobian) {
+                                                     OdeSystem system, int lowerBand, int upperBand,
+                                                     OdeBandJacobian jacobian) {
     setUpBand(y0, t0, std::move(system), lowerBand, upperBand, JacobianMode::analytical);
     bandFunction_ = std::move(jacobian);
 }
@@ -44,9 +44,8 @@ void OrvOdeBdfStructuredDouble::SetInitialConditions(const OrvVectorDouble& y0, 
     blockFunction_ = std::move(jacobian);
 }
 
-void OrvOdeBdfStructuredDouble::setUpBand(const OrvVectorDouble& y0, double t0,
-                                          OdeSystem system, int lowerBand, int upperBand,
-                                          JacobianMode mode) {
+void OrvOdeBdfStructuredDouble::setUpBand(const OrvVectorDouble& y0, double t0, OdeSystem system,
+                                          int lowerBand, int upperBand, JacobianMode mode) {
     if (lowerBand < 0 || upperBand < 0) refuseSizes();
     initializeBdf(y0, t0, std::move(system), mode);
     const int n = numVariables();
@@ -58,8 +57,8 @@ void OrvOdeBdfStructuredDouble::setUpBand(const OrvVectorDouble& y0, double t0,
     bandFunction_ = nullptr;
 }
 
-void OrvOdeBdfStructuredDouble::setUpBlocks(const OrvVectorDouble& y0, double t0,
-                                            OdeSystem system, int blockSize, JacobianMode mode) {
+void OrvOdeBdfStructuredDouble::setUpBlocks(const OrvVectorDouble& y0, double t0, OdeSystem system,
+                                            int blockSize, JacobianMode mode) {
     if (blockSize < 1 || y0.Size() % blockSize != 0) refuseSizes();
     if (blockSize == 1) return setUpBand(y0, t0, std::move(system), 1, 1, mode);
     initializeBdf(y0, t0, std::move(system), mode);
@@ -74,7 +73,8 @@ void OrvOdeBdfStructuredDouble::setUpBlocks(const OrvVectorDouble& y0, double t0
 
 int OrvOdeBdfStructuredDouble::evaluationsPerJacobian() const {
     const int n = numVariables();
-    if (form() == band) return std::min(n, bandJacobian_.lowerBand() + bandJacobian_.upperBand() + 1);
+    if (form() == band)
+        return std::min(n, bandJacobian_.lowerBand() + bandJacobian_.upperBand() + 1);
     const int size = blockJacobian_.blockSize();
     return std::min(blockJacobian_.numBlocks(), 3) * size;
 }
@@ -123,7 +123,9 @@ void OrvOdeBdfStructuredDouble::bandJacobian() {
         for (int j = group; j <= n; j += stride) columns_.push_back(j);
         differenceColumns(
             columns_, floor,
-            [&](int j) { return std::pair{std::max(1, j - upper), std::min(n, j + lower)}; },
+            [&](int j) {
+                return std::pair{std::max(1, j - upper), std::min(n, j + lower)};
+            },
             [&](int i, int j, double value) { J[bandJacobian_.slotOf(i, j)] = value; });
     }
 }
@@ -150,7 +152,7 @@ void OrvOdeBdfStructuredDouble::blockJacobian() {
                                      std::min(n, (block + 1) * size)};
                 },
                 [&](int i, int j, double value) { J(i, j) = value; });
-            }
+        }
     }
 }
 

@@ -29,16 +29,16 @@ public:
 
     /// J is zero outside the band of `lowerBand` diagonals below the main one and `upperBand`
     /// above it; bands of n or more are cut to n - 1, negative ones are fatal.
-    void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system,
-                              int lowerBand, int upperBand);
-    void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system,
-                              int lowerBand, int upperBand, OdeBandJacobian jacobian);
+    void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system, int lowerBand,
+                              int upperBand);
+    void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system, int lowerBand,
+                              int upperBand, OdeBandJacobian jacobian);
     /// J is zero outside the three block diagonals of square blocks of `blockSize`, which must
     /// divide n; blocks of 1 are the tridiagonal band.
     void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system,
                               int blockSize);
-    void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system,
-                              int blockSize, OdeTridiagonalBlockJacobian jacobian);
+    void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system, int blockSize,
+                              OdeTridiagonalBlockJacobian jacobian);
 
     Form form() const { return static_cast<Form>(factorizationType_); }
     /// Evaluations of the system that one numerical Jacobian costs.

@@ -58,10 +58,9 @@ TEST(StructuredBdf, SolvesTheBrusselatorAsWellAsTheDenseForm) {
         Structured blocks;
         blocks.SetInitialConditions(problem.start(), 0, problem, 2);
         Structured analytical;
-        analytical.SetInitialConditions(problem.start(), 0, problem, 2, 2,
-                                        [&](Vector& y, double, OrvMatrixDoubleBand& J) {
-                                            brusselatorJacobian(problem, y, J);
-                                        });
+        analytical.SetInitialConditions(
+            problem.start(), 0, problem, 2, 2,
+            [&](Vector& y, double, OrvMatrixDoubleBand& J) { brusselatorJacobian(problem, y, J); });
         for (Structured* ode : {&band, &blocks, &analytical}) {
             const double error = (integrate(*ode, tolerance) - reference).NormI();
             EXPECT_LT(error, 3 * denseError + 10 * tolerance) << tolerance;
@@ -80,16 +79,17 @@ TEST(StructuredBdf, DifferencesOneGroupOfColumnsPerEvaluation) {
         Structured::Form form;
         int evaluations;
     };
-    for (const Case& c : {Case{40, 2, 2, 0, Structured::band, 5}, Case{400, 2, 2, 0, Structured::band, 5},
-                          Case{40, 3, 1, 0, Structured::band, 5}, Case{40, 0, 0, 2, Structured::tridiagonalBlocks, 6},
-                          Case{400, 0, 0, 2, Structured::tridiagonalBlocks, 6},
-                          Case{1, 0, 0, 2, Structured::tridiagonalBlocks, 2},
-                          Case{2, 5, 5, 0, Structured::band, 4}}) {
+    for (const Case& c :
+         {Case{40, 2, 2, 0, Structured::band, 5}, Case{400, 2, 2, 0, Structured::band, 5},
+          Case{40, 3, 1, 0, Structured::band, 5},
+          Case{40, 0, 0, 2, Structured::tridiagonalBlocks, 6},
+          Case{400, 0, 0, 2, Structured::tridiagonalBlocks, 6},
+          Case{1, 0, 0, 2, Structured::tridiagonalBlocks, 2},
+          Case{2, 5, 5, 0, Structured::band, 4}}) {
         const Brusselator problem{c.points};
         Structured ode;
-        c.blockSize > 0
-            ? ode.SetInitialConditions(problem.start(), 0, problem, c.blockSize)
-            : ode.SetInitialConditions(problem.start(), 0, problem, c.lower, c.upper);
+        c.blockSize > 0 ? ode.SetInitialConditions(problem.start(), 0, problem, c.blockSize)
+                        : ode.SetInitialConditions(problem.start(), 0, problem, c.lower, c.upper);
         EXPECT_EQ(ode.form(), c.form);
         EXPECT_EQ(ode.evaluationsPerJacobian(), c.evaluations);
         const Vector y = integrate(ode, 1e-6, 0.5);
@@ -105,8 +105,8 @@ TEST(StructuredBdf, DifferencesOneGroupOfColumnsPerEvaluation) {
 TEST(StructuredBdf, BlocksOfOneAreTheTridiagonalBand) {
     const TrappedFaults trapped;
     Structured ode;
-    ode.SetInitialConditions(Vector{1, 2, 3}, 0, [](Vector& y, double, Vector& f) { Minus(y, &f); },
-                             1);
+    ode.SetInitialConditions(
+        Vector{1, 2, 3}, 0, [](Vector& y, double, Vector& f) { Minus(y, &f); }, 1);
     EXPECT_EQ(ode.form(), Structured::band);
     EXPECT_NEAR(ode(1)[3], 3 * std::exp(-1), 1e-4);
     EXPECT_THAT(printedBy([&] { ode.PrintObject(); }),
@@ -115,7 +115,8 @@ TEST(StructuredBdf, BlocksOfOneAreTheTridiagonalBand) {
 
 TEST(StructuredBdf, RefusesShapesThatDoNotFit) {
     const auto system = [](Vector& y, double, Vector& f) { f = y; };
-    const std::string refused = "OrvOdeDouble class\n\nDimension check failure\nSetInitialConditions";
+    const std::string refused =
+        "OrvOdeDouble class\n\nDimension check failure\nSetInitialConditions";
     Structured ode;
     expectFatal({
         {[&] { ode.SetInitialConditions(Vector(6), 0, system, -1, 2); }, refused},

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 
+#include "numlib/factored/qr_lq.h"
 #include "numlib/sparse/locked_matrix.h"
 #include "numlib/sparse/sparse_checks.h"
 
@@ -307,6 +308,16 @@ TEST(LockedMatrix, PivotColumnsAndOrderingByRows) {
     EXPECT_NE(printed.find("ordervar"), printed.rfind("ordervar"));
     EXPECT_THAT(valuesOf(rowOrder), ElementsAre(3, 2, 1));
     EXPECT_THAT(valuesOf(columnOrder), ElementsAre(2, 1, 3, 4));
+}
+
+TEST(LockedMatrix, StartsTheIncrementalLQSystem) {
+    OrvFactoredDoubleLQ F;
+    EXPECT_EQ(F.StartingSystem(Locked(sparseOf<double>(1, 3, {{1, 1, 1}, {1, 2, 1}, {1, 3, 1}}))),
+              0);
+    OrvVectorDouble bx{3};
+    F.SolveSystem(&bx);
+    ASSERT_EQ(bx.Size(), 3);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(bx[i], 1, 1e-15);
 }
 
 }  // namespace
