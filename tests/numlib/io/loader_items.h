@@ -12,6 +12,10 @@
 
 namespace numlib {
 
+inline OrvLoad openLoader(Encoding encoding, const std::string& fileName) {
+    return encoding == Encoding::binary ? OrvLoad(binaryFile, fileName) : OrvLoad(fileName);
+}
+
 class LoaderItems {
 public:
     explicit LoaderItems(Encoding encoding) : binary_(encoding == Encoding::binary) {}

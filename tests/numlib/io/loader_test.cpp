@@ -125,12 +125,7 @@ TYPED_TEST(Loader, OneFileOfEveryKindReadsBackInTextAndBinary) {
         int last = 0;
         const int number = mi2.objectNumber();
 
-        OrvLoad load;
-        if (binary) {
-            load.Open(binaryFile, "items");
-        } else {
-            load.Open("items");
-        }
+        OrvLoad load = openLoader(encoding, "items");
         load >> n >> y >> vi2 >> v2 >> mi2 >> A2 >> R2 >> L2 >> S2 >> D2 >> B2 >> empty2 >> P2;
         load >> kept >> consumed >> unfactorized >> ai2 >> ar2;
         if (!binary) load >> s2;
@@ -186,13 +181,7 @@ TYPED_TEST(Loader, RestoredGaussFactorizationsSolveAsTheirOriginals) {
         for (const int matrixStatus : {0, 1, 2}) {
             LoaderItems(encoding).gauss(parts, 1, matrixStatus).writeTo("gauss");
             FactoredGauss<T> G(2, 2);
-            OrvLoad load;
-            if (encoding == Encoding::binary) {
-                load.Open(binaryFile, "gauss");
-            } else {
-                load.Open("gauss");
-            }
-            load >> G;
+            openLoader(encoding, "gauss") >> G;
             RealVector<T> x;
             RealVector<T> y;
             Solve(G, b, &x);
@@ -228,13 +217,7 @@ TYPED_TEST(Loader, RefusesGaussItemsThatCannotSolve) {
             items.writeTo("gauss");
             return fatalText([encoding] {
                 FactoredGauss<T> G;
-                OrvLoad load;
-                if (encoding == Encoding::binary) {
-                    load.Open(binaryFile, "gauss");
-                } else {
-                    load.Open("gauss");
-                }
-                load >> G;
+                openLoader(encoding, "gauss") >> G;
             });
         };
         for (const int pivot : {0, 1, 5, -3}) {
