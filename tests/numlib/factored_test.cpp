@@ -119,6 +119,29 @@ TYPED_TEST(SquareSystems, DeterminantInverseAndCondition) {
 }
 
 template <class T>
+class GaussAndCrout : public testing::Test {};
+TYPED_TEST_SUITE(GaussAndCrout, ElementTypes, ElementTypeNames);
+
+TYPED_TEST(GaussAndCrout, ARowOfUBeyondTheRangeOverItsPivot) {
+    using T = TypeParam;
+    // Row 1 of U over its pivot, tiny / huge, lies beyond the range of T: Crout keeps it whole.
+    const double tiny = std::same_as<T, float> ? 1e-20 : 1e-300;
+    const double huge = std::same_as<T, float> ? 1e19 : 1e10;
+    const MatrixOf<T> A(3, 3, {tiny, huge, huge, 0, 1, 0, 0, 0, 2});
+    const TrappedFaults trapped;
+    const auto check = [&](auto F) {
+        VectorOf<T> x;
+        Solve(F, VectorOf<T>{huge, 1, 0}, &x);
+        EXPECT_THAT(valuesOf(x), ElementsAre(0, 1, 0));
+        TransposeSolve(F, VectorOf<T>{tiny, huge, huge}, &x);
+        EXPECT_THAT(valuesOf(x), ElementsAre(1, 0, 0));
+        EXPECT_EQ(F.Determinant(), static_cast<T>(2 * tiny));
+    };
+    check(GaussOf<T>(A));
+    check(CroutOf<T>(A));
+}
+
+template <class T>
 class Factored : public testing::Test {};
 TYPED_TEST_SUITE(Factored, ElementTypes, ElementTypeNames);
 
