@@ -90,6 +90,37 @@ TYPED_TEST(SquareSystems, ResidualsAreOfTheOrderOfRounding) {
     }
 }
 
+TYPED_TEST(SquareSystems, SubstitutionsSumInDouble) {
+    using Matrix = typename TypeParam::Matrix;
+    using Vector = typename TypeParam::Vector;
+    using T = typename Matrix::Element;
+    // Triangles that factorize exactly (QR and LQ: the upper ones and the lower ones). One unknown
+    // is the sum of 2^-5, 2^19 and -2^19, where a float sum would give 0.
+    const double m = 524288;
+    const Vector first{0.03125, 1, 1};
+    const Vector last{1, 1, 0.03125};
+    struct Case {
+        Matrix A;
+        Orientation orientation;
+        const Vector& b;
+        bool upper;
+    };
+    const Case cases[] = {{Matrix(3, 3, {1, m, -m, 0, 1, 0, 0, 0, 1}), Orientation::plain, first, true},
+                          {Matrix(3, 3, {1, 0, 0, m, 1, 0, -m, 0, 1}), Orientation::transposed,
+                           first, false},
+                          {Matrix(3, 3, {1, 0, m, 0, 1, -m, 0, 0, 1}), Orientation::transposed,
+                           last, true},
+                          {Matrix(3, 3, {1, 0, 0, 0, 1, 0, m, -m, 1}), Orientation::plain, last,
+                           false}};
+    for (const auto& [A, orientation, b, upper] : cases) {
+        if (upper ? std::same_as<TypeParam, LQOf<T>> : std::same_as<TypeParam, QROf<T>>) continue;
+        TypeParam F(A);
+        Vector x;
+        F.solve(MatrixUse::consume, orientation, b, &x);
+        EXPECT_THAT(valuesOf(x), ElementsAre(b[1], b[2], b[3]));
+    }
+}
+
 TYPED_TEST(SquareSystems, DeterminantInverseAndCondition) {
     using Matrix = typename TypeParam::Matrix;
     using T = typename Matrix::Element;
