@@ -243,6 +243,8 @@ TYPED_TEST(Factored, RefusesWrongShapesAndIndices) {
     const char* const index = reason::indexOutOfRange;
     const std::string sub =
         std::same_as<TypeParam, float> ? "SubOrvFactored" : "SubOrvFactoredDouble";
+    // The double class names the getter when the matrix for a scalar diagonal is not square.
+    const std::string setDiagonal = std::same_as<TypeParam, float> ? "SetDiagonal" : "GetDiagonal";
     expectFatal({
         {[&] { TransposeSolve(F, &two); }, error<TypeParam>(size, "TransposeSolve")},
         {[&] { Solve(F, tall, &result); }, error<TypeParam>(size, "Solve")},
@@ -252,7 +254,9 @@ TYPED_TEST(Factored, RefusesWrongShapesAndIndices) {
         {[&] { F.SetRow(1, two); }, error<TypeParam>(index, "SetRow")},
         {[&] { F(0, 1) = 1; }, error<TypeParam>(size, "", "")},
         {[&] { F.SetDiagonal(0, 1.0); },
-         error<TypeParam>("No Square OrvMatrix in GetDiagonal", "", "")},
+         error<TypeParam>("No Square OrvMatrix in " + setDiagonal, "", "")},
+        {[&] { F.SetDiagonal(0, Vector(2)); },
+         error<TypeParam>("No Square OrvMatrix in SetDiagonal", "", "")},
         {[&] { GaussOf<TypeParam>(3, 3, wide); }, error<TypeParam>(size, sub, kind::constructor)},
         {[&] { QROf<TypeParam>(wide).IsSingular(); }, error<TypeParam>(size, "Factorization QR")},
         {[&] { LQOf<TypeParam>(tall).IsSingular(); }, error<TypeParam>(size, "Factorization LQ")},
