@@ -105,13 +105,11 @@ TYPED_TEST(SquareSystems, SubstitutionsSumInDouble) {
         const Vector& b;
         bool upper;
     };
-    const Case cases[] = {{Matrix(3, 3, {1, m, -m, 0, 1, 0, 0, 0, 1}), Orientation::plain, first, true},
-                          {Matrix(3, 3, {1, 0, 0, m, 1, 0, -m, 0, 1}), Orientation::transposed,
-                           first, false},
-                          {Matrix(3, 3, {1, 0, m, 0, 1, -m, 0, 0, 1}), Orientation::transposed,
-                           last, true},
-                          {Matrix(3, 3, {1, 0, 0, 0, 1, 0, m, -m, 1}), Orientation::plain, last,
-                           false}};
+    const Case cases[] = {
+        {Matrix(3, 3, {1, m, -m, 0, 1, 0, 0, 0, 1}), Orientation::plain, first, true},
+        {Matrix(3, 3, {1, 0, 0, m, 1, 0, -m, 0, 1}), Orientation::transposed, first, false},
+        {Matrix(3, 3, {1, 0, m, 0, 1, -m, 0, 0, 1}), Orientation::transposed, last, true},
+        {Matrix(3, 3, {1, 0, 0, 0, 1, 0, m, -m, 1}), Orientation::plain, last, false}};
     for (const auto& [A, orientation, b, upper] : cases) {
         if (upper ? std::same_as<TypeParam, LQOf<T>> : std::same_as<TypeParam, QROf<T>>) continue;
         TypeParam F(A);
