@@ -635,6 +635,14 @@ TEST(SinglePrecisionFactored, MembersUnderTheirOwnNames) {
     Solve(&F, &x);
     EXPECT_THAT(valuesOf(x), ElementsAre(1.5, 2));
 
+    const std::vector<float> v{0.6F, 0.8F};
+    OrvMatrix left(2, 2, {1, 2, 3, 4});
+    OrvMatrix right = left;
+    HouseholderLeft(blockOf(left), std::span<const float>(v));
+    HouseholderRight(blockOf(right), std::span<const float>(v));
+    EXPECT_THAT(valuesOf(left), near(OrvVector{-2.6, -3.28, -1.8, -3.04}, 8));
+    EXPECT_THAT(valuesOf(right), near(OrvVector{-1.64, -1.52, -3, -4}, 8));
+
     OrvFactoredQR qr(2, 1, {3, 4});
     EXPECT_EQ(printedBy([&] { qr.SetPrecision(0.1), qr.IsSingular(), qr.SetPrecision(0.2); }),
               "\nWarning!!\nSetPrecision does not affect the solution");
