@@ -503,6 +503,15 @@ TYPED_TEST(QRLQ, DependentColumnsGetZeroUnknowns) {
                   "\nColumns linearly dependent\ni = 2");
     EXPECT_THAT(valuesOf(x), near(Vector{1, 0, 2}));
     EXPECT_EQ(F.GetRank(), 2);
+    // R has 0 on the diagonal of the dependent column; Q R gives the independent ones.
+    TriangularMatrix<TypeParam, Triangle::upper> R;
+    Matrix Q;
+    F.GetOrvMatrixR(&R);
+    F.GetOrvMatrixQ(&Q);
+    EXPECT_EQ(R(2, 2), 0);
+    const Matrix QR = Q * Matrix(R);
+    EXPECT_THAT(valuesOf(QR.GetColumn(1) && QR.GetColumn(3)),
+                near(A.GetColumn(1) && A.GetColumn(3)));
     F.GetColumnNorms(&x);
     EXPECT_THAT(valuesOf(x), near(Vector{5, 5, 2}));
 
