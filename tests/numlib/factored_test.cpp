@@ -403,6 +403,21 @@ TYPED_TEST(Gauss, SingularMatricesGiveZerosAndNotes) {
     EXPECT_EQ(x(12), 0);
 }
 
+TEST(GaussDouble, AMultiplierBeyondTheDoubleRangeTakesAnotherPivot) {
+    // The scaled choice, row 1, would give the multiplier 1e309.
+    const OrvMatrixDouble A(2, 2, {1e-155, 1e-155, 1e154, 2e154});
+    const OrvVectorDouble b{2e-155, 3e154};
+    const TrappedFaults trapped;
+    OrvFactoredDoubleGauss gauss(A);
+    OrvFactoredDoubleGaussKeep crout(A);
+    OrvVectorDouble x;
+    // The multiplier left, 1e-309, is subnormal and so holds 46 bits.
+    Solve(&gauss, b, &x);
+    EXPECT_THAT(valuesOf(x), testing::Pointwise(testing::DoubleNear(1e-12), {1, 1}));
+    Solve(&crout, b, &x);
+    EXPECT_THAT(valuesOf(x), testing::Pointwise(testing::DoubleNear(1e-12), {1, 1}));
+}
+
 TEST(GaussDouble, ScalesRowsAndAddsTheIdentity) {
     OrvFactoredDoubleGauss F(2, 2, {1, 2, 3, 4});
     ScaleRowsAndAddIdentity(2, 10, OrvVectorInt{1, 0}, &F);
