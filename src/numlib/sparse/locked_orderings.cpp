@@ -226,6 +226,7 @@ int Locked::OrderingLinearProgramming(OrvVectorInt* rowOrder, OrvVectorInt* colu
 }
 
 int Locked::SelectPivotColumns(const OrvVectorDouble& x, OrvVectorInt* order) const {
+    if (x.Size() != numColumns_) failDimension("SelectPivotColumns");
     ChangeDimensions(numRows_, order);
     std::vector<char> used(static_cast<std::size_t>(numColumns_) + 1, 0);
     for (int i = 1; i <= numRows_; ++i) {

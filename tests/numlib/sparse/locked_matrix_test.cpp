@@ -257,10 +257,8 @@ TEST(LockedMatrix, LinearProgrammingOrderingPairsDistinctColumns) {
                                      {4, 4, 1}}));
     OrvVectorInt rowOrder;
     OrvVectorInt columnOrder;
-    const int result = A.OrderingLinearProgramming(&rowOrder, &columnOrder);
-    if (result == 0) {
-        EXPECT_TRUE(distinctColumns(columnOrder, 5));
-    }
+    // Row 1 is left with column 1 only, too small to pivot on and already placed last.
+    EXPECT_EQ(A.OrderingLinearProgramming(&rowOrder, &columnOrder), 1);
     // Random small cases: every success pairs each row with its own column.
     std::minstd_rand generator(97);
     int successes = 0;
@@ -299,6 +297,10 @@ TEST(LockedMatrix, PivotColumnsAndOrderingByRows) {
               "\n\nRow 2 singular ??");
     EXPECT_EQ(singular, 2);
     EXPECT_EQ(order[1], 1);
+    // The point must cover every column, or it was read past its end.
+    EXPECT_EQ(fatalText([&] { A.SelectPivotColumns(OrvVectorDouble{1}, &order); }),
+              std::string("OrvMatrixDoubleSparseLockedByRows class\n") + reason::dimensionCheck +
+                  kind::function + "SelectPivotColumns");
 
     const Locked B(
         sparseOf<double>(3, 4, {{1, 1, 1}, {1, 2, 1}, {1, 3, 1}, {2, 1, 1}, {2, 2, 1}, {3, 2, 1}}));

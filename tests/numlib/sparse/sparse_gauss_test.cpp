@@ -166,6 +166,15 @@ TYPED_TEST(SparseGaussTest, StatesRefuseWhatTheyMust) {
         EXPECT_EQ(fatalText([&] { Solve(&G, &empty); }), destroyedIn<T>("PrepOnlySolve"));
     }
 
+    // Delete leaves no rows behind: the empty object solves an empty system and prints none.
+    SparseGauss<T> deleted(sparseOf<T>(3, 3, {{1, 1, 1}, {2, 2, 1}, {3, 3, 1}}));
+    Delete(&deleted);
+    RealVector<T> nothing;
+    EXPECT_EQ(fatalText([&] { Solve(&deleted, &nothing); }), "no error");
+    EXPECT_EQ(printedBy([&] { deleted.PrintStructure(); }),
+              formatted(SparseGaussTraits<T>::caption, deleted.objectNumber()) +
+                  "\nrows 0 columns 0\n\n");
+
     SparseGauss<T> H(2, 2);
     H.NonOrdering();
     EXPECT_EQ(fatalText([&] { H.NonReordering(); }), SparseGaussTraits<T>::classText +
@@ -263,6 +272,21 @@ TEST(SparseGaussSingle, OrderingAndTheUnitCheckKeepTheirStates) {
     EXPECT_EQ(once.numRows(), 0);
     OrvVector none;
     Solve(&once, &none);
+
+    // Ordering an ordered matrix again composes the orders: the solves still map the given
+    // system. The second ordering used to replace the first, and the solution came out permuted.
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        const OrvMatrixSparse A = randomSparse<float>(8, 8, 3, seed, true);
+        OrvFactoredSparseGauss twice(A);
+        twice.OrderingGauss();
+        twice.OrderingGauss();
+        OrvFactoredSparseGauss plain(A);
+        OrvVector x = randomVectorOf<float>(8, seed + 10);
+        OrvVector y(x);
+        Solve(&twice, &x);
+        Solve(&plain, &y);
+        for (int i = 1; i <= 8; ++i) EXPECT_NEAR(x[i], y[i], tolerance<float>(50)) << seed;
+    }
 }
 
 TEST(SparseGaussFiles, ReadTheTextFormOfTheSparseMatrix) {
