@@ -2,6 +2,7 @@
 // the locked solves, the linear-programming set-up and the orderings.
 #include <fstream>
 #include <random>
+#include <regex>
 
 #include "numlib/factored/qr_lq.h"
 #include "numlib/sparse/locked_matrix.h"
@@ -310,6 +311,16 @@ TEST(LockedMatrix, PivotColumnsAndOrderingByRows) {
     EXPECT_NE(printed.find("ordervar"), printed.rfind("ordervar"));
     EXPECT_THAT(valuesOf(rowOrder), ElementsAre(3, 2, 1));
     EXPECT_THAT(valuesOf(columnOrder), ElementsAre(2, 1, 3, 4));
+
+    // The first print shows every column the rows placed, also beyond the number of rows: here
+    // the same three columns as the completed order.
+    const Locked C(sparseOf<double>(2, 3, {{1, 1, 1}, {1, 2, 1}, {2, 1, 1}, {2, 2, 1}, {2, 3, 1}}));
+    const std::string traces = printedBy([&] { C.OrderingByRows(&rowOrder, &columnOrder); });
+    EXPECT_THAT(valuesOf(columnOrder), ElementsAre(1, 2, 3));
+    const std::regex number("No\\.[0-9]+");
+    const std::string second = traces.substr(traces.rfind("\nordervar"));
+    EXPECT_EQ(std::regex_replace(traces.substr(0, traces.size() - second.size()), number, ""),
+              std::regex_replace(second, number, ""));
 }
 
 TEST(LockedMatrix, StartsTheIncrementalLQSystem) {
