@@ -48,6 +48,13 @@ struct Pattern {
     }
 };
 
+/// The length of every list (index 0 unused).
+std::vector<std::int64_t> lengths(const std::vector<List>& lists) {
+    std::vector<std::int64_t> result(lists.size(), 0);
+    for (std::size_t k = 1; k < lists.size(); ++k) result[k] = std::ssize(lists[k]);
+    return result;
+}
+
 /// The first index of the smallest count over 1..size, the search keeping only strictly smaller.
 int firstSmallest(const std::vector<std::int64_t>& counts) {
     int best = 0;
@@ -71,10 +78,8 @@ std::optional<std::pair<List, List>> gaussRule(const SparseMatrix<T>& A) {
     Pattern p(A);
     const int m = p.m;
     const int n = p.n;
-    std::vector<std::int64_t> rowCount(static_cast<std::size_t>(m) + 1, 0);
-    std::vector<std::int64_t> columnCount(static_cast<std::size_t>(n) + 1, 0);
-    for (int i = 1; i <= m; ++i) rowCount[i] = std::ssize(p.ofRow[i]);
-    for (int j = 1; j <= n; ++j) columnCount[j] = std::ssize(p.ofColumn[j]);
+    std::vector<std::int64_t> rowCount = lengths(p.ofRow);
+    std::vector<std::int64_t> columnCount = lengths(p.ofColumn);
     const int t = n / 3;
     std::vector<T> weight(static_cast<std::size_t>(n) + 1, 0);
     for (int i = 1; i <= m; ++i) {
@@ -203,10 +208,8 @@ std::pair<List, List> byRowsRule(const SparseMatrix<T>& A) {
     Pattern p(A);
     const int m = p.m;
     const int n = p.n;
-    std::vector<std::int64_t> rowCount(static_cast<std::size_t>(m) + 1, 0);
-    std::vector<std::int64_t> columnCount(static_cast<std::size_t>(n) + 1, 0);
-    for (int i = 1; i <= m; ++i) rowCount[i] = std::ssize(p.ofRow[i]);
-    for (int j = 1; j <= n; ++j) columnCount[j] = std::ssize(p.ofColumn[j]);
+    std::vector<std::int64_t> rowCount = lengths(p.ofRow);
+    std::vector<std::int64_t> columnCount = lengths(p.ofColumn);
     List rowOrder(1, 0);
     List columnOrder(1, 0);
     while (m > 0) {
