@@ -128,7 +128,13 @@ void OrvMatricesExistence::SymmetricReordering(OrvMatricesExistence* reordered,
     }
     *rowPosition = positions;
     *columnPosition = positions;
-    reordered->setSizes(sizes);
+    if (blockSizes_.Size() == n) {
+        reordered->setSizes(sizes);
+    } else {  // a pattern laid out without block sizes gives one without
+        reordered->setDimensions(n, n);
+        reordered->blockSizes_ = OrvVectorInt();
+        reordered->numVariables_ = 0;
+    }
     reordered->takeRows(std::move(permuted), n);
 }
 
