@@ -198,7 +198,7 @@ void Factored<T>::SetColumn(int j, const Vector& v) {
 
 template <std::floating_point T>
 void Factored<T>::SetDiagonal(int k, double x) {
-    toWrite(hasDiagonal(k, "GetDiagonal"), "SetDiagonal").SetDiagonal(k, x);
+    toWrite(hasDiagonal(k, Traits::scalarDiagonalLabel), "SetDiagonal").SetDiagonal(k, x);
 }
 
 template <std::floating_point T>
@@ -259,6 +259,22 @@ void Factored<T>::PrepSolve() {
     factors_ = matrix_;
     state_ = MatrixState::present;
     factorize();
+}
+
+template <std::floating_point T>
+void Factored<T>::restoreFactors(Matrix* matrix, Matrix* factors, bool consumed, bool changed,
+                                 bool singular, T infinityNorm) {
+    reshape(0, 0);
+    numRows_ = factors->numRows();
+    numColumns_ = factors->numColumns();
+    factors_.swap(*factors);
+    if (!consumed) matrix_.swap(*matrix);
+    SpecificInitialize();
+    state_ =
+        consumed ? MatrixState::consumed : (changed ? MatrixState::changed : MatrixState::present);
+    factored_ = true;
+    singular_ = singular;
+    infinityNorm_ = infinityNorm;
 }
 
 template <std::floating_point T>

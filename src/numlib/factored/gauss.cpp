@@ -121,12 +121,17 @@ void FactoredGaussBase<T>::substitute(std::span<X> x) {
     substituteBack(a, x, a.rows);
 }
 
-/// x = P^T L^-T x
+/// x = P^T L^-T x. The sums are kept in double, and each x[i] is narrowed once.
 template <std::floating_point T>
 template <class X>
 void FactoredGaussBase<T>::substituteTransposedLower(std::span<X> x) {
     const Block<T> a = triangles();
-    for (int i = a.rows - 1; i >= 0; --i) subtractMultipleOfRow(a, x, i, 0, i);
+    std::vector<double> sums(x.begin(), x.end());
+    for (int i = a.rows - 1; i >= 0; --i) {
+        x[i] = narrowTo<X>(sums[i]);
+        sums[i] = x[i];
+        subtractMultipleOfRow(a, std::span(sums), i, 0, i);
+    }
     for (int k = a.rows - 1; k >= 0; --k) std::swap(x[k], x[pivots_[k]]);
 }
 
@@ -141,10 +146,12 @@ void FactoredGaussBase<T>::TransposeSolution(const RealVector<T>& b, RealVector<
     *x = b;
     const std::span<T> values = x->elements();
     const Block<T> a = triangles();
+    std::vector<double> sums(values.begin(), values.end());  // as for the lower triangle
     for (int i = 0; i < a.rows; ++i) {
         if (a(i, i) == 0) OrvPrintIfEnabled(singularNote);
-        values[i] = a(i, i) == 0 ? 0 : narrowTo<T>(double{values[i]} / a(i, i));
-        subtractMultipleOfRow(a, values, i, i + 1, a.rows);
+        values[i] = a(i, i) == 0 ? 0 : narrowTo<T>(sums[i] / a(i, i));
+        sums[i] = values[i];
+        subtractMultipleOfRow(a, std::span(sums), i, i + 1, a.rows);
     }
     substituteTransposedLower(values);
 }
@@ -183,6 +190,39 @@ void FactoredGaussBase<T>::FindDependentEquations(OrvVectorInt* dependent) {
     }
     std::ranges::sort(found);
     dependent->storage().assign(found);
+}
+
+template <std::floating_point T>
+GaussFactors<T> FactoredGaussBase<T>::savedFactors() const {
+    GaussFactors<T> saved;
+    saved.matrixConsumed = this->matrixConsumed();
+    saved.matrixChanged = this->matrixChanged();
+    saved.matrix = this->storedMatrix();
+    if (!this->isFactored()) return saved;
+    saved.factors = this->factors();
+    for (const int pivot : pivots_) saved.pivots.push_back(pivot + 1);
+    saved.singular = this->singular();
+    saved.infinityNorm = static_cast<T>(this->infinityNorm());
+    return saved;
+}
+
+template <std::floating_point T>
+void FactoredGaussBase<T>::RestoreFactors(GaussFactors<T> saved) {
+    const int rows = saved.factors.numRows();
+    const bool shaped = saved.factors.isSquare() &&
+                        (saved.matrixConsumed || saved.matrix.hasShapeOf(saved.factors));
+    this->requireDimensions(shaped, "SpecificInitialize");
+    bool valid = std::ssize(saved.pivots) == rows;
+    for (int k = 0; valid && k < rows; ++k) {
+        valid = saved.pivots[k] >= k + 1 && saved.pivots[k] <= rows;
+    }
+    if (!valid) {
+        fail(FactoredTraits<T>::classText, reason::indexOutOfRange, kind::function,
+             "RestoreFactors");
+    }
+    this->restoreFactors(&saved.matrix, &saved.factors, saved.matrixConsumed, saved.matrixChanged,
+                         saved.singular, saved.infinityNorm);
+    for (int k = 0; k < rows; ++k) pivots_[k] = saved.pivots[k] - 1;
 }
 
 template <DoublePrecision T>
