@@ -406,6 +406,7 @@ namespace {
 template <class T>
 RealVector<T> leastDistance(const DenseMatrix<T>& E) {
     const int n = E.numRows() - 1;
+    if (E.numColumns() == 0) return RealVector<T>(n);  // no constraints: the origin
     RealVector<T> f(n + 1);
     f[n + 1] = 1;
     const RealVector<T> u = NonNegativeLinearLeastSquares(E, f);
@@ -461,7 +462,7 @@ RealVector<T> EqualityConstrainedLeastSquares(const DenseMatrix<T>& A, const Rea
                                               DenseMatrix<T>* E, RealVector<T>* e) {
     const int n = A.numColumns();
     requireSizes<T>(b.Size() == A.numRows() && E->numColumns() == n && e->Size() == E->numRows() &&
-                        E->numRows() < n,
+                        E->numRows() <= n,
                     "EqualityConstrainedLeastSquares");
     FactoredLQ<T> F;
     ReplaceOrvMatrixWithOrvFactored(E, &F);

@@ -189,6 +189,7 @@ TYPED_TEST(ConstrainedLeastSquares, ClosedForms) {
                 testing::Pointwise(testing::FloatNear(1e-5), std::vector<float>{1, 1, 1}));
     EXPECT_THAT(valuesOf(LeastDistanceProgramming(Vec{-1, 2}, Vec{1, 3}, Mat(), Vec())),
                 testing::Pointwise(testing::FloatNear(1e-5), std::vector<float>{0, 2}));
+    EXPECT_EQ(LeastDistanceProgramming(Mat(), Vec()).Size(), 0);  // no constraints, no unknowns
 
     EXPECT_THAT(valuesOf(EqualityConstrainedLeastSquares(I2, Vec{1, 2}, Mat(1, 2, {1, 1}), Vec{1})),
                 testing::Pointwise(testing::FloatNear(1e-6), std::vector<float>{0, 1}));
@@ -197,6 +198,10 @@ TYPED_TEST(ConstrainedLeastSquares, ClosedForms) {
         EqualityConstrainedLeastSquares(Mat(1, 3, {1, 2, 3}), Vec{1}, Mat(1, 3, {1, 1, 1}), Vec{1});
     EXPECT_NEAR(x[1] + 2 * x[2] + 3 * x[3], 1, 1e-5);
     EXPECT_NEAR(x[1] + x[2] + x[3], 1, 1e-5);
+    // As many independent equalities as unknowns leave nothing to minimize.
+    EXPECT_THAT(valuesOf(EqualityConstrainedLeastSquares(
+                    I3, Vec{5, -3, 0}, Mat(3, 3, {1, 1, 0, 0, 1, 1, 1, 0, 1}), Vec{2, 2, 2})),
+                testing::Pointwise(testing::FloatNear(1e-5), std::vector<float>{1, 1, 1}));
 
     DiagonalMatrix<TypeParam> D(3);
     D(1) = 1;
@@ -283,7 +288,7 @@ TYPED_TEST(ConstrainedLeastSquares, FatalErrors) {
           dimension + "BoundedLinearLeastSquares"},
          {[&] { NonNegativeLinearLeastSquares(I2, one); },
           dimension + "NonNegativeLinearLeastSquares"},
-         {[&] { EqualityConstrainedLeastSquares(I2, two, I2, two); },
+         {[&] { EqualityConstrainedLeastSquares(I2, two, Mat(3, 2), Vec(3)); },
           dimension + "EqualityConstrainedLeastSquares"}});
 }
 

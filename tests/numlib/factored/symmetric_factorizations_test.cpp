@@ -286,6 +286,39 @@ TYPED_TEST(SymmetricFactorizations, StatesNormsAndUpdates) {
           "ChangeFactorization\nFunction not implemented\n"}});
 }
 
+TYPED_TEST(SymmetricFactorizations, AFailedUpdateLeavesNoStaleFactors) {
+    using T = TypeParam;
+    using Vec = RealVector<T>;
+    const std::string text = SymmetricFactorizationTraits<T>::classText;
+    const std::string notPositive = text + " The matrix is not definite positive";
+    // I - v v^T with v = (0.5, 1) has a negative second pivot: the update stops half way.
+    Vec x;
+    FactoredCholesky<T> kept(2, 2, {1, 0, 1});
+    Solve(kept, Vec{1, 1}, &x);
+    FactoredCholesky<T> consumed(2, 2, {1, 0, 1});
+    Solve(&consumed, Vec{1, 1}, &x);
+    for (FactoredCholesky<T>* F : {&kept, &consumed}) {
+        Vec v{0.5, 1};
+        EXPECT_EQ(fatalText([&] { SumRankOne(F, -1.0, v); }), notPositive);
+    }
+    // The kept matrix, which was updated, is factorized again; the consumed one cannot be.
+    EXPECT_EQ(fatalText([&] { Solve(kept, Vec{1, 1}, &x); }), notPositive);
+    EXPECT_EQ(fatalText([&] {
+                  Solve(&consumed, Vec{1, 1}, &x);
+              }),
+              text + "OrvMatrix Destroyed" + kind::function + "PrepOnlySolve");
+
+    // The indefinite factorization has no update, but its matrix takes the term.
+    FactoredSymmetric<T> S(2, 2, {2, 0, 3});
+    Solve(S, Vec{1, 1}, &x);
+    Vec v{1, 1};
+    EXPECT_EQ(fatalText([&] { SumRankOne(&S, 1.0, v); }),
+              "ChangeFactorization\nFunction not implemented\n");
+    Solve(S, Vec{4, 5}, &x);  // [[3, 1], [1, 4]] x = (4, 5)
+    EXPECT_NEAR(x[1], 1, 8 * epsilonOf<T>);
+    EXPECT_NEAR(x[2], 1, 8 * epsilonOf<T>);
+}
+
 TYPED_TEST(SymmetricFactorizations, InverseRefinementAndTheRootFreePath) {
     using Self = TestFixture;
     using T = TypeParam;
