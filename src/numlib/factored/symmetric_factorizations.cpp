@@ -318,6 +318,10 @@ template <class T>
 void SumRankOne(FactoredSymmetricBase<T>* F, double a, RealVector<T>& p, double b,
                 RealVector<T>& q) {
     const double epsilon = SymmetricFactorizationTraits<T>::epsilon;
+    if (p.Size() != F->numRows() || q.Size() != F->numRows()) {  // before either term goes in
+        fail(SymmetricFactorizationTraits<T>::classText, reason::dimensionCheck, kind::function,
+             "SumRankOne");
+    }
     const auto term = [&](double c, RealVector<T>& v) {
         if (std::abs(c) > epsilon) F->sumRankOne(c, v);
     };

@@ -276,6 +276,8 @@ TYPED_TEST(ConstrainedLeastSquares, FatalErrors) {
     const Mat I2(2, 2, {1, 0, 0, 1});
     Vec one{1};
     Vec two(2);
+    LQOf<TypeParam> F(Mat(1, 2, {1, 0}));
+    OrvVectorInt lists[3];
     expectFatal(
         {{[&] {
               LeastDistanceProgramming(Mat(2, 1, {1, -1}), Vec{1, 0});
@@ -289,7 +291,11 @@ TYPED_TEST(ConstrainedLeastSquares, FatalErrors) {
          {[&] { NonNegativeLinearLeastSquares(I2, one); },
           dimension + "NonNegativeLinearLeastSquares"},
          {[&] { EqualityConstrainedLeastSquares(I2, two, Mat(3, 2), Vec(3)); },
-          dimension + "EqualityConstrainedLeastSquares"}});
+          dimension + "EqualityConstrainedLeastSquares"},
+         {[&] {
+              ClassifyConstraints(&F, &one, I2, one, two, two, &lists[0], &lists[1], &lists[2]);
+          },
+          dimension + "ClassifyConstraints"}});
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ public:
 
 TYPED_TEST_SUITE(Svd, ElementTypes);
 
+static_assert(!std::is_copy_constructible_v<OrvFactoredDoubleSVD> &&
+              !std::is_copy_assignable_v<OrvFactoredSVD>);
+
 TYPED_TEST(Svd, AgreesWithLapackAndReproducesTheMatrix) {
     using Self = TestFixture;
     // 3 x 2 is bidiagonalized directly, 4 x 2 through the triangle of its QR factorization.

@@ -69,6 +69,11 @@ public:
 
 TYPED_TEST_SUITE(SymmetricFactorizations, ElementTypes);
 
+// Factorizations are not copied: each owns its factors.
+static_assert(!std::is_copy_constructible_v<OrvFactoredDoubleCholesky> &&
+              !std::is_copy_assignable_v<OrvFactoredModifiedCholesky> &&
+              !std::is_copy_assignable_v<OrvFactoredDoubleSymmetric>);
+
 TYPED_TEST(SymmetricFactorizations, CholeskyAgreesWithLapack) {
     using Self = TestFixture;
     using T = TypeParam;
@@ -263,6 +268,12 @@ TYPED_TEST(SymmetricFactorizations, StatesNormsAndUpdates) {
     EXPECT_LE(Self::residual(B, y, b), 64);
 
     Vec shortVector(2);
+    // A second vector of the wrong size is refused before the first term goes in.
+    Vec r{1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(fatalText([&] { SumRankOne(&G, 2.0, r, 1.0, shortVector); }),
+              text + reason::dimensionCheck + kind::function + "SumRankOne");
+    Solve(&G, b, &y);
+    EXPECT_LE(Self::residual(B, y, b), 64);
     FactoredSymmetricPositive<T> singular(2, 2, {1, 1, 1});
     FactoredSymmetricPositive<T> zero(1, 1, {0});
     FactoredCholesky<T> minusThree(3, 3, {-1, 0, -1, 0, 0, -1});
