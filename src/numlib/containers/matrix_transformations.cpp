@@ -87,14 +87,15 @@ void MatrixTransformations<T>::Balance(Vector* rowScale, Vector* columnScale) {
                 r += std::abs(A(i, j));
                 c += std::abs(A(j, i));
             }
-            if (r == 0 || c == 0) continue;  // nothing to balance against
+            // Nothing to balance against, or sums that are not numbers (which would never settle).
+            if (r == 0 || c == 0 || !std::isfinite(r + c)) continue;
             double f = 1;
             double g = c;
             while (g < r / radix) {
                 f *= radix;
                 g *= square;
             }
-            while (g > r * radix) {
+            while (g > r * radix && std::isfinite(g)) {
                 f /= radix;
                 g /= square;
             }

@@ -55,6 +55,15 @@ TYPED_TEST(Transformations, BalanceScalesBySimilarity) {
         EXPECT_TRUE(rowScale == 1.0 && columnScale == 1.0);
     }
 
+    // Sums that are not numbers leave their row and column alone, instead of sweeping forever.
+    for (const TypeParam bad : {std::numeric_limits<TypeParam>::quiet_NaN(),
+                                std::numeric_limits<TypeParam>::infinity()}) {
+        Mat C(2, 2, {1, 1, 0, 1});
+        C(2, 1) = bad;
+        C.Balance(&rowScale, &columnScale);
+        EXPECT_TRUE(rowScale == 1.0 && columnScale == 1.0);
+    }
+
     const Mat original = randomMatrix<TypeParam>(8, 3);
     Mat balanced = original;
     balanced.Balance(&rowScale, &columnScale);
