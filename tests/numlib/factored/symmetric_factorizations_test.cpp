@@ -73,6 +73,13 @@ TYPED_TEST_SUITE(SymmetricFactorizations, ElementTypes);
 static_assert(!std::is_copy_constructible_v<OrvFactoredDoubleCholesky> &&
               !std::is_copy_assignable_v<OrvFactoredModifiedCholesky> &&
               !std::is_copy_assignable_v<OrvFactoredDoubleSymmetric>);
+// The indefinite factors, with their interchanges and blocks of order 2, are no L D L^T.
+template <class F>
+concept GivesLeftAndDiagonal = requires(F f, RealVector<double>* d, OrvMatrixDoubleLeft* L) {
+    f.GetLeftAndDiagonal(d, L);
+};
+static_assert(GivesLeftAndDiagonal<OrvFactoredDoubleCholesky> &&
+              !GivesLeftAndDiagonal<OrvFactoredDoubleSymmetric>);
 
 TYPED_TEST(SymmetricFactorizations, CholeskyAgreesWithLapack) {
     using Self = TestFixture;
