@@ -167,6 +167,34 @@ TYPED_TEST(ConstrainedLeastSquares, BoundedAndNonNegativeSolutionsAreOptimal) {
     }
 }
 
+TYPED_TEST(ConstrainedLeastSquares, RankDeficientProblemsAreSolvedToo) {
+    // Two equal columns of a tall problem, two equal rows of a wide one: a dependent column's
+    // zero pivot must not cost the other unknowns their least squares, and a dependent equation
+    // that disagrees must still count.
+    using Self = TestFixture;
+    const int count = std::same_as<TypeParam, double> ? 300 : 100;
+    const double tolerance = std::same_as<TypeParam, double> ? 1e-9 : 1e-4;
+    std::minstd_rand generator(14);
+    for (const auto& [m, n, equalRows] : {std::tuple{6, 4, false}, {3, 5, true}}) {
+        int bounded = 0;
+        int nonNegative = 0;
+        for (int k = 0; k < count; ++k) {
+            auto p = Self::random(m, n, generator);
+            for (int i = 1; i <= m; ++i) p.A(i, 2) = p.A(i, 1);
+            if (equalRows) {
+                p = Self::random(m, n, generator);
+                for (int j = 1; j <= n; ++j) p.A(3, j) = p.A(1, j);
+            }
+            const auto x = BoundedLinearLeastSquares(p.A, p.b, p.lo, p.hi);
+            bounded += Self::residual(p, x) > Self::reference(p, false) + tolerance;
+            const auto y = NonNegativeLinearLeastSquares(p.A, p.b);
+            nonNegative += Self::residual(p, y) > Self::reference(p, true) + tolerance;
+        }
+        EXPECT_EQ(bounded, 0) << m << " x " << n;
+        EXPECT_EQ(nonNegative, 0) << m << " x " << n;
+    }
+}
+
 TYPED_TEST(ConstrainedLeastSquares, ClosedForms) {
     using Vec = VectorOf<TypeParam>;
     using Mat = MatrixOf<TypeParam>;
