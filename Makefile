@@ -21,6 +21,8 @@ sanitize: packages
 	@ctest --test-dir build-sanitize -j $(JOBS) --output-on-failure
 
 bench: configure
+	@tools/install-packages benchmarks/packages.txt
+	@cmake -S . -B build > /dev/null
 	@cmake --build build -j $(JOBS) --target benchmarks
 	@build/bin/benchmarks --benchmark_repetitions=7 --benchmark_min_time=0.25
 

@@ -63,11 +63,14 @@ inline double scaled(double K, double factor) {
     return factor > 1 && K > largest / factor ? infinity : K * factor;
 }
 
-/// a / max(b, SMALL) for b >= 0, at most BIG in size, so that the floor of the divisor cannot
-/// overflow the quotient. An infinite b gives 0.
+/// Quotients of at most this size times their divisor stay finite.
+constexpr double finiteQuotients = largest / 2;
+
+/// a / max(b, SMALL) for b >= 0, or BIG in size where the floor of the divisor would make the
+/// quotient overflow. An infinite b gives 0.
 inline double flooredQuotient(double a, double b) {
     b = std::max(b, SMALL);
-    return b < 1 && std::abs(a) > BIG * b ? std::copysign(BIG, a) : a / b;
+    return b < 1 && std::abs(a) > finiteQuotients * b ? std::copysign(BIG, a) : a / b;
 }
 
 inline double arrhenius(const double* parameters, double lnT, double T) {
@@ -200,7 +203,8 @@ void reverseConstants(const ReactionTables& t, double T1, std::span<const double
     for (int i = 0; i < II; ++i) {
         // flooredQuotient without branches, for the vector units.
         const double divisor = std::max(Kc[i], SMALL);
-        const bool capped = (divisor < 1) & (std::abs(kf[i]) > BIG * std::min(divisor, 1.0));
+        const bool capped =
+            (divisor < 1) & (std::abs(kf[i]) > finiteQuotients * std::min(divisor, 1.0));
         const double quotient =
             (capped ? std::copysign(BIG, kf[i]) : kf[i]) / (capped ? 1.0 : divisor);
         kr[i] = t.IFREV[i] > 0 ? quotient : 0;
@@ -477,6 +481,20 @@ void progressSteps(const ReactionTables& t, std::span<const double> C, std::span
     }
 }
 
+/// The temperature step takes S/R - H/RT of the tables' species from the fits in t.thermo, into
+/// SMH.
+void requireFits(const ReactionTables& t, std::span<const double> SMH) {
+    if (t.thermo == nullptr) {
+        throw records::FatalError(
+            "Gas-phase reaction tables: no work arrays give them the species' fits");
+    }
+    if (t.KK > CKPTRS.NUM_SPECIES) {
+        throw records::FatalError("Gas-phase reaction tables: " + std::to_string(t.KK) +
+                                  " species, but fits of " + std::to_string(CKPTRS.NUM_SPECIES));
+    }
+    requireLength(SMH, CKPTRS.NUM_SPECIES, "SMH");
+}
+
 void requireConcentrations(const ReactionTables& t, std::span<const double> C) {
     requireLength(C, t.KK, "The concentrations");
 }
@@ -512,7 +530,7 @@ void temperatureStep(const ReactionTables& tables, Temperatures T, std::span<dou
                      std::span<double> RKFWD, std::span<double> RKREV, std::span<double> EQKC) {
     for (const double Tk : T.values()) requirePositive(Tk);
     requireOutputs(tables, {RKFWD, RKREV, EQKC});
-    requireLength(SMH, CKPTRS.NUM_SPECIES, "SMH");
+    requireFits(tables, SMH);
     const double c0 = gasTemperatureSteps(tables, T.gas(), SMH, RKFWD, RKREV, EQKC);
     otherTemperatureSteps(tables, T, c0, RKFWD, RKREV, EQKC);
 }
@@ -562,7 +580,7 @@ void CKRAT(const ReactionTables& tables, double T, std::span<const double> C, st
     checkReactionTables(oneTemperature, 1);
     requirePositive(T);
     requireOutputs(tables, {RKFWD, RKREV, ROPF, ROPR, EQKC, CEFF});
-    requireLength(SMH, CKPTRS.NUM_SPECIES, "SMH");
+    requireFits(tables, SMH);
 
     gasTemperatureSteps(oneTemperature, T, SMH, RKFWD, RKREV, EQKC);
     const int II = tables.II;

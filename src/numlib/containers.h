@@ -6,6 +6,7 @@
 #include "numlib/containers/int_matrix.h"
 #include "numlib/containers/int_vector.h"
 #include "numlib/containers/iteration_aids.h"
+#include "numlib/containers/matrix_editing.h"
 #include "numlib/containers/matrix_products.h"
 #include "numlib/containers/matrix_vector_products.h"
 #include "numlib/containers/ordering.h"

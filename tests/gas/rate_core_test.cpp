@@ -162,6 +162,89 @@ TEST_F(RateCore, ARateOfProgressThatNoStepSetsIsZeroOrKept) {
     EXPECT_EQ(qr[0], 12);
 }
 
+/// S/R - H/RT of a species of the small mechanism, from its one fit.
+double smh(const gas::Species& species, double T) {
+    const gas::ThermoFit& a = species.lowerFit;
+    return a[0] * (std::log(T) - 1) + a[6] - a[5] / T;
+}
+
+TEST(OtherTemperatures, ServeTheRateAndThePressureFactorOfElectronImpact) {
+    namespace m = small_mechanism;
+    std::vector<m::Line> lines(4);
+    // Explicit reverse parameters at Te; then a reverse A of 0, whose quotient is floored.
+    lines[0] = {.reactants = {{m::E}, {m::O2}},
+                .products = {{m::E}, {m::O, 2}},
+                .rate = {3.0e15, -0.5, 70000.0},
+                .reverse = m::Line::Arrhenius{2.0e10, 0.3, 1000.0},
+                .electronImpact = 2};
+    lines[1] = lines[0];
+    lines[1].rate.A = 1.0e-5;
+    lines[1].reverse->A = 0;
+    // Real coefficients, their pressure factor at Te; the same with the inverse-temperature fit.
+    lines[2] = {.reactants = {{m::E}, {m::H2, 0.5}},
+                .products = {{m::E}, {m::H}},
+                .rate = {1.0e13, 0.3, 5000.0},
+                .electronImpact = 2};
+    lines[3] = lines[2];
+    lines[3].inverseTemperatureFit = {{-8000.0, 3.0e6}};
+    const std::vector<gas::Species> species = m::speciesList();
+    gas::WorkArrays work = support::workArraysOf(species, lines);
+    Values SMH(m::KK), kf(4), kr(4), Kc(4);
+    const Values T{1500.0, 20000.0};
+    {
+        const support::TrappedFaults trapped;
+        gas::CKRATT(gas::reactionTablesOf(work), T, SMH, kf, kr, Kc);
+    }
+
+    const double T1 = T[0], Te = T[1];
+    const auto arrhenius = [](double A, double b, double E, double Tk) {
+        return A * std::pow(Tk, b) * std::exp(-E / Tk);
+    };
+    const double kf0 = arrhenius(3.0e15, -0.5, 70000.0, Te);
+    const double kr0 = arrhenius(2.0e10, 0.3, 1000.0, Te);
+    EXPECT_NEAR(kf[0], kf0, 1e-14 * kf0);
+    EXPECT_NEAR(kr[0], kr0, 1e-14 * kr0);
+    EXPECT_NEAR(Kc[0], kf0 / kr0, 1e-14 * Kc[0]);
+    EXPECT_EQ(kr[1], 0);
+    EXPECT_NEAR(Kc[1], kf[1] / gas::CKMACH.SMALL, 1e-14 * Kc[1]);
+
+    // Kc = exp(S at T1) c0^-1/2 (c(Te) / c0)^-1/2 for E + H2/2 <=> E + H, that is
+    // exp(S) c(Te)^1/2 with the concentrations at one atmosphere.
+    const double cTe = gas::standardAtmosphere / (gas::gasConstant * Te);
+    const double S = smh(species[m::H - 1], T1) - 0.5 * smh(species[m::H2 - 1], T1);
+    const double Kc2 = std::exp(S) * std::sqrt(cTe);
+    const double kf2 = arrhenius(1.0e13, 0.3, 5000.0, Te);
+    EXPECT_NEAR(Kc[2], Kc2, 1e-13 * Kc2);
+    EXPECT_NEAR(kf[2], kf2, 1e-14 * kf2);
+    EXPECT_NEAR(kr[2], kf2 / Kc2, 1e-13 * kr[2]);
+    // The fit replaces the forward constant at Te, and leaves no reverse one.
+    const double kf3 = 1.0e13 * std::pow(Te, 0.3) * std::exp(-8000.0 / Te + 3.0e6 / (Te * Te));
+    EXPECT_NEAR(kf[3], kf3, 1e-14 * kf3);
+    EXPECT_EQ(kr[3], 0);
+    EXPECT_NEAR(Kc[3], Kc2, 1e-13 * Kc2);
+}
+
+TEST(RateFaults, AnEquilibriumConstantBelowSmallDividesByIt) {
+    namespace m = small_mechanism;
+    // H so strongly bound that H2 + O <=> H + OH has Kc = 0; the reverse constant is then kf /
+    // SMALL while that is finite, and BIG where it would overflow.
+    std::vector<m::Line> lines(2);
+    lines[0] = {.reactants = {{m::H2}, {m::O}}, .products = {{m::H}, {m::OH}}, .rate = {100.0}};
+    lines[1] = lines[0];
+    lines[1].rate.A = 1.0e10;
+    std::vector<gas::Species> species = m::speciesList();
+    species[m::H - 1] = m::species("H", 1.008, 2.5, 1.2e6, -0.45);
+    gas::WorkArrays work = support::workArraysOf(species, lines);
+    Values SMH(m::KK), kf(2), kr(2), Kc(2);
+    {
+        const support::TrappedFaults trapped;
+        gas::CKRATT(gas::reactionTablesOf(work), 1500.0, SMH, kf, kr, Kc);
+    }
+    EXPECT_EQ(Kc[0], 0);
+    EXPECT_EQ(kr[0], 100.0 / gas::CKMACH.SMALL);
+    EXPECT_EQ(kr[1], gas::CKMACH.BIG);
+}
+
 TEST(RateFaults, ReactionsWithoutTablesAreRefused) {
     // The layout that the flame makes: reactions counted, no table of them.
     gas::WorkArrays work = gas::CKINIT(3, 5);
@@ -199,6 +282,21 @@ TEST(RateFaults, BadNumbersInTheTablesAreRefused) {
         HasSubstr("holds 3 values of 14"));
     gas::CKPTRS.OFF_ORDERS = std::ssize(work.RCKWRK);
     EXPECT_THAT(step(mech::T), HasSubstr("OFF_ORDERS reaches beyond its work array"));
+}
+
+TEST_F(RateCore, TablesThatACallerAssemblesNeedTheSpeciesFits) {
+    // Without the work arrays of the fits, or with more species than they have fits for.
+    gas::ReactionTables own = tables;
+    own.thermo = nullptr;
+    EXPECT_THAT(fatalText([&] { gas::CKRATT(own, mech::T, SMH, kf, kr, Kc); }),
+                HasSubstr("no work arrays give them the species' fits"));
+    EXPECT_THAT(fatalText([&] { gas::CKRAT(own, mech::T[0], C, SMH, kf, kr, qf, qr, Kc, CTB); }),
+                HasSubstr("no work arrays give them the species' fits"));
+    own = tables;
+    own.KK = mech::KK + 1;
+    C.push_back(0);
+    EXPECT_THAT(fatalText([&] { gas::CKRAT(own, mech::T[0], C, SMH, kf, kr, qf, qr, Kc, CTB); }),
+                HasSubstr("11 species, but fits of 10"));
 }
 
 TEST(RateFaults, ExtremeConstantsStayFiniteUnderTrappedFaults) {

@@ -6,6 +6,7 @@
 
 #include "gas/constants.h"
 #include "gas/properties.h"
+#include "gas/reaction_queries.h"
 #include "gas/reaction_rates.h"
 #include "gas/reaction_tables.h"
 #include "small_mechanism.h"
@@ -171,6 +172,45 @@ TEST_F(RateRoutines, ElectronsAtTheirOwnTemperatureChangeTheConcentrations) {
     gas::PKWYP(mech::P, mech::T, KTEMP, Y, work, twin);
     gas::CKWC(mech::T, hot, work, WDOT);
     expectSameProduction(twin, WDOT);
+
+    // The characteristic times take the same concentrations as the rates.
+    Values CDOT(mech::KK), DDOT(mech::KK), TAU(mech::KK);
+    gas::CKCDC(mech::T, hot, work, CDOT, DDOT);
+    gas::PKCTYP(mech::P, mech::T, KTEMP, Y, work, CDOT, TAU);
+    for (int k = 0; k < mech::KK; ++k) {
+        EXPECT_NEAR(TAU[k], hot[k] / (gas::CKMACH.SMALL + DDOT[k]), 1e-12 * TAU[k]) << k + 1;
+    }
+}
+
+TEST_F(RateRoutines, ARealCoefficientReactionCountsItsIntegerCoefficientsToo) {
+    Values WDOT(mech::KK), CDOT(mech::KK), DDOT(mech::KK), Q(mech::II), CIK(mech::II);
+    Values before(mech::KK), createdBefore(mech::KK), destroyedBefore(mech::KK);
+    gas::CKWC(mech::T, C, work, before);
+    gas::CKCDC(mech::T, C, work, createdBefore, destroyedBefore);
+    // H2 + 0.5 O2 => H2O, reaction 12, given the integer coefficients of H2 + O2 => H2O as well.
+    const int first = gas::CKPTRS.OFF_STOICH_COEFFS - 1 + 11 * 6;
+    work.ICKWRK[first] = -1;
+    work.ICKWRK[first + 1] = -1;
+    work.ICKWRK[first + 3] = 1;
+    gas::CKWC(mech::T, C, work, WDOT);
+    gas::CKCDC(mech::T, C, work, CDOT, DDOT);
+    gas::CKQC(mech::T, C, work, Q);
+    const double q = Q[11];  // Irreversible: all forward.
+    EXPECT_NEAR(q, mech::qf[11], 1e-12 * q);
+    for (const auto& [k, integer] : {std::pair{mech::H2, -1}, {mech::O2, -1}, {mech::H2O, 1}}) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(WDOT[k - 1], before[k - 1] + integer * q, 1e-13 * gross[k - 1]);
+        EXPECT_NEAR(CDOT[k - 1], createdBefore[k - 1] + (integer > 0 ? q : 0),
+                    1e-13 * gross[k - 1]);
+        EXPECT_NEAR(DDOT[k - 1], destroyedBefore[k - 1] + (integer < 0 ? q : 0),
+                    1e-13 * gross[k - 1]);
+    }
+    gas::CKCONT(mech::O2, Q, work, CIK);
+    EXPECT_DOUBLE_EQ(CIK[11], -1.5 * q);
+    Values H(mech::KK);
+    gas::CKHML(1500, work, H);
+    EXPECT_DOUBLE_EQ(gas::CKHRX(12, H, work),
+                     2 * (H[mech::H2O - 1] - H[mech::H2 - 1]) - 1.5 * H[mech::O2 - 1]);
 }
 
 TEST_F(RateRoutines, EquilibriumConstantsDependOnTheTemperaturesAlone) {

@@ -65,9 +65,11 @@ TEST_F(ReactionTexts, MarkEachSideOfAFalloffReactionWithAThirdBody) {
     std::vector<mech::Line> lines = mech::reactions();
     lines[4].thirdBody = {{{mech::H2O, 5.0}}};
     lines[13].wavelength = -250.0;
+    lines[11].reactants = {{mech::O2, 0.5}, {mech::H2}};
     work = support::workArraysOf(mech::speciesList(), lines);
     EXPECT_EQ(text(5), "H+OH(+N2)+M<=>H2O(+N2)+M");
     EXPECT_EQ(text(14), "H+OH+HV=>H2O");
+    EXPECT_EQ(text(12), " 5.00E-01O2+H2=>H2O");  // A real coefficient first: a blank first.
 }
 
 TEST_F(ReactionTexts, SkipEmptySlotsWhateverTheirCoefficient) {

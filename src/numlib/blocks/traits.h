@@ -77,3 +77,25 @@ struct BlockShapeTraits<double> {
 };
 
 }  // namespace numlib
+
+namespace numlib {
+
+/// The matrix of dense blocks.
+template <class T>
+struct BlockMatrixTraits;
+
+template <>
+struct BlockMatrixTraits<double> {
+    static constexpr const char* classText = "OrvMatrixDoubleBlock class\n";
+    static constexpr const char* blockName = "SubOrvMatrixDouble";
+    static constexpr const char* blockCaption = "\n\nOrvMatrixDouble A[%d][%d]";
+};
+
+template <>
+struct BlockMatrixTraits<float> {
+    static constexpr const char* classText = "OrvMatrixBlock class\n";
+    static constexpr const char* blockName = "SubOrvMatrix";
+    static constexpr const char* blockCaption = "\n\nOrvMatrix A[%d][%d]";
+};
+
+}  // namespace numlib

@@ -51,6 +51,10 @@ auto parse(std::string_view word) {
 
 }  // namespace
 
+std::optional<double> parseRealWord(std::string_view word) {
+    return parse<double>(word);
+}
+
 std::string fileMessage(const char* classText, const char* why, const std::string& fileName,
                         const char* where, const char* label) {
     return formatted("%s%s%s%s%s", classText, why, fileName.c_str(), where, label);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ std::string fileMessage(const char* classText, const char* why, const std::strin
                         const char* where, const char* label);
 
 enum class Encoding { text, binary };
+
+/// A real as the text readers take it: besides the usual forms, an infinity, a NaN or a
+/// hexadecimal form; nothing when the word is no number.
+std::optional<double> parseRealWord(std::string_view word);
 
 /// Hands out the numbers of a file in order. Text is separated by any white space. Whatever is
 /// missing or is no number is fatal.

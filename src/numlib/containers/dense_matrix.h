@@ -157,6 +157,34 @@ public:
         numlib::ProductTSymmetric(*this, S);
     }
 
+    // Editing, in containers/matrix_editing.cpp. A change of shape keeps the object's number.
+
+    /// A new row at position i: first for i <= 1, last beyond the end. An empty matrix becomes
+    /// max(i, 1) rows of v's size, the last being v; with a constant it stays empty.
+    void InsertRow(int i, const Vector& v);
+    void InsertRow(int i, double c);
+    /// A new column at position j, clamped to 1 .. numColumns + 1; an empty matrix as above.
+    void InsertColumn(int j, const Vector& v);
+    void InsertColumn(int j, double c);
+    void AppendRow(const Vector& v) { InsertRow(numRows_ + 1, v); }
+    void AppendRow(double c) { InsertRow(numRows_ + 1, c); }
+    void AppendColumn(const Vector& v) { InsertColumn(numColumns_ + 1, v); }
+    void AppendColumn(double c) { InsertColumn(numColumns_ + 1, c); }
+    /// Appends the rows rows(1), rows(2), ... of `B`.
+    void AppendRowsFromMatrix(const OrvVectorInt& rows, const DenseMatrix& B);
+    /// An index outside the matrix changes nothing.
+    void DeleteRow(int i);
+    void DeleteColumn(int j);
+    /// An index listed twice is fatal; those outside the matrix are skipped.
+    void DeleteRows(const OrvVectorInt& rows);
+    void DeleteColumns(const OrvVectorInt& columns);
+    /// An index outside the matrix changes nothing.
+    void SwapRows(int i, int j);
+    void SwapColumns(int i, int j);
+    /// Resamples bilinearly onto newRows x newColumns >= 2 x 2 equally spaced points, the corners
+    /// kept; each sampling point lies 1e-6 of an old step beyond the exact place.
+    void Stretch(int newRows, int newColumns);
+
     /// Byte for byte, so +0 and -0 differ.
     bool operator==(const DenseMatrix& other) const {
         return hasShapeOf(other) && storage_ == other.storage_;

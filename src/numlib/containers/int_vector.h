@@ -42,6 +42,10 @@ public:
     bool DeleteValueInSorted(int a);
     /// As Merge, but a value present in both vectors is kept once.
     void MergeUnique(const OrvVectorInt& v);
+
+    /// Resamples to newSize >= 2 elements along the broken line through the points (i, element
+    /// i), truncating toward 0; the first and last elements stay. In containers/vector_stretch.cpp.
+    void Stretch(int newSize);
 };
 
 /// The n elements of `v` from position i.

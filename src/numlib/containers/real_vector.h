@@ -2,6 +2,7 @@
 #pragma once
 
 #include <concepts>
+#include <type_traits>
 
 #include "numlib/containers/elementwise.h"
 #include "numlib/containers/vector_base.h"
@@ -43,6 +44,17 @@ public:
     double Norm2() const { return SqrtSumSqr(this->Size(), this->GetHandle()); }
     /// The largest magnitude.
     double NormI() const { return this->MaxAbs(); }
+
+    /// Resamples to m >= 2 elements along the smooth curve of shape 0.5 through the points
+    /// (i, element i); the first and last elements stay. In containers/vector_stretch.cpp.
+    void Stretch(int m);
+    /// Takes the elements as values at the abscissas xOld, and becomes the values at xNew along
+    /// the smooth curve of shape s; both must start and end at the same abscissas.
+    void Stretch(const RealVector& xOld, const RealVector& xNew, T s);
+
+    /// Writes the statistics report to the print file. In containers/vector_statistics.cpp.
+    void OrvVectorDoubleStatistics(const char* caption) const requires DoublePrecision<T>;
+    void OrvVectorStatistics(const char* caption) const requires SinglePrecision<T>;
 
     bool hasShapeOf(const RealVector& other) const { return this->Size() == other.Size(); }
     void takeShapeOf(const RealVector& other) { this->storage().resize(other.Size()); }
@@ -98,6 +110,12 @@ template <class T>
 RealVector<T> GetOrvVectorDouble(int n, int i, const RealVector<T>& v) {
     return computed<RealVector<T>>([&](auto* part) { part->GetOrvVectorDouble(n, i, v); });
 }
+
+/// yNew = the values at the abscissas xNew of the smooth curve of shape s through (xOld, yOld);
+/// in containers/vector_stretch.cpp.
+template <class T>
+void Stretch(const RealVector<T>& xOld, const RealVector<T>& yOld, const RealVector<T>& xNew,
+             RealVector<T>* yNew, std::type_identity_t<T> s);
 
 /// The elements of `a`, then those of `b`.
 template <class T>

@@ -114,6 +114,8 @@ protected:
     virtual void matrixReplaced() {}
 
     Matrix& factors() { return factors_; }
+    /// The stored matrix; empty once the factors have consumed it.
+    const Matrix& storedMatrix() const { return matrix_; }
     /// Whether there are factors, even if the matrix has been changed since.
     bool isFactored() const { return factored_; }
     bool factorsAreCurrent() const { return factored_ && state_ != MatrixState::changed; }

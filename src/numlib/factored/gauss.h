@@ -49,9 +49,30 @@ public:
     using FactoredGaussBase<T>::FactoredGaussBase;
     using FactoredGaussBase<T>::operator=;
 
+    /// The solve of `Solve(F, bx)`: from 100 rows on, a matrix with at most one element in ten
+    /// not zero is first renumbered by the sparse Gauss ordering into a band-like dense matrix.
+    void solveLargeSystem(RealVector<T>* bx);
+    /// Whether the last analysis found the matrix too full to renumber.
+    bool solvedAsDense() const { return denseFlag_ != 0; }
+
 private:
     bool Factorization() override;
+    /// The orders belong to the matrix that was analysed.
+    void matrixReplaced() override {
+        rowOrder_.clear();
+        columnPosition_.clear();
+    }
+
+    std::vector<int> rowOrder_;        ///< row k of the renumbered matrix is row rowOrder_[k]
+    std::vector<int> columnPosition_;  ///< column j sits at columnPosition_[j]
+    int denseFlag_ = 0;
 };
+
+/// The large-system solve; the other forms of Solve do not renumber.
+template <std::floating_point T>
+void Solve(FactoredGauss<T>* F, RealVector<T>* bx) {
+    F->solveLargeSystem(bx);
+}
 
 /// By Crout elimination, which always takes the largest scaled candidate as the pivot.
 template <std::floating_point T>

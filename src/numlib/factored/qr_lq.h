@@ -10,6 +10,8 @@
 
 namespace numlib {
 
+class OrvMatrixDoubleSparseLockedByRows;
+
 /// Unless stated, the getters factorize if need be and keep the matrix.
 template <std::floating_point T>
 class FactoredQRLQBase : public Factored<T> {
@@ -124,6 +126,9 @@ public:
     /// Starts afresh (the matrix and factors go) with the m <= n rows of A; returns whether one of
     /// them depends on the others, in which case no row can be appended.
     char StartingSystem(const DenseMatrix<T>& A);
+    /// The same from a matrix stored by rows in compressed form.
+    char StartingSystem(
+        const OrvMatrixDoubleSparseLockedByRows& S) requires std::same_as<T, double>;
     /// Appends `row` (n elements) and solves with the m + 1 right-hand sides in bx: 0. A row that
     /// depends on the present ones changes nothing: 1.
     char AddRowAndSolve(const RealVector<T>& row, RealVector<T>* bx);

@@ -2,6 +2,7 @@
 #include "numlib/ode/bdf.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "lu/kernels.h"
 #include "numlib/ode/vector_kernels.h"
@@ -12,6 +13,26 @@ void OrvOdeBdfDouble::initializeBdf(const OrvVectorDouble& y0, double t0, OdeSys
                                     JacobianMode mode) {
     jacobianMode_ = mode;
     InitializeOde(y0, t0, std::move(system), SetBdfCoefficients());
+}
+
+double OrvOdeBdfDouble::perturbationFloor() const {
+    const double noise = 1000 * orvMachEpsDouble * ErrorControl(f_.elements()) *
+                         std::abs(step_.hUsed) * numVariables();
+    return noise < 1e-10 ? 1 : noise;
+}
+
+double OrvOdeBdfDouble::increment(int i, double floor, bool turnAtUpperBound) const {
+    constexpr double tiny = 0x1p-63;
+    const double y = yWork_.elements()[i];
+    const double tolerance = std::abs(1 / weights_.elements()[i]);
+    const double d =
+        std::max({sqrtMachEpsDouble * std::max(std::abs(y), tolerance), floor * tolerance, tiny});
+    if (!turnAtUpperBound || bounds_.upper.empty()) return std::min(d, 0.001 * (std::abs(y) + 1));
+    return y + d > bounds_.upper[i] ? -d : d;
+}
+
+double OrvOdeBdfDouble::deviationNorm(std::span<const double> v) const {
+    return lu::DASUM(static_cast<int>(v.size()), v.data());
 }
 
 /// In steps. A numerical Jacobian costs n evaluations, so a large system keeps it longer.
@@ -107,8 +128,8 @@ void OrvOdeBdfDouble::ConvergenceRate() {
     combine(1, after[0], -1, nordsieck_[0], yWork_.elements());
     combine(1, after[1], -1, nordsieck_[1], delta_.elements());
     addJacobianProduct(-step_.hUsed, yWork_.elements(), delta_.elements());
-    const double deviation = lu::DASUM(numVariables(), delta_.GetHandle());
-    const double reference = lu::DASUM(numVariables(), after[1].data());
+    const double deviation = deviationNorm(delta_.elements());
+    const double reference = deviationNorm(after[1]);
     const bool verySlow = step_.iterations > 2;
 
     bool intervened = false;

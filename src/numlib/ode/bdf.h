@@ -12,6 +12,15 @@ protected:
 
     void initializeBdf(const OrvVectorDouble& y0, double t0, OdeSystem system, JacobianMode mode);
 
+    // For Jacobians by forward differences at `yWork_`, from `f_`
+
+    /// The smallest perturbation, in units of the tolerance, that keeps the rounding errors of f
+    /// out of G.
+    double perturbationFloor() const;
+    /// The perturbation of component i. An upper bound turns it back when `turnAtUpperBound` is set
+    /// and bounds exist; otherwise it is at most 0.001 (|y(i)| + 1).
+    double increment(int i, double floor, bool turnAtUpperBound) const;
+
     // What a form of storage supplies
 
     /// J at `yWork_`: by differences from `f_`, or from the user's function.
@@ -24,6 +33,8 @@ protected:
     /// y += factor J x
     virtual void addJacobianProduct(double factor, std::span<const double> x,
                                     std::span<double> y) = 0;
+    /// The size of a change of h y' that judges the Jacobian after a slow corrector.
+    virtual double deviationNorm(std::span<const double> v) const;
 
 private:
     bool FindCorrection() override;

@@ -29,26 +29,13 @@ void OrvOdeBdfDenseDouble::SetInitialConditions(const OrvVectorDouble& y0, doubl
     jacobian_ = J;
 }
 
-/// The change of component i for its column of differences. It turns back at an upper bound.
-double OrvOdeBdfDenseDouble::increment(int i, double smallestInTolerances) const {
-    constexpr double tiny = 0x1p-63;
-    const double y = yWork_.elements()[i];
-    const double tolerance = std::abs(1 / weights_.elements()[i]);
-    const double d = std::max({sqrtMachEpsDouble * std::max(std::abs(y), tolerance),
-                               smallestInTolerances * tolerance, tiny});
-    if (bounds_.upper.empty()) return std::min(d, 0.001 * (std::abs(y) + 1));
-    return y + d > bounds_.upper[i] ? -d : d;
-}
-
 void OrvOdeBdfDenseDouble::Jacobian() {
     const int n = numVariables();
-    // Increments this large keep the rounding errors of f out of G.
-    const double noise =
-        1000 * orvMachEpsDouble * ErrorControl(f_.elements()) * std::abs(step_.hUsed) * n;
+    const double floor = perturbationFloor();
     const Block<double> J = blockOf(jacobian_);
     for (int j = 0; j < n; ++j) {
         const double y = yWork_.elements()[j];
-        const double d = increment(j, noise < 1e-10 ? 1 : noise);
+        const double d = increment(j, floor, true);
         yWork_.elements()[j] = y + d;
         evaluateSystem(yWork_, step_.t, fPerturbed_);
         yWork_.elements()[j] = y;

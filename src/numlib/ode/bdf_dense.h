@@ -27,8 +27,6 @@ private:
     void SolveLinearSystem() override { Solve(&factoredG_, &delta_); }
     void addJacobianProduct(double factor, std::span<const double> x, std::span<double> y) override;
 
-    double increment(int i, double smallestInTolerances) const;
-
     OrvMatrixDouble jacobian_;
     OrvFactoredDoubleGauss factoredG_;
     OdeJacobian analyticalJacobianFunction_;

@@ -23,6 +23,7 @@ void OrvOdeDouble::InitializeOde(const OrvVectorDouble& y0, double t0, OdeSystem
                                  const MethodTables& method) {
     if (system_) Deinitialize();
     system_ = std::move(system);
+    factorizationType_ = 0;
     method_ = method;
     orderLimit_ = method.maxOrder;
     allocate(y0.Size());

@@ -191,6 +191,8 @@ protected:
     template <class Solve>
     void timeLinearSolve(Solve solve);
 
+    /// The storage of the iteration matrix, by the numbers the report names: 0 dense.
+    int factorizationType_ = 0;
     MethodTables method_;
     Step step_;
     OdeStatistics statistics_;

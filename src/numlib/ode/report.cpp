@@ -1,6 +1,7 @@
 // What the integrator says about itself: state messages, error estimates and the report.
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "numlib/ode/ode.h"
@@ -28,6 +29,26 @@ const char* messageOf(OdeState state) {
         case tCriticOvershot: return "\nYou can not overshoot tCritic";
         default: return nullptr;
     }
+}
+
+const char* factorizationName(int type) {
+    static constexpr const char* names[] = {
+        "Gauss with dense matrix",
+        "Gauss with sparse matrix",
+        "Gauss with band matrix",
+        "Gauss with dense matrix",
+        "Gauss with band matrix",
+        "Gauss with Blocks matrix",
+        "Gauss with Tridiagonal Blocks matrix",
+        "Gauss with Four Blocks (Diagonal-Diagonal-Diagonal-TriDiagonal) matrix",
+        "Gauss with Four Blocks (Diagonal-Diagonal-Diagonal-Diagonal) matrix",
+        "Gauss with Four Blocks (Diagonal-Diagonal-Diagonal-Band) matrix",
+        "Gauss with Diagonal Block and Sparse Locked Linear Matrix First Typology",
+        "Gauss with Diagonal Block and Sparse Locked Linear Matrix Second Typology",
+        "Gauss with Diagonal Block and Sparse Locked Linear Matrix Third Typology",
+        "Gauss with Diagonal Block and Sparse Locked Linear Matrix Fouth Typology",
+    };
+    return type >= 0 && type < static_cast<int>(std::size(names)) ? names[type] : "";
 }
 
 void printCounters(std::initializer_list<std::pair<const char*, unsigned>> counters) {
@@ -79,7 +100,9 @@ void OrvOdeDouble::printStatistics() const {
         {"Number of numerical Jacobian evaluations", s.numNumericalJacobians},
         {"Number of factorizations", s.numFactorizations},
     });
-    if (s.numFactorizations > 0) OrvPrintToFile("\nFactorization type: Gauss with dense matrix");
+    if (s.numFactorizations > 0) {
+        OrvPrintToFile("\nFactorization type: %s", factorizationName(factorizationType_));
+    }
     printCounters({
         {"Number of linear system solutions", s.numLinearSystemSolutions},
         {"Number of convergence failures", s.numConvergenceFailures},

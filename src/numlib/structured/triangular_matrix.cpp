@@ -184,7 +184,9 @@ template <std::floating_point T, Triangle triangle>
 double TriangularMatrix<T, triangle>::NormSizeMax() const {
     T largest = 0;
     for (const T x : elements()) largest = std::max(largest, std::abs(x));
-    return clampTo<T>(double{largest} * order_);
+    // A double holds the product of the single-precision matrix's largest element and n.
+    const double bound = double{largest} * order_;
+    return std::same_as<T, float> ? bound : clampTo<T>(bound);
 }
 
 template <std::floating_point T, Triangle triangle>
@@ -317,8 +319,9 @@ void TriangularMatrix<T, triangle>::Save(Binary, const std::string& fileName) co
     writer.addBytesOf(order_);
     if (order_ > 0) writer.addBytesOf(T{0});  // the spare value before the elements
     writer.addBytes(elements());
+    // A write that fails is reported without the file's name.
     writer.save(fileName,
-                fileMessages<Traits>(fileName, reason::cannotWrite, kind::function, "Save"));
+                fileMessages<Traits>(fileName, reason::cannotWrite, kind::function, "Save", false));
 }
 
 template <std::floating_point T, Triangle triangle>

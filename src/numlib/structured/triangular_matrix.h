@@ -90,8 +90,8 @@ public:
     /// An estimate of the condition number in the infinity norm, by one substitution with a
     /// right-hand side of signs chosen on the way; `Traits::big` if the diagonal holds a zero.
     double ConditionEstimate() const;
-    double ConditionNumberEstimate() const requires std::same_as<T, float> {
-        return ConditionEstimate();
+    T ConditionNumberEstimate() const requires std::same_as<T, float> {
+        return static_cast<T>(ConditionEstimate());
     }
     /// S = R^T R and S = R R^T (triangular_products.cpp).
     void TProduct(SymmetricMatrix<T>* S) const;
@@ -113,7 +113,7 @@ public:
     T Norm1() const;
     /// Of the stored elements; fatal for the empty matrix.
     T NormF() const { return static_cast<T>(SqrtSumSqr(std::ssize(elements()), storage_.data())); }
-    /// n times the largest magnitude.
+    /// n times the largest magnitude; in single precision not limited to the float range.
     double NormSizeMax() const;
     double NormEstimate() const requires std::same_as<T, float> { return NormSizeMax(); }
     /// Without a position, over the stored elements from (1, 1). With one, row after row from 0

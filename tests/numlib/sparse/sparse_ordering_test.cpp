@@ -153,5 +153,40 @@ TEST(SparseOrdering, ByRowsPlacesEachRowWithItsColumns) {
     EXPECT_THAT(valuesOf(columnOrder), ElementsAre(2, 1, 3, 4));
 }
 
+TEST(SparseOrdering, LinearProgrammingBasisOfTheFloatMatrix) {
+    const OrvMatrixSparse A = sparseOf<float>(2, 3, {{1, 1, 1}, {2, 2, 1}, {1, 3, 2}, {2, 3, 3}});
+    OrvMatrixSparse B;
+    OrvMatrixSparse N;
+    OrvVectorInt rowOrder;
+    OrvVectorInt columnOrder;
+    printedBy([&] { A.OrderingLinearProgramming(&B, &N, &rowOrder, &columnOrder); });
+    EXPECT_EQ(B.numRows(), 2);
+    EXPECT_EQ(N.numColumns(), 1);
+    EXPECT_EQ(B.CountElements(), 2);
+    EXPECT_EQ(N.CountElements(), 2);
+    // Random structurally full-rank matrices: a finished pivot column used to stay in the lists
+    // and be placed twice, or leave a row without a position.
+    for (int trial = 0; trial < 300; ++trial) {
+        const int m = 2 + trial % 5;
+        OrvMatrixSparse C = randomSparse<float>(m, m + 1 + trial % 3, 2, 3000 + trial, true);
+        printedBy([&] { C.OrderingLinearProgramming(&B, &N, &rowOrder, &columnOrder); });
+        OrvVectorInt rows(rowOrder);
+        OrvVectorInt columns(columnOrder);
+        InversePermutation(&rows);
+        InversePermutation(&columns);
+        EXPECT_EQ(B.CountElements() + N.CountElements(), C.CountElements());
+    }
+    EXPECT_EQ(fatalText([&] {
+                  sparseOf<float>(2, 2, {{1, 1, 1}})
+                      .OrderingLinearProgramming(&B, &N, &rowOrder, &columnOrder);
+              }),
+              "numColumns <= numRows in OrderingLinearProgramming");
+    EXPECT_EQ(fatalText([&] {
+                  sparseOf<float>(2, 3, {{1, 1, 1}, {1, 2, 1}, {1, 3, 1}})
+                      .OrderingLinearProgramming(&B, &N, &rowOrder, &columnOrder);
+              }),
+              "ppppp Singular matrix");
+}
+
 }  // namespace
 }  // namespace numlib

@@ -222,6 +222,29 @@ TEST(TriangularPairs, LowerAndUpperMakeADenseMatrix) {
               "OrvMatrixDoubleRight class\n"s + reason::dimensionCheck + kind::function + "Sum");
 }
 
+/// Orders that differ, in each operation that joins a lower and an upper triangle.
+template <class T>
+void expectJoinedOrdersChecked(const std::string& lowerPlusUpperLabel) {
+    using Upper = TriangularMatrix<T, Triangle::upper>;
+    const TriangularMatrix<T, Triangle::lower> L(3, 3);
+    const Upper R(2, 2);
+    DenseMatrix<T> C;
+    const auto message = [](const std::string& label) {
+        return error<Upper>(reason::dimensionCheck, kind::function, label);
+    };
+    expectFatal({
+        {[&] { Sum(L, R, &C); }, message(lowerPlusUpperLabel)},
+        {[&] { Sum(R, L, &C); }, message("Sum")},
+        {[&] { Difference(L, R, &C); }, message("Difference")},
+        {[&] { Difference(R, L, &C); }, message("Difference")},
+    });
+}
+
+TEST(TriangularPairs, DifferentOrdersAreReportedByTheUpperClass) {
+    expectJoinedOrdersChecked<double>("Sum");
+    expectJoinedOrdersChecked<float>("+Sum");
+}
+
 #define OVERLOADS_OF(function) [](auto&&... operands) { function(operands...); }
 
 /// Checks operate(X, Y, &C) against the dense `expected`, apart and in place over each operand.
@@ -602,6 +625,14 @@ TYPED_TEST(Triangles, FilesReadBack) {
     Load(&loaded, binaryFile, "binary");
     EXPECT_EQ(loaded, big);
 
+    // A failed write names the file only in the text form.
+    expectFatal({
+        {[&] { R.Save("/dev/full"); },
+         Tri::Traits::classText + (reason::cannotWrite + "/dev/full"s) + kind::function + "Save"},
+        {[&] { R.Save(binaryFile, "/dev/full"); },
+         error<Tri>(reason::cannotWrite, kind::function, "Save")},
+    });
+
     Tri(0, 0).Save(binaryFile, "empty");
     EXPECT_EQ(readFile("empty"), std::string(8, '\0'));
     Load(&loaded, binaryFile, "empty");
@@ -690,6 +721,10 @@ TEST(FloatTriangles, ResultsBeyondTheFloatRangeSaturate) {
     EXPECT_EQ(tiny(1, 1), big);
     // The estimate's intermediates are doubles: 1e60 would not fit a float.
     EXPECT_EQ(OrvMatrixRight(2, 2, {1e-30, 1, 1e-30}).ConditionNumberEstimate(), big);
+    static_assert(std::same_as<decltype(OrvMatrixLeft().ConditionNumberEstimate()), float>);
+    // The norm estimate is a double, and n times the largest element may exceed the float range.
+    EXPECT_EQ(OrvMatrixLeft(2, 2, {3e38, 0, -3e38}).NormEstimate(), 2 * double{3e38f});
+    EXPECT_EQ(OrvMatrixRight(2, 2, {3e38, 0, -3e38}).NormEstimate(), 2 * double{3e38f});
 
     Sum(OrvMatrixLeft(1, 1, {3e38}), OrvMatrixRight(1, 1, {3e38}), &C);
     EXPECT_EQ(C(1, 1), big);

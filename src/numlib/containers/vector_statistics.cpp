@@ -1,0 +1,731 @@
+// Descriptive statistics of vectors and data files, the statistics report, element functions.
+#include "numlib/containers/vector_statistics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+#include "numlib/containers/container_file.h"
+#include "numlib/containers/ordering.h"
+#include "numlib/core/array_kernels.h"
+#include "numlib/core/constants.h"
+#include "numlib/core/scalar_functions.h"
+#include "numlib/core/special_functions.h"
+#include "records/floating_point.h"
+#include "records/numbers.h"
+
+namespace numlib {
+namespace {
+
+/// Turns a median of absolute deviations into an estimate of the standard deviation.
+constexpr double madFactor = 1.4826;
+
+template <class T>
+struct StatisticsTraits;
+
+template <>
+struct StatisticsTraits<double> {
+    /// The approximating median works on triples above this many elements.
+    static constexpr int exactMedianLimit = 30000;
+    /// Whether the robust scale may stop before position h when h exceeds n.
+    static constexpr bool scaleStopsAtSize = false;
+    static constexpr const char* robustScaleLabel = "RobustScale";
+    static constexpr const char* reportLabel = "OrvVectorDoubleStatistics";
+};
+
+template <>
+struct StatisticsTraits<float> {
+    static constexpr int exactMedianLimit = 10000;
+    static constexpr bool scaleStopsAtSize = true;
+    static constexpr const char* robustScaleLabel = "LeastMedianScale";
+    static constexpr const char* reportLabel = "OrvVectorStatistics";
+};
+
+/// The block length of the file medians.
+constexpr int fileBlock = 10000;
+
+template <class T>
+void requireSize(const RealVector<T>& v, int least, const char* label) {
+    if (v.Size() < least) {
+        fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, label);
+    }
+}
+
+/// Ordered comparisons would trap on a NaN.
+template <class T>
+void requireNumbers(const RealVector<T>& v, const char* label) {
+    for (const T x : v.elements()) {
+        if (std::isnan(x)) {
+            OrvFatalError("%s\nNaN element\n%s%s", VectorTraits<T>::classText, kind::function,
+                          label);
+        }
+    }
+}
+
+template <class T>
+RealVector<T> sortedCopy(const RealVector<T>& v, const char* label) {
+    requireSize(v, 1, label);
+    requireNumbers(v, label);
+    RealVector<T> sorted = v;
+    Sort(&sorted);
+    return sorted;
+}
+
+/// The middle of a sorted vector, or the mean of its two middle elements.
+template <class T>
+T middleOf(const RealVector<T>& sorted) {
+    const int n = sorted.Size();
+    if (n % 2 == 1) return sorted[n / 2 + 1];
+    return narrowTo<T>(std::midpoint(double{sorted[n / 2]}, double{sorted[n / 2 + 1]}));
+}
+
+template <class T>
+T exactMedian(const RealVector<T>& v, const char* label) {
+    return middleOf(sortedCopy(v, label));
+}
+
+template <class T>
+T middleOfThree(T a, T b, T c) {
+    if (a >= b) return a < c ? a : b < c ? c : b;
+    return a >= c ? a : b < c ? b : c;
+}
+
+/// Exact up to the type's limit; above it, the approximating median of the medians of the
+/// consecutive triples followed by the n mod 3 elements left over.
+template <class T>
+T approximateMedian(const RealVector<T>& v, const char* label) {
+    const int n = v.Size();
+    if (n <= StatisticsTraits<T>::exactMedianLimit) return exactMedian(v, label);
+    requireNumbers(v, label);
+    RealVector<T> reduced(uninitialized, n / 3 + n % 3);
+    for (int i = 1; i <= n / 3; ++i)
+        reduced[i] = middleOfThree(v[3 * i - 2], v[3 * i - 1], v[3 * i]);
+    for (int i = 1; i <= n % 3; ++i) reduced[n / 3 + i] = v[n - n % 3 + i];
+    return approximateMedian(reduced, label);
+}
+
+template <class T>
+RealVector<T> deviations(const RealVector<T>& v, double c, bool magnitudes) {
+    RealVector<T> result(uninitialized, v.Size());
+    for (int i = 1; i <= v.Size(); ++i) {
+        const double d = v[i] - c;
+        result[i] = narrowTo<T>(magnitudes ? std::abs(d) : d);
+    }
+    return result;
+}
+
+template <class T>
+T shortestHalf(const RealVector<T>& v) {
+    const int n = v.Size();
+    if (n < 1) return 0;
+    const RealVector<T> s = sortedCopy(v, "ShortestHalf");
+    // Every run of h consecutive elements, from the first.
+    const int h = n / 2 + 1;
+    int best = 1;
+    for (int i = 2; i + h - 1 <= n; ++i) {
+        if (double{s[i + h - 1]} - s[i] < double{s[best + h - 1]} - s[best]) best = i;
+    }
+    return narrowTo<T>(std::midpoint(double{s[best]}, double{s[best + h - 1]}));
+}
+
+template <class T>
+T robustScale(const RealVector<T>& v, int h, T c) {
+    const char* const label = StatisticsTraits<T>::robustScaleLabel;
+    requireSize(v, 1, label);
+    const int n = v.Size();
+    RealVector<T> r = deviations(v, c, false);
+    for (T& x : r.elements()) x = narrowTo<T>(double{x} * x);
+    requireNumbers(r, label);
+    Sort(&r);
+    const int stop = StatisticsTraits<T>::scaleStopsAtSize ? std::min(n, h) : h;
+    double sum = 0;
+    int i = 1;
+    for (; i <= n; ++i) {
+        sum += r[i];
+        if (i >= stop && r[i] > 0) break;
+    }
+    if (i < 2) fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, label);
+    const double e = static_cast<double>(i) / n;
+    return narrowTo<T>(std::sqrt(sum / (i - 1)) * ((e - 0.5) * 2 - (e - 1) * 7));
+}
+
+/// (x(i) - centre) g for every element.
+template <class T>
+RealVector<T> scaled(const RealVector<T>& v, double centre, double g) {
+    RealVector<T> result(uninitialized, v.Size());
+    for (int i = 1; i <= v.Size(); ++i) result[i] = narrowTo<T>((v[i] - centre) * g);
+    return result;
+}
+
+/// 1 / scale as the element type holds it, or 0.
+template <class T>
+double reciprocal(double scale) {
+    return scale == 0 ? 0 : double{narrowTo<T>(1 / scale)};
+}
+
+}  // namespace
+
+// Location
+
+template <class T>
+T Mean(const RealVector<T>& v) {
+    requireSize(v, 1, "Mean");
+    return narrowTo<T>(v.GetSumElements() / v.Size());
+}
+
+float Median(const OrvVector& v) {
+    return exactMedian(v, "Median");
+}
+
+double Median(const OrvVectorDouble& v) {
+    return approximateMedian(v, "Median");
+}
+
+float ApproximateMedian(const OrvVector& v) {
+    return approximateMedian(v, "ApproximateMedian");
+}
+
+double ExactMedian(const OrvVectorDouble& v) {
+    return exactMedian(v, "ExactMedian");
+}
+
+template <class T>
+T MedianAbs(const RealVector<T>& v) {
+    return exactMedian(deviations(v, 0, true), "MedianAbs");
+}
+
+template <class T>
+T TrimmedMean(double f, const RealVector<T>& v) {
+    if (std::isnan(f) || f < 0 || f > 1) f = 1;
+    if (f == 0) return Mean(v);
+    const int n = v.Size();
+    if (f == 1 || n <= 4) return approximateMedian(v, "TrimmedMean");
+    const RealVector<T> s = sortedCopy(v, "TrimmedMean");
+    const int h = n / 2;
+    const int k = std::clamp(static_cast<int>(f * h) + 1, 2, h);
+    double sum = 0;
+    for (int i = k; i <= n - k + 1; ++i) sum += s[i];
+    return narrowTo<T>(sum / (n - 2 * k + 2));
+}
+
+double ShortestHalfMean(const OrvVectorDouble& v) {
+    return shortestHalf(v);
+}
+
+float ShortestHalfMidpoint(const OrvVector& v) {
+    return shortestHalf(v);
+}
+
+// Dispersion
+
+template <class T>
+T Variance(const RealVector<T>& v, std::type_identity_t<T> c) {
+    requireSize(v, 2, "Variance");
+    double sum = 0;
+    for (const T x : v.elements()) sum += (x - double{c}) * (x - double{c});
+    return narrowTo<T>(sum / (v.Size() - 1));
+}
+
+template <class T>
+T Variance(const RealVector<T>& v) {
+    requireSize(v, 2, "Variance");
+    return Variance(v, Mean(v));
+}
+
+template <class T>
+T StandardDeviation(const RealVector<T>& v, std::type_identity_t<T> c) {
+    requireSize(v, 2, "StandardDeviation");
+    const RealVector<T> d = deviations(v, c, false);
+    return narrowTo<T>(SqrtSumSqr(d.Size(), d.GetHandle()) / std::sqrt(v.Size() - 1.0));
+}
+
+template <class T>
+T StandardDeviation(const RealVector<T>& v) {
+    requireSize(v, 2, "StandardDeviation");
+    return StandardDeviation(v, Mean(v));
+}
+
+template <class T>
+T UnbiasedStandardDeviation(const RealVector<T>& v, std::type_identity_t<T> c) {
+    const double s = StandardDeviation(v, c);
+    return narrowTo<T>(OrvStandardDeviationCorrection(v.Size()) * s);
+}
+
+template <class T>
+T UnbiasedStandardDeviation(const RealVector<T>& v) {
+    const double s = StandardDeviation(v);
+    return narrowTo<T>(OrvStandardDeviationCorrection(v.Size()) * s);
+}
+
+template <class T>
+T Mad(const RealVector<T>& v, std::type_identity_t<T> c) {
+    requireSize(v, 1, "Mad");
+    return narrowTo<T>(madFactor * approximateMedian(deviations(v, c, true), "Mad"));
+}
+
+template <class T>
+T Mad(const RealVector<T>& v) {
+    return Mad(v, approximateMedian(v, "Mad"));
+}
+
+template <class T>
+T RobustVariance(const RealVector<T>& v, std::type_identity_t<T> c) {
+    const double mad = Mad(v, c);
+    const double s = mad / OrvStandardDeviationCorrection(v.Size());
+    return narrowTo<T>(s * s);
+}
+
+template <class T>
+T RobustVariance(const RealVector<T>& v) {
+    const double mad = Mad(v);
+    const double s = mad / OrvStandardDeviationCorrection(v.Size());
+    return narrowTo<T>(s * s);
+}
+
+double RobustScale(const OrvVectorDouble& v, int h, double c) {
+    return robustScale(v, h, c);
+}
+
+double RobustScale(const OrvVectorDouble& v, int h) {
+    return robustScale(v, h, Median(v));
+}
+
+float LeastMedianScale(const OrvVector& v, int h, float c) {
+    return robustScale(v, h, c);
+}
+
+float LeastMedianScale(const OrvVector& v, int h) {
+    return robustScale(v, h, ApproximateMedian(v));
+}
+
+template <class T>
+T MeanAbsoluteDeviation(const RealVector<T>& v) {
+    const double m = Mean(v);
+    double sum = 0;
+    for (const T x : v.elements()) sum += std::abs(x - m);
+    return narrowTo<T>(sum / v.Size());
+}
+
+template <class T>
+T Range(const RealVector<T>& v) {
+    requireNumbers(v, "Range");
+    return narrowTo<T>(std::abs(double{v.Max()} - v.Min()));
+}
+
+template <class T>
+T LinearRegressionCoefficient(const RealVector<T>& x, const RealVector<T>& y) {
+    const char* const label = "LinearRegressionCoefficient";
+    if (x.Size() != y.Size()) {
+        fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, label);
+    }
+    requireSize(x, 1, label);
+    const RealVector<T> dx = deviations(x, Mean(x), false);
+    const RealVector<T> dy = deviations(y, Mean(y), false);
+    const double p = OrvArrayDot(dx.Size(), dx.GetHandle(), dy.GetHandle());
+    const double nx = narrowTo<T>(SqrtSumSqr(dx.Size(), dx.GetHandle()));
+    const double ny = narrowTo<T>(SqrtSumSqr(dy.Size(), dy.GetHandle()));
+    if (nx == 0 || ny == 0) {
+        OrvWarningMessage("norm = 0");
+        return 0;
+    }
+    // Divided one norm at a time, so that their product can neither overflow nor vanish.
+    return narrowTo<T>(p / ny / nx);
+}
+
+// Standardised residuals
+
+template <class T>
+RealVector<T> NormalDeviate(const RealVector<T>& v) {
+    requireSize(v, 2, "NormalDeviate");
+    const T m = Mean(v);
+    return scaled(v, m, reciprocal<T>(StandardDeviation(v, m)));
+}
+
+template <class T>
+RealVector<T> UnbiasedNormalDeviate(const RealVector<T>& v) {
+    requireSize(v, 2, "UnbiasedNormalDeviate");
+    const T m = Mean(v);
+    const double s = OrvStandardDeviationCorrection(v.Size()) * StandardDeviation(v, m);
+    return scaled(v, m, reciprocal<T>(narrowTo<T>(s)));
+}
+
+template <class T>
+RealVector<T> NormalDeviate(const RealVector<T>& v, std::type_identity_t<T> centre,
+                            std::type_identity_t<T> scale) {
+    return scaled(v, centre, reciprocal<T>(scale));
+}
+
+template <class T>
+RealVector<T> RobustDeviate(const RealVector<T>& v) {
+    const T centre = approximateMedian(v, "RobustDeviate");
+    return scaled(v, centre, reciprocal<T>(Mad(v, centre)));
+}
+
+// The report
+
+namespace {
+
+template <class T>
+void printResiduals(const char* title, const RealVector<T>& residuals) {
+    OrvPrintToFile("%s", title);
+    for (int i = 1; i <= residuals.Size(); ++i) {
+        OrvPrintToFile("\n%4d %12.4e", i, double{residuals[i]});
+    }
+    OrvPause();
+}
+
+template <class T>
+void printStatistics(const RealVector<T>& v, const char* caption) {
+    requireSize(v, 2, StatisticsTraits<T>::reportLabel);
+    const T m = Mean(v);
+    const T median = exactMedian(v, StatisticsTraits<T>::reportLabel);
+    OrvPrintToFile("\n\n%s\n\nMeasures of Central Tendency\n============================", caption);
+    OrvPrintToFile("\nMean = %e", double{m});
+    OrvPrintToFile("\nMedian = %e", double{median});
+    OrvPrintToFile("\nMedianAbs = %e", double{MedianAbs(v)});
+    OrvPrintToFile("\nTrimmedMean(.2) = %e", double{TrimmedMean(0.2, v)});
+    OrvPrintToFile("\nTrimmedMean(.5) = %e", double{TrimmedMean(0.5, v)});
+    OrvPrintToFile("\nTrimmedMean(.8) = %e", double{TrimmedMean(0.8, v)});
+    OrvPrintToFile("\n\nMeasures of Dispersion\n======================");
+    OrvPrintToFile("\nVariance = %e", double{Variance(v, m)});
+    const T s = StandardDeviation(v, m);
+    const T unbiased = narrowTo<T>(OrvStandardDeviationCorrection(v.Size()) * s);
+    const T mad = Mad(v, median);
+    OrvPrintToFile("\nStandard Deviation = %e", double{s});
+    OrvPrintToFile("\nUnbiased Standard Deviation = %e", double{unbiased});
+    OrvPrintToFile("\nMad = %e", double{mad});
+    OrvPrintToFile("\nMean Absolute Deviation = %e", double{MeanAbsoluteDeviation(v)});
+    OrvPrintToFile("\nRange = %e", double{Range(v)});
+    OrvPause();
+    OrvPrintToFile("\n\nResiduals Analysis\n==================");
+    printResiduals("\n\nResiduals Normal Deviate", scaled(v, m, reciprocal<T>(s)));
+    printResiduals("\n\nResiduals Unbiased Normal Deviate", scaled(v, m, reciprocal<T>(unbiased)));
+    printResiduals("\n\nResiduals Robust Deviate", RobustDeviate(v, median, mad));
+}
+
+}  // namespace
+
+template <std::floating_point T>
+void RealVector<T>::OrvVectorDoubleStatistics(const char* caption) const requires
+    DoublePrecision<T> {
+    printStatistics(*this, caption);
+}
+
+template <std::floating_point T>
+void RealVector<T>::OrvVectorStatistics(const char* caption) const requires SinglePrecision<T> {
+    printStatistics(*this, caption);
+}
+
+// Data files
+
+namespace {
+
+/// The numbers of a data file, read a piece at a time.
+class DataFile {
+public:
+    explicit DataFile(const std::string& fileName)
+        : file_(std::fopen(fileName.c_str(), "r")),
+          cannotRead_(message(reason::cannotRead, fileName)) {
+        if (file_ == nullptr) OrvFatalError("%s", message(reason::cannotOpen, fileName).c_str());
+    }
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+    ~DataFile() { close(); }
+
+    /// The count at the head of the file, which must be at least `least`.
+    int count(int least, const char* label) {
+        const std::optional<int> n = records::parseInteger(nextWord());
+        if (!n) failToRead();
+        if (*n < least) {
+            fail(VectorTraits<double>::classText, reason::dimensionCheck, kind::function, label);
+        }
+        return *n;
+    }
+    double next() {
+        const std::string word = nextWord();
+        const std::optional<double> x = word.empty() ? std::nullopt : parseRealWord(word);
+        if (!x) failToRead();
+        return *x;
+    }
+    void close() {
+        if (file_ != nullptr) std::fclose(file_);
+        file_ = nullptr;
+    }
+
+private:
+    static std::string message(const char* why, const std::string& fileName) {
+        return fileMessage(VectorTraits<double>::classText, why, fileName, kind::constructor,
+                           "FILE");
+    }
+    [[noreturn]] void failToRead() {
+        close();
+        OrvFatalError("%s", cannotRead_.c_str());
+    }
+    /// Whether a character is left; reads on when the buffer is used up.
+    bool available() {
+        if (position_ < buffer_.size()) return true;
+        buffer_.resize(1 << 16);
+        const std::size_t read = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        if (read == 0 && std::ferror(file_) != 0) failToRead();
+        buffer_.resize(read);
+        position_ = 0;
+        return read > 0;
+    }
+    std::string nextWord() {
+        const auto blank = [this] {
+            return std::isspace(static_cast<unsigned char>(buffer_[position_]));
+        };
+        while (available() && blank()) ++position_;
+        std::string word;
+        while (available() && !blank()) word += buffer_[position_++];
+        return word;
+    }
+
+    std::FILE* file_;
+    std::string cannotRead_;
+    std::string buffer_;
+    std::size_t position_ = 0;
+};
+
+/// The file median of the values, or of |x - c|: exact up to one block, else the median of the
+/// block medians. Also gives the count.
+double fileMedian(const std::string& fileName, const std::optional<double>& c, const char* label,
+                  int* count = nullptr) {
+    DataFile file(fileName);
+    const int n = file.count(1, label);
+    std::vector<double> medians;
+    std::vector<double> block;
+    for (int done = 0; done < n;) {
+        block.clear();
+        for (; done < n && std::ssize(block) < fileBlock; ++done) {
+            const double x = file.next();
+            block.push_back(c ? std::abs(x - *c) : x);
+        }
+        medians.push_back(Median(OrvVectorDouble(std::ssize(block), block.data())));
+    }
+    file.close();
+    if (count != nullptr) *count = n;
+    if (medians.size() == 1) return medians.front();
+    return Median(OrvVectorDouble(std::ssize(medians), medians.data()));
+}
+
+double sumOfSquares(const std::string& fileName, double c, int* count) {
+    DataFile file(fileName);
+    const int n = file.count(2, "Variance");
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const double d = file.next() - c;
+        sum += d * d;
+    }
+    *count = n;
+    return sum;
+}
+
+}  // namespace
+
+double Mean(const std::string& fileName) {
+    DataFile file(fileName);
+    const int n = file.count(1, "Mean");
+    double sum = 0;
+    for (int i = 0; i < n; ++i) sum += file.next();
+    return sum / n;
+}
+
+double Median(const std::string& fileName) {
+    return fileMedian(fileName, std::nullopt, "Median");
+}
+
+double Variance(const std::string& fileName, double c) {
+    int n = 0;
+    const double sum = sumOfSquares(fileName, c, &n);
+    return sum / (n - 1);
+}
+
+double Variance(const std::string& fileName) {
+    {
+        DataFile file(fileName);
+        file.count(2, "Variance");
+    }
+    return Variance(fileName, Mean(fileName));
+}
+
+double Mad(const std::string& fileName, double c) {
+    return madFactor * fileMedian(fileName, c, "Mad");
+}
+
+double Mad(const std::string& fileName) {
+    return Mad(fileName, Median(fileName));
+}
+
+double RobustVariance(const std::string& fileName, double c) {
+    int n = 0;
+    const double mad = madFactor * fileMedian(fileName, c, "RobustVariance", &n);
+    const double s = mad / OrvStandardDeviationCorrection(n);
+    return s * s;
+}
+
+double RobustVariance(const std::string& fileName) {
+    return RobustVariance(fileName, Median(fileName));
+}
+
+// Element functions
+
+namespace {
+
+/// f of every element. A NaN from a number, or an infinity from a finite number, is fatal.
+template <class T, class F>
+RealVector<T> applied(const RealVector<T>& v, F f, const char* label) {
+    RealVector<T> result(uninitialized, v.Size());
+    bool outside = false;
+    {
+        const records::MaskedFloatingPointFaults tested;
+        for (int i = 1; i <= v.Size(); ++i) {
+            const double x = v[i];
+            const double y = f(x);
+            outside =
+                outside || (std::isnan(y) && !std::isnan(x)) || (std::isinf(y) && std::isfinite(x));
+            result[i] = narrowTo<T>(y);
+        }
+    }
+    if (outside) {
+        OrvFatalError("%s\nArgument out of the function's domain\n%s%s", VectorTraits<T>::classText,
+                      kind::function, label);
+    }
+    return result;
+}
+
+}  // namespace
+
+template <class T>
+RealVector<T> Sin(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::sin(x); }, "Sin");
+}
+
+template <class T>
+RealVector<T> Cos(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::cos(x); }, "Cos");
+}
+
+template <class T>
+RealVector<T> Tan(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::tan(x); }, "Tan");
+}
+
+template <class T>
+RealVector<T> Asin(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::asin(x); }, "Asin");
+}
+
+template <class T>
+RealVector<T> Acos(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::acos(x); }, "Acos");
+}
+
+template <class T>
+RealVector<T> Atan(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::atan(x); }, "Atan");
+}
+
+template <class T>
+RealVector<T> Sinh(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::sinh(x); }, "Sinh");
+}
+
+template <class T>
+RealVector<T> Cosh(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::cosh(x); }, "Cosh");
+}
+
+template <class T>
+RealVector<T> Tanh(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::tanh(x); }, "Tanh");
+}
+
+template <class T>
+RealVector<T> Sqrt(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::sqrt(x); }, "Sqrt");
+}
+
+template <class T>
+RealVector<T> Log(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::log(x); }, "Log");
+}
+
+template <class T>
+RealVector<T> Log10(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::log10(x); }, "Log10");
+}
+
+template <class T>
+RealVector<T> Exp(const RealVector<T>& v) {
+    return applied(
+        v, [](double x) { return std::exp(x); }, "Exp");
+}
+
+template <class T>
+RealVector<T> Pow(const RealVector<T>& v, int k) {
+    RealVector<T> result(uninitialized, v.Size());
+    for (int i = 1; i <= v.Size(); ++i) result[i] = narrowTo<T>(OrvPowInt(v[i], k));
+    return result;
+}
+
+#define NUMLIB_VECTOR_STATISTICS(T)                                                     \
+    template T Mean(const RealVector<T>&);                                              \
+    template T MedianAbs(const RealVector<T>&);                                         \
+    template T TrimmedMean(double, const RealVector<T>&);                               \
+    template T Variance(const RealVector<T>&);                                          \
+    template T Variance(const RealVector<T>&, T);                                       \
+    template T StandardDeviation(const RealVector<T>&);                                 \
+    template T StandardDeviation(const RealVector<T>&, T);                              \
+    template T UnbiasedStandardDeviation(const RealVector<T>&);                         \
+    template T UnbiasedStandardDeviation(const RealVector<T>&, T);                      \
+    template T Mad(const RealVector<T>&);                                               \
+    template T Mad(const RealVector<T>&, T);                                            \
+    template T RobustVariance(const RealVector<T>&);                                    \
+    template T RobustVariance(const RealVector<T>&, T);                                 \
+    template T MeanAbsoluteDeviation(const RealVector<T>&);                             \
+    template T Range(const RealVector<T>&);                                             \
+    template T LinearRegressionCoefficient(const RealVector<T>&, const RealVector<T>&); \
+    template RealVector<T> NormalDeviate(const RealVector<T>&);                         \
+    template RealVector<T> UnbiasedNormalDeviate(const RealVector<T>&);                 \
+    template RealVector<T> NormalDeviate(const RealVector<T>&, T, T);                   \
+    template RealVector<T> RobustDeviate(const RealVector<T>&);                         \
+    template RealVector<T> Sin(const RealVector<T>&);                                   \
+    template RealVector<T> Cos(const RealVector<T>&);                                   \
+    template RealVector<T> Tan(const RealVector<T>&);                                   \
+    template RealVector<T> Asin(const RealVector<T>&);                                  \
+    template RealVector<T> Acos(const RealVector<T>&);                                  \
+    template RealVector<T> Atan(const RealVector<T>&);                                  \
+    template RealVector<T> Sinh(const RealVector<T>&);                                  \
+    template RealVector<T> Cosh(const RealVector<T>&);                                  \
+    template RealVector<T> Tanh(const RealVector<T>&);                                  \
+    template RealVector<T> Sqrt(const RealVector<T>&);                                  \
+    template RealVector<T> Log(const RealVector<T>&);                                   \
+    template RealVector<T> Log10(const RealVector<T>&);                                 \
+    template RealVector<T> Exp(const RealVector<T>&);                                   \
+    template RealVector<T> Pow(const RealVector<T>&, int);
+
+NUMLIB_VECTOR_STATISTICS(double)
+NUMLIB_VECTOR_STATISTICS(float)
+#undef NUMLIB_VECTOR_STATISTICS
+
+template void RealVector<double>::OrvVectorDoubleStatistics(const char*) const;
+template void RealVector<float>::OrvVectorStatistics(const char*) const;
+
+}  // namespace numlib

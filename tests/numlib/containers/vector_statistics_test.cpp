@@ -1,0 +1,407 @@
+// The statistics of vectors and data files against hand values and independent computations,
+// the report, the element functions, and the resampling of vectors.
+#include "numlib/containers/vector_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "../both_precisions.h"
+#include "../library_checks.h"
+#include "numlib/core/special_functions.h"
+
+namespace numlib {
+namespace {
+
+using support::readFile;
+using support::ScratchFolder;
+using support::writeFile;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+template <class T>
+using Statistics = BothPrecisions<T>;
+TYPED_TEST_SUITE(Statistics, ElementTypes, ElementTypeNames);
+
+/// The names that differ between the twins.
+double exactMedian(const OrvVectorDouble& v) {
+    return ExactMedian(v);
+}
+float exactMedian(const OrvVector& v) {
+    return Median(v);
+}
+double approximateMedian(const OrvVectorDouble& v) {
+    return Median(v);
+}
+float approximateMedian(const OrvVector& v) {
+    return ApproximateMedian(v);
+}
+double shortestHalf(const OrvVectorDouble& v) {
+    return ShortestHalfMean(v);
+}
+float shortestHalf(const OrvVector& v) {
+    return ShortestHalfMidpoint(v);
+}
+double scale(const OrvVectorDouble& v, int h, double c) {
+    return RobustScale(v, h, c);
+}
+float scale(const OrvVector& v, int h, float c) {
+    return LeastMedianScale(v, h, c);
+}
+
+template <class T>
+RealVector<T> vectorOf(const std::vector<double>& values) {
+    RealVector<T> v(std::ssize(values));
+    for (int i = 1; i <= v.Size(); ++i) v[i] = static_cast<T>(values[i - 1]);
+    return v;
+}
+
+TYPED_TEST(Statistics, HandValues) {
+    using T = TypeParam;
+    using V = RealVector<T>;
+    const V three{3, 1, 2};
+    EXPECT_EQ(exactMedian(three), 2);
+    EXPECT_EQ(approximateMedian(three), 2);
+    EXPECT_THAT(valuesOf(three), ElementsAre(3, 1, 2));
+    EXPECT_EQ(exactMedian(V{4, 1, 3, 2}), 2.5);
+    EXPECT_EQ(MedianAbs(V{-4, 1, -3, 2}), 2.5);
+    const V ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(TrimmedMean(0.2, ten), 5.5);
+    EXPECT_EQ(TrimmedMean(0.0, V{1, 2, 3, 10}), 4);
+    for (const double f : {1.0, 1.5, -1.0, std::nan("")})
+        EXPECT_EQ(TrimmedMean(f, V{1, 2, 3, 10}), 2.5);
+    EXPECT_EQ(TrimmedMean(0.5, V{1, 2, 3, 10}), 2.5);
+    EXPECT_EQ(TrimmedMean(0.9, V{1, 2, 3, 4, 100, 6, 7, 8}), 5);  // k = h = 4: the middle two
+    // The last window of an odd count, and widths above any fixed start, are scanned too.
+    EXPECT_EQ(shortestHalf(V{1, 2, 3, 10}), 2);
+    EXPECT_EQ(shortestHalf(V{1, 2, 10}), 1.5);
+    EXPECT_EQ(shortestHalf(V{22, 1, 21, 10, 20}), 21);
+    EXPECT_EQ(shortestHalf(V{0, 1e31, 2e31, 3e31}), T(1e31));
+    EXPECT_EQ(shortestHalf(V{7}), 7);
+    EXPECT_EQ(shortestHalf(V()), 0);
+    EXPECT_NEAR(Mad(V{1, 2, 3, 4, 100}), 1.4826, 1e-6);
+    EXPECT_EQ(Range(V{3, -1, 2}), 4);
+    EXPECT_EQ(Range(V()), 0);
+    EXPECT_EQ(Variance(V{1, 2, 3}), 1);
+    EXPECT_EQ(Variance(V{1, 2, 3}, 0), 7);
+    EXPECT_EQ(StandardDeviation(V{1, 3}), std::sqrt(T{2}));
+    EXPECT_EQ(MeanAbsoluteDeviation(V{1, 2, 3, 6}), 1.5);
+    EXPECT_NEAR(LinearRegressionCoefficient(V{1, 2, 3}, V{2, 4, 6}), 1, 4 * epsilonOf<T>);
+    EXPECT_NEAR(LinearRegressionCoefficient(V{1, 2, 3}, V{6, 4, 2}), -1, 4 * epsilonOf<T>);
+    // (x - 3)^2 of 1 .. 5 sorted: 0 1 1 4 4; from h = 2 the first positive one stops at i = 2,
+    // e = 0.4: sqrt(1 / 1) (2 (0.4 - 0.5) - 7 (0.4 - 1)) = 4.
+    EXPECT_NEAR(scale(V{1, 2, 3, 4, 5}, 2, 3), 4, 8 * epsilonOf<T>);
+    EXPECT_THAT(valuesOf(NormalDeviate(V{1, 2, 3}, 5, 0)), ElementsAre(0, 0, 0));
+    EXPECT_THAT(valuesOf(RobustDeviate(V{1, 2, 3}, 2, 0.5)), ElementsAre(-2, 0, 2));
+    EXPECT_THAT(valuesOf(Pow(V{2, 4}, -1)), ElementsAre(0.5, 0.25));
+    EXPECT_THAT(valuesOf(Exp(V{0})), ElementsAre(1));
+    EXPECT_NEAR(Log10(V{100})[1], 2, epsilonOf<T>);
+    EXPECT_NEAR(Sqrt(V{2})[1], std::sqrt(2.0), epsilonOf<T>);
+    EXPECT_NEAR(Atan(V{1})[1], orvPi / 4, epsilonOf<T>);
+}
+
+TYPED_TEST(Statistics, AgreeWithIndependentComputations) {
+    using T = TypeParam;
+    std::mt19937 random(5);
+    std::vector<double> values(101);
+    for (double& x : values) x = static_cast<T>(std::lognormal_distribution(0.0, 1.0)(random));
+    const auto v = vectorOf<T>(values);
+    const int n = std::ssize(values);
+    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / n;
+    double squares = 0;
+    double absolute = 0;
+    for (const double x : values) {
+        squares += (x - static_cast<T>(mean)) * (x - static_cast<T>(mean));
+        absolute += std::abs(x - static_cast<T>(mean));
+    }
+    auto sorted = values;
+    std::ranges::sort(sorted);
+    const double median = sorted[n / 2];
+    std::vector<double> spread;
+    for (const double x : values) spread.push_back(std::abs(x - median));
+    std::ranges::nth_element(spread, spread.begin() + n / 2);
+    const double tolerance = 16 * epsilonOf<T>;
+    EXPECT_NEAR(Mean(v), mean, tolerance * mean);
+    EXPECT_NEAR(Variance(v), squares / (n - 1), tolerance * squares / n);
+    EXPECT_NEAR(StandardDeviation(v), std::sqrt(squares / (n - 1)), tolerance);
+    const double c = OrvStandardDeviationCorrection(n);
+    EXPECT_NEAR(UnbiasedStandardDeviation(v), c * std::sqrt(squares / (n - 1)), tolerance);
+    EXPECT_EQ(exactMedian(v), static_cast<T>(median));
+    EXPECT_EQ(approximateMedian(v), static_cast<T>(median));
+    EXPECT_NEAR(Mad(v), 1.4826 * spread[n / 2], tolerance);
+    EXPECT_NEAR(RobustVariance(v), std::pow(1.4826 * spread[n / 2] / c, 2), tolerance);
+    EXPECT_NEAR(MeanAbsoluteDeviation(v), absolute / n, tolerance);
+    // Residuals have mean 0 and standard deviation 1.
+    const auto z = NormalDeviate(v);
+    EXPECT_NEAR(Mean(z), 0, tolerance);
+    EXPECT_NEAR(StandardDeviation(z), 1, tolerance);
+    EXPECT_NEAR(StandardDeviation(UnbiasedNormalDeviate(v)), 1 / c, tolerance);
+    const auto robust = RobustDeviate(v);
+    EXPECT_NEAR(robust[1], (values[0] - median) / (1.4826 * spread[n / 2]), 4 * tolerance);
+    // The correlation with a noisy line.
+    std::vector<double> w;
+    for (int i = 0; i < n; ++i) w.push_back(static_cast<T>(2 * values[i] + std::sin(i)));
+    double sxy = 0;
+    double sxx = 0;
+    double syy = 0;
+    const double wMean = std::accumulate(w.begin(), w.end(), 0.0) / n;
+    for (int i = 0; i < n; ++i) {
+        sxy += (values[i] - mean) * (w[i] - wMean);
+        sxx += (values[i] - mean) * (values[i] - mean);
+        syy += (w[i] - wMean) * (w[i] - wMean);
+    }
+    EXPECT_NEAR(LinearRegressionCoefficient(v, vectorOf<T>(w)), sxy / std::sqrt(sxx * syy),
+                tolerance);
+}
+
+/// The median of medians of triples, reduced until at most `limit` elements remain.
+double tripleMedian(std::vector<double> x, std::size_t limit) {
+    while (x.size() > limit) {
+        std::vector<double> reduced;
+        const std::size_t full = x.size() / 3;
+        for (std::size_t i = 0; i < full; ++i) {
+            std::vector<double> triple(x.begin() + 3 * i, x.begin() + 3 * i + 3);
+            std::ranges::sort(triple);
+            reduced.push_back(triple[1]);
+        }
+        reduced.insert(reduced.end(), x.begin() + 3 * full, x.end());
+        x = reduced;
+    }
+    std::ranges::sort(x);
+    const std::size_t n = x.size();
+    return n % 2 == 1 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2;
+}
+
+TYPED_TEST(Statistics, ApproximateMedianWorksOnTriplesAboveItsLimit) {
+    using T = TypeParam;
+    const std::size_t limit = std::same_as<T, float> ? 10000 : 30000;
+    std::mt19937 random(3);
+    for (const std::size_t n : {limit, limit + 1, 3 * limit + 2}) {
+        std::vector<double> values(n);
+        for (double& x : values) x = static_cast<T>(std::exponential_distribution(1.0)(random));
+        const auto v = vectorOf<T>(values);
+        const double expected = tripleMedian(values, limit);
+        EXPECT_EQ(approximateMedian(v), static_cast<T>(expected)) << n;
+        EXPECT_EQ(exactMedian(v), static_cast<T>(tripleMedian(values, n))) << n;
+        if (n > limit) {
+            EXPECT_NE(approximateMedian(v), exactMedian(v)) << n;
+        }
+    }
+}
+
+TYPED_TEST(Statistics, TooFewElementsAndNaNAreFatal) {
+    using T = TypeParam;
+    using V = RealVector<T>;
+    const std::string text = Precision<T>::vectorText;
+    const auto dimension = [&](const char* label) {
+        return text + "\nDimension check failure\n\nFunction: " + label;
+    };
+    const V empty;
+    const V one{1};
+    const TrappedFaults traps;
+    const V withNaN{1, std::nan(""), 3};
+    expectFatal({
+        {[&] { Mean(empty); }, dimension("Mean")},
+        {[&] { exactMedian(empty); }, dimension(std::same_as<T, float> ? "Median" : "ExactMedian")},
+        {[&] { approximateMedian(empty); },
+         dimension(std::same_as<T, float> ? "ApproximateMedian" : "Median")},
+        {[&] { MedianAbs(empty); }, dimension("MedianAbs")},
+        {[&] { Mad(empty); }, dimension("Mad")},
+        {[&] { TrimmedMean(0.5, empty); }, dimension("TrimmedMean")},
+        {[&] { MeanAbsoluteDeviation(empty); }, dimension("Mean")},
+        {[&] { Variance(one); }, dimension("Variance")},
+        {[&] { Variance(one, 0); }, dimension("Variance")},
+        {[&] { StandardDeviation(one); }, dimension("StandardDeviation")},
+        {[&] { UnbiasedStandardDeviation(empty); }, dimension("StandardDeviation")},
+        {[&] { NormalDeviate(one); }, dimension("NormalDeviate")},
+        {[&] { UnbiasedNormalDeviate(one); }, dimension("UnbiasedNormalDeviate")},
+        {[&] {
+             scale(V{1, 2}, 1, 0);
+         },
+         dimension(std::same_as<T, float> ? "LeastMedianScale" : "RobustScale")},
+        {[&] { LinearRegressionCoefficient(one, empty); },
+         dimension("LinearRegressionCoefficient")},
+        {[&] { LinearRegressionCoefficient(empty, empty); },
+         dimension("LinearRegressionCoefficient")},
+        {[&] { exactMedian(withNaN); }, text + "\nNaN element\n\nFunction: " +
+                                            (std::same_as<T, float> ? "Median" : "ExactMedian")},
+        {[&] { Range(withNaN); }, text + "\nNaN element\n\nFunction: Range"},
+        {[&] {
+             Sqrt(V{4, -1});
+         },
+         text + "\nArgument out of the function's domain\n\nFunction: Sqrt"},
+        {[&] { Log(V{0}); }, text + "\nArgument out of the function's domain\n\nFunction: Log"},
+        {[&] { Asin(V{2}); }, text + "\nArgument out of the function's domain\n\nFunction: Asin"},
+    });
+    EXPECT_TRUE(std::isnan(Mean(withNaN)));
+    EXPECT_EQ(LinearRegressionCoefficient(V{1, 1, 1}, V{1, 2, 3}), 0);  // with a warning
+}
+
+TEST(Statistics, ExponentialOverflowIsFatalInDoubleAndSaturatesInFloat) {
+    const TrappedFaults traps;
+    EXPECT_EQ(fatalText([] { Exp(OrvVectorDouble{1000}); }),
+              "OrvVectorDouble class\n\nArgument out of the function's domain\n\nFunction: Exp");
+    EXPECT_EQ(Exp(OrvVector{100})[1], 3.4028235e38F);
+    EXPECT_EQ(Cosh(OrvVector{-100})[1], 3.4028235e38F);
+}
+
+TYPED_TEST(Statistics, ReportPrintsItsCaptionAsText) {
+    using T = TypeParam;
+    const RealVector<T> v{1, 2, 3, 6};
+    const std::string printed = printedBy([&] {
+        if constexpr (std::same_as<T, float>) {
+            v.OrvVectorStatistics("100%s");
+        } else {
+            v.OrvVectorDoubleStatistics("100%s");
+        }
+    });
+    EXPECT_THAT(printed, StartsWith("\n\n100%s\n\nMeasures of Central Tendency\n"
+                                    "============================\nMean = 3.000000e+00\n"
+                                    "Median = 2.500000e+00"));
+    EXPECT_THAT(printed,
+                HasSubstr("\nMean Absolute Deviation = 1.500000e+00\nRange = 5.000000e+00"));
+    EXPECT_THAT(printed,
+                HasSubstr("Residuals Normal Deviate\n   1  -9.2582e-01\n   2  -4.6291e-01"));
+    EXPECT_THAT(printed, HasSubstr("Residuals Robust Deviate\n   1  -1.0117e+00"));
+}
+
+TEST(Statistics, DataFilesGiveTheStatisticsOfTheirValues) {
+    const ScratchFolder folder;
+    std::mt19937 random(9);
+    for (const int n : {7, 25003}) {
+        OrvVectorDouble saved(n);
+        for (double& x : saved.elements()) x = std::normal_distribution(10.0, 3.0)(random);
+        saved.Save("data.txt");
+        const OrvVectorDouble v("data.txt");  // the values as the file holds them
+        const std::vector<double> values = valuesOf(v);
+        EXPECT_NEAR(Mean("data.txt"), Mean(v), 1e-12);
+        EXPECT_NEAR(Variance("data.txt"), Variance(v), 1e-12);
+        EXPECT_NEAR(Variance("data.txt", 1), Variance(v, 1), 1e-11);
+        // The medians of the blocks of 10000 values, then their median.
+        std::vector<double> blockMedians;
+        std::vector<double> blockMads;
+        const double median = Median("data.txt");
+        for (int start = 0; start < n; start += 10000) {
+            const int size = std::min(10000, n - start);
+            const OrvVectorDouble block(size, values.data() + start);
+            blockMedians.push_back(Median(block));
+            blockMads.push_back(Mad(block, median) / 1.4826);
+        }
+        const auto medianOf = [](std::vector<double> x) {
+            return Median(OrvVectorDouble(std::ssize(x), x.data()));
+        };
+        EXPECT_EQ(median, medianOf(blockMedians));
+        EXPECT_NEAR(Mad("data.txt"), 1.4826 * medianOf(blockMads), 1e-12);
+        const double c = OrvStandardDeviationCorrection(n);
+        EXPECT_NEAR(RobustVariance("data.txt"), std::pow(Mad("data.txt") / c, 2), 1e-12);
+        EXPECT_NEAR(RobustVariance("data.txt", 0.5), std::pow(Mad("data.txt", 0.5) / c, 2), 1e-12);
+        if (n < 10000) {
+            EXPECT_EQ(median, Median(v));
+            EXPECT_NEAR(Mad("data.txt", 2), Mad(v, 2), 1e-12);
+        }
+    }
+}
+
+TEST(Statistics, ShortMalformedAndMissingDataFilesAreFatal) {
+    const ScratchFolder folder;
+    const std::string text = "OrvVectorDouble class\n";
+    const auto message = [&](const char* why, const char* name) {
+        return text + why + name + "\nConstructor: FILE";
+    };
+    writeFile("short.txt", " 3\n 1.0 2.0");
+    writeFile("huge.txt", " 2147483647\n 1.0 2.0");
+    writeFile("word.txt", " 3\n 1.0 two 3.0");
+    writeFile("count.txt", " many\n 1.0");
+    writeFile("none.txt", " 0\n");
+    writeFile("one.txt", " 1\n 4.5");
+    expectFatal({
+        {[] { Mean("short.txt"); }, message("\nCan't read FILE\n", "short.txt")},
+        {[] { Median("huge.txt"); }, message("\nCan't read FILE\n", "huge.txt")},
+        {[] { Mad("huge.txt", 0); }, message("\nCan't read FILE\n", "huge.txt")},
+        {[] { Variance("word.txt"); }, message("\nCan't read FILE\n", "word.txt")},
+        {[] { RobustVariance("count.txt"); }, message("\nCan't read FILE\n", "count.txt")},
+        {[] { Mean("missing.txt"); }, message("\nCan't open FILE\n", "missing.txt")},
+        {[] { Mean("none.txt"); }, text + "\nDimension check failure\n\nFunction: Mean"},
+        {[] { Variance("one.txt"); }, text + "\nDimension check failure\n\nFunction: Variance"},
+    });
+    EXPECT_EQ(Median("one.txt"), 4.5);
+}
+
+// Resampling
+
+TYPED_TEST(Statistics, StretchKeepsTheEndsAndFollowsTheCurve) {
+    using T = TypeParam;
+    using V = RealVector<T>;
+    V line{1, 3, 5, 7};  // 2i - 1: the smooth curve is the line itself
+    line.Stretch(7);
+    for (int j = 1; j <= 7; ++j) EXPECT_NEAR(line[j], j, 8 * epsilonOf<T>);
+    V same{1, 5, 2};
+    same.Stretch(3);
+    EXPECT_THAT(valuesOf(same), ElementsAre(1, 5, 2));
+    // Summed in the element type the abscissas would pass the last one.
+    for (const auto& [n, m] : {std::pair{10, 10000}, {3, 5861}, {3, 100001}}) {
+        V v(n);
+        for (int i = 1; i <= n; ++i) v[i] = static_cast<T>(i * i);
+        v.Stretch(m);
+        ASSERT_EQ(v.Size(), m);
+        EXPECT_EQ(v[1], 1);
+        EXPECT_EQ(v[m], n * n);
+        EXPECT_NEAR(v[m - 1], n * n, 0.02 * n * n);
+    }
+    // On given abscissas, and into another vector.
+    const V xOld{0, 1, 3, 4};
+    V y{0, 2, 6, 8};
+    const V xNew{0, 0.5, 2, 3.5, 4};
+    V yNew;
+    Stretch(xOld, y, xNew, &yNew, 0.5);
+    y.Stretch(xOld, xNew, 0.5);
+    EXPECT_THAT(valuesOf(y), ElementsAre(0, 1, 4, 7, 8));
+    EXPECT_EQ(y, yNew);
+    const std::string text = Precision<T>::vectorText;
+    expectFatal({
+        {[&] { y.Stretch(xOld, xNew, 0.5); },
+         text + "\nDimension check failure\n\nFunction: Stretch"},
+        {[&] {
+             V(4).Stretch(xOld, V{0, 5}, 0.5);
+         },
+         text + " xOld and xNew exteme values must be equal\n \nFunction: Stretch"},
+        {[&] { V(4).Stretch(xOld, V(), 0.5); },
+         text + "\nDimension check failure\n\nFunction: Stretch"},
+        {[&] {
+             Stretch(xOld, V{1, 2}, xNew, &yNew, 0.5);
+         },
+         text + "\nDimension check failure\n\nFunction: Stretch"},
+        {[&] {
+             V{1, 2}.Stretch(1);
+         },
+         text + "\nDimension check failure\n\nFunction: Stretch"},
+        {[&] { V().Stretch(3); }, text + "\nDimension check failure\n\nFunction: Stretch"},
+    });
+}
+
+TEST(IntegerVector, StretchFollowsTheBrokenLineAndTruncates) {
+    OrvVectorInt v{0, 10, 20};
+    v.Stretch(5);
+    EXPECT_THAT(valuesOf(v), ElementsAre(0, 5, 10, 15, 20));
+    OrvVectorInt w{0, 10};
+    w.Stretch(4);
+    EXPECT_THAT(valuesOf(w), ElementsAre(0, 3, 6, 10));
+    OrvVectorInt down{0, -10};
+    down.Stretch(4);
+    EXPECT_THAT(valuesOf(down), ElementsAre(0, -3, -6, -10));
+    const TrappedFaults traps;
+    OrvVectorInt largest{2147483647, 2147483647};
+    largest.Stretch(3);
+    EXPECT_THAT(valuesOf(largest), ElementsAre(2147483647, 2147483647, 2147483647));
+    OrvVectorInt many{1, 2, 3};
+    many.Stretch(5861);
+    EXPECT_EQ(many[5861], 3);
+    EXPECT_EQ(fatalText([] { OrvVectorInt{1}.Stretch(1 - 2); }),
+              "class OrvVectorInt\n\nDimension check failure\n\nFunction: Stretch");
+}
+
+}  // namespace
+}  // namespace numlib
