@@ -1,17 +1,29 @@
-// Integration steps allocate no memory. To count, this program has allocation functions of its own.
+// Integration steps allocate no memory. To count, and to watch the largest block, this program has
+// allocation functions of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
 #include "numlib/ode/bdf_dense.h"
 
+#include "allocation_watch.h"
+
 namespace {
 long allocations = 0;
+std::size_t largest = 0;
+}  // namespace
+
+std::size_t numlib::largestAllocationSince(bool reset) {
+    const std::size_t found = largest;
+    if (reset) largest = 0;
+    return found;
 }
 
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++allocations;
+    largest = std::max(largest, size);
     return std::malloc(size);
 }
 

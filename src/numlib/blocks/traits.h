@@ -99,3 +99,16 @@ struct BlockMatrixTraits<float> {
 };
 
 }  // namespace numlib
+
+namespace numlib {
+
+/// The Gauss factorization of a system of four blocks.
+template <class T>
+struct FourBlocksTraits;
+
+template <>
+struct FourBlocksTraits<double> {
+    static constexpr const char* classText = "OrvFactoredDoubleFourBlocksGauss class\n";
+};
+
+}  // namespace numlib

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <functional>
+#include <new>
 #include <vector>
 
 namespace numlib {
@@ -17,8 +18,16 @@ FileMessages stringFileMessages(const std::string& fileName, const char* label) 
 
 }  // namespace
 
+std::string OrvString::blanks(int n) {
+    try {
+        return std::string(std::size_t(std::max(n, 0)), ' ');
+    } catch (const std::bad_alloc&) {
+        fail(classText, reason::noRoomInHeap, kind::function, "Initialize");
+    }
+}
+
 void OrvString::Initialize(int n) {
-    characters_.assign(std::size_t(std::max(n, 0)), ' ');
+    characters_ = blanks(n);
     drawNumber();
 }
 
@@ -71,7 +80,7 @@ void OrvString::Insert(int i, char c) {
     if (offset < characters.size()) {
         characters.insert(characters.begin() + std::ptrdiff_t(offset), c);
     } else {
-        characters.resize(offset, ' ');
+        characters += blanks(static_cast<int>(offset - characters.size()));
         characters.push_back(c);
     }
     rebuild(std::move(characters));
@@ -121,8 +130,11 @@ void OrvString::rebuild(std::string characters) {
 }
 
 void OrvString::resize(int n, bool noBlank) {
-    characters_.resize(std::size_t(std::max(n, 0)), ' ');
-    if (!noBlank) std::ranges::fill(characters_, ' ');
+    if (!noBlank || n < Size()) {
+        characters_ = noBlank ? characters_.substr(0, std::size_t(std::max(n, 0))) : blanks(n);
+        return;
+    }
+    characters_ += blanks(n - Size());
 }
 
 // Files and printing

@@ -18,7 +18,7 @@ public:
 
     OrvString() = default;
     /// n blanks.
-    explicit OrvString(int n) : characters_(std::size_t(std::max(n, 0)), ' ') {}
+    explicit OrvString(int n) : characters_(blanks(n)) {}
     OrvString(Uninitialized, int n) : OrvString(n) {}
     /// The characters before the terminating zero.
     OrvString(const char* s) : characters_(s) {}
@@ -93,6 +93,8 @@ public:
     std::string& text() { return characters_; }
 
 private:
+    /// n blanks, or the class's "No room in heap".
+    static std::string blanks(int n);
     std::size_t offsetOf(int i, const char* where, const char* label) const {
         if (i < 1 || i > Size()) fail(classText, reason::indexOutOfRange, where, label);
         return std::size_t(i - 1);

@@ -2,6 +2,7 @@
 #include "numlib/containers/vector_array.h"
 
 #include <algorithm>
+#include <new>
 #include <type_traits>
 
 namespace numlib {
@@ -39,14 +40,18 @@ VectorArray<V>& VectorArray<V>::operator=(VectorArray&& source) noexcept {
 template <class V>
 void VectorArray<V>::ChangeDimensions(int n) {
     vectors_.clear();
-    vectors_.resize(std::size_t(std::max(n, 0)));
+    try {
+        vectors_.resize(std::size_t(std::max(n, 0)));
+    } catch (const std::bad_alloc&) {
+        fail(Traits::classText, reason::noRoomInHeap, kind::function, "ChangeDimensions");
+    }
 }
 
 template <class V>
 void VectorArray<V>::ChangeDimensions(int n, const OrvVectorInt& sizes) {
     vectors_.clear();
     if (n != sizes.Size()) refuse("constructor (nc,nr)");
-    vectors_.resize(std::size_t(std::max(n, 0)));
+    ChangeDimensions(n);
     for (int i = 0; i < numVectors(); ++i) numlib::ChangeDimensions(sizes[i + 1], &vectors_[i]);
 }
 

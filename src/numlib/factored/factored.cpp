@@ -262,6 +262,22 @@ void Factored<T>::PrepSolve() {
 }
 
 template <std::floating_point T>
+void Factored<T>::restoreFactors(Matrix* matrix, Matrix* factors, bool consumed, bool changed,
+                                 bool singular, T infinityNorm) {
+    reshape(0, 0);
+    numRows_ = factors->numRows();
+    numColumns_ = factors->numColumns();
+    factors_.swap(*factors);
+    if (!consumed) matrix_.swap(*matrix);
+    SpecificInitialize();
+    state_ =
+        consumed ? MatrixState::consumed : (changed ? MatrixState::changed : MatrixState::present);
+    factored_ = true;
+    singular_ = singular;
+    infinityNorm_ = infinityNorm;
+}
+
+template <std::floating_point T>
 void Factored<T>::releaseFactors() {
     if (!factored_ || state_ == MatrixState::consumed) return;
     SpecificDeinitialize();

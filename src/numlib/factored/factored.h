@@ -114,8 +114,16 @@ protected:
     virtual void matrixReplaced() {}
 
     Matrix& factors() { return factors_; }
+    const Matrix& factors() const { return factors_; }
     /// The stored matrix; empty once the factors have consumed it.
     const Matrix& storedMatrix() const { return matrix_; }
+    bool matrixConsumed() const { return state_ == MatrixState::consumed; }
+    bool matrixChanged() const { return state_ == MatrixState::changed; }
+    /// Takes factors made elsewhere, which solve at once. `matrix` is the matrix they came from,
+    /// ignored when `consumed` (its storage became the factors); `changed` says that it was
+    /// written to since, so that the next solve factorizes it again.
+    void restoreFactors(Matrix* matrix, Matrix* factors, bool consumed, bool changed, bool singular,
+                        T infinityNorm);
     /// Whether there are factors, even if the matrix has been changed since.
     bool isFactored() const { return factored_; }
     bool factorsAreCurrent() const { return factored_ && state_ != MatrixState::changed; }

@@ -185,6 +185,39 @@ void FactoredGaussBase<T>::FindDependentEquations(OrvVectorInt* dependent) {
     dependent->storage().assign(found);
 }
 
+template <std::floating_point T>
+GaussFactors<T> FactoredGaussBase<T>::savedFactors() const {
+    GaussFactors<T> saved;
+    saved.matrixConsumed = this->matrixConsumed();
+    saved.matrixChanged = this->matrixChanged();
+    saved.matrix = this->storedMatrix();
+    if (!this->isFactored()) return saved;
+    saved.factors = this->factors();
+    for (const int pivot : pivots_) saved.pivots.push_back(pivot + 1);
+    saved.singular = this->singular();
+    saved.infinityNorm = static_cast<T>(this->infinityNorm());
+    return saved;
+}
+
+template <std::floating_point T>
+void FactoredGaussBase<T>::RestoreFactors(GaussFactors<T> saved) {
+    const int rows = saved.factors.numRows();
+    const bool shaped = saved.factors.isSquare() &&
+                        (saved.matrixConsumed || saved.matrix.hasShapeOf(saved.factors));
+    this->requireDimensions(shaped, "SpecificInitialize");
+    bool valid = std::ssize(saved.pivots) == rows;
+    for (int k = 0; valid && k < rows; ++k) {
+        valid = saved.pivots[k] >= k + 1 && saved.pivots[k] <= rows;
+    }
+    if (!valid) {
+        fail(FactoredTraits<T>::classText, reason::indexOutOfRange, kind::function,
+             "RestoreFactors");
+    }
+    this->restoreFactors(&saved.matrix, &saved.factors, saved.matrixConsumed, saved.matrixChanged,
+                         saved.singular, saved.infinityNorm);
+    for (int k = 0; k < rows; ++k) pivots_[k] = saved.pivots[k] - 1;
+}
+
 template <DoublePrecision T>
 void ScaleAndAddIdentity(double c, Factored<T>* F) {
     const Block<T> a = squareToWrite(F, F->numRows(), "ScaleAndAddIdentity");

@@ -9,6 +9,19 @@
 
 namespace numlib {
 
+/// The parts of a Gauss factorization, as files carry them.
+template <std::floating_point T>
+struct GaussFactors {
+    DenseMatrix<T> matrix;  ///< the matrix factorized, empty when its storage became the factors
+    DenseMatrix<T>
+        factors;  ///< L below the diagonal and U on and above it, in the solves' row order
+    std::vector<int> pivots;  ///< at step k, row k was exchanged with row pivots[k] (1-based, >= k)
+    bool matrixConsumed = false;
+    bool matrixChanged = false;  ///< the matrix was written to after it was factorized
+    bool singular = false;
+    T infinityNorm = 0;  ///< the largest row sum of magnitudes of the matrix
+};
+
 /// Everything that works on finished factors. The unknowns of zero pivots come out as 0, with a
 /// note in the print file.
 template <std::floating_point T>
@@ -19,6 +32,14 @@ public:
 
     /// The equations whose pivot came out zero, ascending. Does nothing before a factorization.
     void FindDependentEquations(OrvVectorInt* dependent);
+
+    /// The parts of the factorization; empty factors and pivots if it is not factorized.
+    GaussFactors<T> savedFactors() const;
+    /// Takes the parts of a factorization, which then solves without factorizing again. Factors
+    /// that are not square, or a kept matrix of another shape, are the dimension error of
+    /// SpecificInitialize; exchanges other than with a later row are the index error of
+    /// RestoreFactors. Nothing changes on an error.
+    void RestoreFactors(GaussFactors<T> saved);
 
 protected:
     Elimination<T> elimination() { return {triangles(), pivots_, scales_}; }

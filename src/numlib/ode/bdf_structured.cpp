@@ -1,7 +1,9 @@
-// The band and block-tridiagonal Jacobians and iteration matrices of the stiff integrator.
+// The structured Jacobians and iteration matrices of the stiff integrator: the set-ups, the
+// numerical Jacobians by groups of columns, and each form's G, solve and product.
 #include "numlib/ode/bdf_structured.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "numlib/ode/vector_kernels.h"
@@ -13,7 +15,44 @@ namespace {
     OrvFatalError("%s%sSetInitialConditions", "OrvOdeDouble class\n", reason::dimensionCheck);
 }
 
+/// The consecutive rows first ... last, for a range-for.
+struct RowRange {
+    struct Iterator {
+        int row;
+        int operator*() const { return row; }
+        Iterator& operator++() {
+            ++row;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return row != other.row; }
+    };
+    int first;
+    int last;
+    Iterator begin() const { return {first}; }
+    Iterator end() const { return {last + 1}; }
+};
+
+RowRange rowRange(int first, int last) {
+    return {first, last};
+}
+
 }  // namespace
+
+// Set-ups
+
+void OrvOdeBdfStructuredDouble::SetInitialConditions(const OrvVectorDouble& y0, double t0,
+                                                     OdeSystem system,
+                                                     OrvMatrixCoefficientsExistence* pattern) {
+    setUpPattern(y0, t0, std::move(system), pattern, JacobianMode::numerical);
+}
+
+void OrvOdeBdfStructuredDouble::SetInitialConditions(const OrvVectorDouble& y0, double t0,
+                                                     OdeSystem system,
+                                                     OrvMatrixCoefficientsExistence* pattern,
+                                                     OdeSparseJacobian jacobian) {
+    setUpPattern(y0, t0, std::move(system), pattern, JacobianMode::analytical);
+    sparseFunction_ = std::move(jacobian);
+}
 
 void OrvOdeBdfStructuredDouble::SetInitialConditions(const OrvVectorDouble& y0, double t0,
                                                      OdeSystem system, int lowerBand,
@@ -41,20 +80,84 @@ void OrvOdeBdfStructuredDouble::SetInitialConditions(const OrvVectorDouble& y0, 
                       "\nA tridiagonal Jacobian function takes blocks of more than 1\n");
     }
     setUpBlocks(y0, t0, std::move(system), blockSize, JacobianMode::analytical);
-    blockFunction_ = std::move(jacobian);
+    tridiagonalFunction_ = std::move(jacobian);
+}
+
+void OrvOdeBdfStructuredDouble::SetInitialConditions(
+    const OrvVectorDouble& y0, double t0, OdeSystem system, OdeSystem blockFunction,
+    const OrvVectorInt& blockSizes, const OrvMatrixDoubleSparseLockedByRows& coupling) {
+    const int n = y0.Size();
+    const std::span<const int> sizes = blockSizes.elements();
+    const int numBlocks = blockSizes.Size();
+    const bool sizesFit = numBlocks > 0 &&
+                          std::ranges::all_of(sizes, [](int s) { return s > 0; }) &&
+                          std::accumulate(sizes.begin(), sizes.end(), 0) == n;
+    const bool perVariable = coupling.numRows() == n && coupling.numColumns() == n;
+    const bool perBlock = coupling.numRows() == numBlocks && coupling.numColumns() == numBlocks &&
+                          std::ranges::all_of(sizes, [&](int s) { return s == sizes[0]; });
+    if (!sizesFit || !(perVariable || perBlock)) refuseSizes();
+
+    initializeBdf(y0, t0, std::move(system), JacobianMode::numerical);
+    clearStores();
+    factorizationType_ = perVariable ? lockedPerVariable : lockedPerBlock;
+    diagonalFunction_ = std::move(blockFunction);
+    coupling_ = coupling;
+    diagonalJacobian_.Initialize(blockSizes);
+    pattern_ = OrvMatrixCoefficientsExistence(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = diagonalJacobian_.runs().firstColumn(i);
+             j <= diagonalJacobian_.runs().lastColumn(i); ++j) {
+            pattern_(i, j);
+        }
+    }
+    pattern_.FindDependence();
+    ChangeDimensions(n, &fBlocks_);
+}
+
+void OrvOdeBdfStructuredDouble::setUpPattern(const OrvVectorDouble& y0, double t0, OdeSystem system,
+                                             OrvMatrixCoefficientsExistence* pattern,
+                                             JacobianMode mode) {
+    const int n = y0.Size();
+    if (pattern->numRows() != n || pattern->numColumns() != n) refuseSizes();
+    initializeBdf(y0, t0, std::move(system), mode);
+    clearStores();
+    Swap(pattern, &pattern_);
+    pattern_.FindDependence();
+    int lower = 0;
+    int upper = 0;
+    pattern_.GetBandWidths(&lower, &upper);
+    const double bandPositions = static_cast<double>(lower) * (n - lower) + upper * (n - upper);
+    const double density = bandPositions > 0 ? pattern_.CountElements() / bandPositions : 1;
+
+    Form chosen = patternBand;
+    if (n <= 10) {
+        chosen = dense;
+    } else if (lower > 0 && upper > 0 && std::max(lower, upper) > 5) {
+        chosen = n <= 50 ? dense : lower + upper <= 50 && density > 0.2 ? patternBand : sparse;
+    }
+    factorizationType_ = chosen;
+    if (chosen == dense) ChangeDimensions(n, n, &denseJacobian_);
+    if (chosen == patternBand) {
+        bandJacobian_.Initialize(n, n, lower, upper);
+        bandG_.Initialize(n, n, lower, upper);
+    }
+    if (chosen == sparse || mode == JacobianMode::analytical) {
+        ChangeDimensions(n, n, &sparseJacobian_);
+        for (int i = 1; i <= n; ++i) {
+            for (const int j : pattern_.GetStartingElementInRow(i)) sparseJacobian_(i, j) = 0;
+        }
+    }
 }
 
 void OrvOdeBdfStructuredDouble::setUpBand(const OrvVectorDouble& y0, double t0, OdeSystem system,
                                           int lowerBand, int upperBand, JacobianMode mode) {
     if (lowerBand < 0 || upperBand < 0) refuseSizes();
     initializeBdf(y0, t0, std::move(system), mode);
+    clearStores();
     const int n = numVariables();
     factorizationType_ = band;
     bandJacobian_.Initialize(n, n, lowerBand, upperBand);
     bandG_.Initialize(n, n, bandJacobian_.lowerBand(), bandJacobian_.upperBand());
-    ChangeDimensions(n, &fPerturbed_);
-    blockJacobian_.Initialize(0, 1);
-    bandFunction_ = nullptr;
 }
 
 void OrvOdeBdfStructuredDouble::setUpBlocks(const OrvVectorDouble& y0, double t0, OdeSystem system,
@@ -62,25 +165,59 @@ void OrvOdeBdfStructuredDouble::setUpBlocks(const OrvVectorDouble& y0, double t0
     if (blockSize < 1 || y0.Size() % blockSize != 0) refuseSizes();
     if (blockSize == 1) return setUpBand(y0, t0, std::move(system), 1, 1, mode);
     initializeBdf(y0, t0, std::move(system), mode);
-    const int n = numVariables();
+    clearStores();
     factorizationType_ = tridiagonalBlocks;
-    blockJacobian_.Initialize(n, blockSize);
+    blockJacobian_.Initialize(numVariables(), blockSize);
+}
+
+void OrvOdeBdfStructuredDouble::clearStores() {
+    pattern_ = OrvMatrixCoefficientsExistence();
+    ChangeDimensions(0, 0, &denseJacobian_);
+    Delete(&sparseJacobian_);
+    sparseFactored_.Release();
+    sparseElementsAnalysed_ = 0;
     bandJacobian_.Initialize(0, 0, 0, 0);
     bandG_.Initialize(0, 0, 0, 0);
-    for (OrvVectorDouble* v : {&fPerturbed_, &productIn_, &productOut_}) ChangeDimensions(n, v);
-    blockFunction_ = nullptr;
+    blockJacobian_.Initialize(0, 1);
+    Delete(&diagonalJacobian_);
+    sparseFunction_ = nullptr;
+    bandFunction_ = nullptr;
+    tridiagonalFunction_ = nullptr;
+    diagonalFunction_ = nullptr;
+    for (OrvVectorDouble* v : {&fPerturbed_, &productIn_, &productOut_}) {
+        ChangeDimensions(numVariables(), v);
+    }
+}
+
+OrvOdeBdfStructuredDouble::Storage OrvOdeBdfStructuredDouble::storage() const {
+    switch (form()) {
+        case dense: return Storage::dense;
+        case sparse: return Storage::sparse;
+        case patternBand:
+        case band: return Storage::band;
+        case tridiagonalBlocks: return Storage::blocks;
+        default: return Storage::locked;
+    }
 }
 
 int OrvOdeBdfStructuredDouble::evaluationsPerJacobian() const {
-    const int n = numVariables();
-    if (form() == band)
-        return std::min(n, bandJacobian_.lowerBand() + bandJacobian_.upperBand() + 1);
-    const int size = blockJacobian_.blockSize();
-    return std::min(blockJacobian_.numBlocks(), 3) * size;
+    switch (form()) {
+        case band:
+            return std::min(numVariables(),
+                            bandJacobian_.lowerBand() + bandJacobian_.upperBand() + 1);
+        case tridiagonalBlocks:
+            return std::min(blockJacobian_.numBlocks(), 3) * blockJacobian_.blockSize();
+        case lockedPerVariable:
+        case lockedPerBlock: return pattern_.numGroups() + 1;
+        default: return pattern_.numGroups();
+    }
 }
 
-template <class Rows, class Store>
-void OrvOdeBdfStructuredDouble::differenceColumns(const std::vector<int>& columns, double floor,
+// Numerical Jacobians
+
+template <class Evaluate, class Rows, class Store>
+void OrvOdeBdfStructuredDouble::differenceColumns(Evaluate evaluate, const OrvVectorDouble& base,
+                                                  std::span<const int> columns, double floor,
                                                   Rows rowsOf, Store store) {
     const std::span<double> y = yWork_.elements();
     increments_.clear();
@@ -91,22 +228,47 @@ void OrvOdeBdfStructuredDouble::differenceColumns(const std::vector<int>& column
         saved_.push_back(y[j - 1]);
         y[j - 1] += d;
     }
-    evaluateSystem(yWork_, step_.t, fPerturbed_);
+    evaluate(fPerturbed_);
+    ++statistics_.numSystemEvaluationsForJacobian;
     for (size_t k = 0; k < columns.size(); ++k) y[columns[k] - 1] = saved_[k];
 
     const std::span<const double> perturbed = fPerturbed_.elements();
-    const std::span<const double> f = f_.elements();
+    const std::span<const double> f = base.elements();
     for (size_t k = 0; k < columns.size(); ++k) {
         const int j = columns[k];
         const double reciprocal = 1 / increments_[k];
-        const auto [first, last] = rowsOf(j);
-        for (int i = first; i <= last; ++i) store(i, j, (perturbed[i - 1] - f[i - 1]) * reciprocal);
+        for (const int i : rowsOf(j)) store(i, j, (perturbed[i - 1] - f[i - 1]) * reciprocal);
     }
-    ++statistics_.numSystemEvaluationsForJacobian;
+}
+
+template <class Evaluate, class Store>
+void OrvOdeBdfStructuredDouble::patternJacobian(Evaluate evaluate, const OrvVectorDouble& base,
+                                                Store store) {
+    const double floor = perturbationFloor();
+    for (int group = 1; group <= pattern_.numGroups(); ++group) {
+        differenceColumns(
+            evaluate, base, pattern_.variablesOfGroup(group), floor,
+            [&](int j) { return pattern_.equationsOfVariable(j); }, store);
+    }
+}
+
+template <class Store>
+void OrvOdeBdfStructuredDouble::patternJacobian(Store store) {
+    patternJacobian([this](OrvVectorDouble& f) { evaluateSystem(yWork_, step_.t, f); }, f_, store);
 }
 
 void OrvOdeBdfStructuredDouble::Jacobian() {
-    form() == band ? bandJacobian() : blockJacobian();
+    switch (form()) {
+        case dense:
+            return patternJacobian([&](int i, int j, double v) { denseJacobian_(i, j) = v; });
+        case sparse:
+            return patternJacobian([&](int i, int j, double v) { sparseJacobian_(i, j) = v; });
+        case patternBand:
+            return patternJacobian([&](int i, int j, double v) { bandJacobian_(i, j) = v; });
+        case band: return bandJacobian();
+        case tridiagonalBlocks: return blockJacobian();
+        default: return lockedJacobian();
+    }
 }
 
 /// Columns j and k share a row when |j - k| <= l + u, so the columns of one residue modulo
@@ -122,10 +284,8 @@ void OrvOdeBdfStructuredDouble::bandJacobian() {
         columns_.clear();
         for (int j = group; j <= n; j += stride) columns_.push_back(j);
         differenceColumns(
-            columns_, floor,
-            [&](int j) {
-                return std::pair{std::max(1, j - upper), std::min(n, j + lower)};
-            },
+            [this](OrvVectorDouble& f) { evaluateSystem(yWork_, step_.t, f); }, f_, columns_, floor,
+            [&](int j) { return rowRange(std::max(1, j - upper), std::min(n, j + lower)); },
             [&](int i, int j, double value) { J[bandJacobian_.slotOf(i, j)] = value; });
     }
 }
@@ -144,42 +304,118 @@ void OrvOdeBdfStructuredDouble::blockJacobian() {
             for (int block = group; block <= blocks; block += 3) {
                 columns_.push_back((block - 1) * size + k);
             }
-            differenceColumns(
-                columns_, floor,
-                [&](int j) {
-                    const int block = (j - 1) / size + 1;
-                    return std::pair{std::max(1, (block - 2) * size + 1),
-                                     std::min(n, (block + 1) * size)};
-                },
-                [&](int i, int j, double value) { J(i, j) = value; });
+            differenceColumns([this](OrvVectorDouble& f) { evaluateSystem(yWork_, step_.t, f); },
+                              f_, columns_, floor,
+                              [&](int j) {
+                                  const int block = (j - 1) / size + 1;
+                                  return rowRange(std::max(1, (block - 2) * size + 1),
+                                                  std::min(n, (block + 1) * size));
+                              },
+                              [&](int i, int j, double value) { J(i, j) = value; });
         }
     }
 }
 
-void OrvOdeBdfStructuredDouble::AnalyticalJacobian() {
-    form() == band ? bandFunction_(yWork_, step_.t, bandJacobian_)
-                   : blockFunction_(yWork_, step_.t, blockJacobian_);
+/// The differences of the block function alone, from its own value at `yWork_`; the
+/// corrector's f stays as it is.
+void OrvOdeBdfStructuredDouble::lockedJacobian() {
+    const auto evaluate = [this](OrvVectorDouble& f) {
+        ++statistics_.numSystemEvaluations;
+        diagonalFunction_(yWork_, step_.t, f);
+        if (f.Size() != numVariables()) {
+            fail("OrvOdeDouble class\n", reason::dimensionCheck, kind::function, "system");
+        }
+    };
+    evaluate(fBlocks_);
+    ++statistics_.numSystemEvaluationsForJacobian;
+    RowRuns<double>& J = diagonalJacobian_.runs();
+    patternJacobian(evaluate, fBlocks_, [&](int i, int j, double value) { J(i, j) = value; });
 }
 
+void OrvOdeBdfStructuredDouble::AnalyticalJacobian() {
+    switch (form()) {
+        case sparse: return sparseFunction_(yWork_, step_.t, sparseJacobian_);
+        case band: return bandFunction_(yWork_, step_.t, bandJacobian_);
+        case tridiagonalBlocks: return tridiagonalFunction_(yWork_, step_.t, blockJacobian_);
+        case dense:
+        case patternBand: break;
+        default: OrvFatalError("TODO AnalyticalJacobian");
+    }
+    // The pattern forms in dense or band storage take the sparse function's elements.
+    sparseFunction_(yWork_, step_.t, sparseJacobian_);
+    for (int i = 1; i <= numVariables(); ++i) {
+        for (const auto* e = sparseJacobian_.GetRowElements(i); e != nullptr; e = e->next) {
+            form() == dense ? denseJacobian_(i, e->column) = e->value
+                            : bandJacobian_(i, e->column) = e->value;
+        }
+    }
+}
+
+// The iteration matrix, its solve and the product with J
+
 void OrvOdeBdfStructuredDouble::BuildOrvMatrixG(double hl0) {
-    if (form() == band) {
-        bandG_ = bandJacobian_;
-        Product(-hl0, &bandG_);
-        for (int i = 1; i <= numVariables(); ++i) bandG_(i, i) += 1;
-        bandFactored_ = bandG_;
-    } else {
-        blockFactored_ = blockJacobian_;
-        Product(-hl0, &blockFactored_);
+    const int n = numVariables();
+    switch (storage()) {
+        case Storage::dense:
+            denseFactored_ = denseJacobian_;
+            ScaleAndAddIdentity(-hl0, &denseFactored_);
+            break;
+        case Storage::sparse: {
+            sparseG_ = sparseJacobian_;
+            Product(-hl0, &sparseG_);
+            for (int i = 1; i <= n; ++i) sparseG_(i, i) += 1;
+            // A pattern that stays is poured into the store chosen at the first solve.
+            const auto method = sparseFactored_.method();
+            const bool pours = method == OrvFactoredDoubleSparseUnspecified::bandGauss ||
+                               method == OrvFactoredDoubleSparseUnspecified::fullGauss ||
+                               method == OrvFactoredDoubleSparseUnspecified::sparseGauss ||
+                               method == OrvFactoredDoubleSparseUnspecified::sparseRight;
+            const int elements = sparseG_.CountElements();
+            TransferMatrix(&sparseG_, &sparseFactored_,
+                           static_cast<char>(pours && elements == sparseElementsAnalysed_));
+            sparseElementsAnalysed_ = elements;
+            break;
+        }
+        case Storage::band:
+            bandG_ = bandJacobian_;
+            Product(-hl0, &bandG_);
+            for (int i = 1; i <= n; ++i) bandG_(i, i) += 1;
+            bandFactored_ = bandG_;
+            break;
+        case Storage::blocks:
+            blockFactored_ = blockJacobian_;
+            Product(-hl0, &blockFactored_);
+            break;
+        case Storage::locked:
+            Product(-hl0, diagonalJacobian_, &diagonalG_);
+            for (int i = 1; i <= n; ++i) diagonalG_(i, i) += 1;
+            Product(-hl0, coupling_, &couplingG_);
+            lockedFactored_.Initialize(&diagonalG_, &couplingG_);
+            break;
     }
 }
 
 void OrvOdeBdfStructuredDouble::SolveLinearSystem() {
-    form() == band ? Solve(&bandFactored_, &delta_) : Solve(&blockFactored_, &delta_);
+    switch (storage()) {
+        case Storage::dense: return Solve(&denseFactored_, &delta_);
+        case Storage::sparse: return Solve(&sparseFactored_, &delta_);
+        case Storage::band: return Solve(&bandFactored_, &delta_);
+        case Storage::blocks: return Solve(&blockFactored_, &delta_);
+        case Storage::locked: break;
+    }
+    lockedFactored_.SetStartValue(0.0);
+    const int outcome = lockedFactored_.GaussJordanSolve(&delta_);
+    if (outcome != OrvFactoredDoubleDiagonalBlockGaussAndMatrixLocked::converged) {
+        OrvWarningMessage("Covergence failed");
+        // The corrector goes on with the iterate it has; its own test judges it.
+        delta_ = lockedFactored_.iterate();
+    }
 }
 
 void OrvOdeBdfStructuredDouble::addJacobianProduct(double factor, std::span<const double> x,
                                                    std::span<double> y) {
-    if (form() == band) {
+    if (storage() == Storage::dense) return addProduct(factor, denseJacobian_.elements(), x, y);
+    if (storage() == Storage::band) {
         const std::span<const double> J = bandJacobian_.elements();
         for (int i = 1; i <= numVariables(); ++i) {
             double sum = 0;
@@ -191,7 +427,14 @@ void OrvOdeBdfStructuredDouble::addJacobianProduct(double factor, std::span<cons
         return;
     }
     std::ranges::copy(x, productIn_.elements().begin());
-    Product(blockJacobian_, productIn_, &productOut_);
+    switch (storage()) {
+        case Storage::sparse: Product(sparseJacobian_, productIn_, &productOut_); break;
+        case Storage::blocks: Product(blockJacobian_, productIn_, &productOut_); break;
+        default:
+            Product(diagonalJacobian_, productIn_, &productOut_);
+            Product(coupling_, productIn_, &fPerturbed_);
+            productOut_ += fPerturbed_;
+    }
     combine(1, y, factor, productOut_.elements(), y);
 }
 

@@ -451,7 +451,7 @@ void SparseMatrix<T>::Load(char, const std::string& fileName) {
     const int columns = reader.read<int>();
     refuseAbsurdSparseRows(rows, fileName, unreadable);
     reshape(rows, columns);
-    if (rows < 1 || columns < 1) return;
+    // Save writes the count even for a matrix without rows or columns.
     const int count = reader.read<int>();
     // Each element takes two indices and a value; a count beyond what the file holds is refused
     // before anything is allocated.

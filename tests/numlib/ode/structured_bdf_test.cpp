@@ -127,5 +127,181 @@ TEST(StructuredBdf, RefusesShapesThatDoNotFit) {
     });
 }
 
+/// The pattern of a band, with the corners (1, n) and (n, 1) when `periodic`.
+OrvMatrixCoefficientsExistence bandPattern(int n, int lower, int upper, bool periodic = false) {
+    OrvMatrixCoefficientsExistence pattern(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = std::max(1, i - lower); j <= std::min(n, i + upper); ++j) pattern(i, j);
+    }
+    if (periodic) {
+        pattern(1, n);
+        pattern(n, 1);
+    }
+    return pattern;
+}
+
+TEST(StructuredBdf, ChoosesTheFormOfAPatternBySizeWidthsAndDensity) {
+    struct Case {
+        int n;
+        int lower, upper;
+        int dropped;  ///< elements removed from the band, from row 1 on
+        Structured::Form form;
+    };
+    const auto system = [](Vector& y, double, Vector& f) { Minus(y, &f); };
+    for (const Case& c :
+         {Case{10, 1, 1, 0, Structured::dense}, Case{11, 1, 1, 0, Structured::patternBand},
+          Case{40, 6, 6, 0, Structured::dense}, Case{60, 6, 6, 0, Structured::patternBand},
+          Case{60, 6, 6, 620, Structured::sparse}, Case{60, 30, 30, 0, Structured::sparse},
+          Case{60, 0, 9, 0, Structured::patternBand}}) {
+        OrvMatrixCoefficientsExistence pattern = bandPattern(c.n, c.lower, c.upper);
+        for (int i = 1, removed = 0; i <= c.n && removed < c.dropped; ++i) {
+            for (int j = 1; j <= c.n && removed < c.dropped; ++j) {
+                if (i != j && pattern.Existing(i, j)) {
+                    pattern.RemoveElement(i, j);
+                    ++removed;
+                }
+            }
+        }
+        Structured ode;
+        ode.SetInitialConditions(Vector(c.n), 0, system, &pattern);
+        EXPECT_EQ(ode.form(), c.form) << c.n << " " << c.lower << " " << c.dropped;
+        EXPECT_EQ(pattern.numRows(), 0);  // the object's previous pattern: none
+    }
+}
+
+TEST(StructuredBdf, SolvesTheBrusselatorFromItsPattern) {
+    const TrappedFaults trapped;
+    const Brusselator problem{100};
+    const Vector reference = denseSolution(problem, 1e-10);
+    const double tolerance = 1e-6;
+    const double denseError = (denseSolution(problem, tolerance) - reference).NormI();
+    for (const bool periodic : {false, true}) {
+        for (const bool analytical : {false, true}) {
+            OrvMatrixCoefficientsExistence pattern = bandPattern(problem.size(), 2, 2, periodic);
+            Structured ode;
+            if (analytical) {
+                OrvMatrixDoubleBand band(problem.size(), problem.size(), 2, 2);
+                ode.SetInitialConditions(problem.start(), 0, problem, &pattern,
+                                         [&](Vector& y, double, OrvMatrixDoubleSparse& J) {
+                                             brusselatorJacobian(problem, y, band);
+                                             for (int i = 1; i <= problem.size(); ++i) {
+                                                 for (int j = band.firstColumn(i);
+                                                      j <= band.lastColumn(i); ++j) {
+                                                     if (band(i, j) != 0) J(i, j) = band(i, j);
+                                                 }
+                                             }
+                                         });
+            } else {
+                ode.SetInitialConditions(problem.start(), 0, problem, &pattern);
+            }
+            EXPECT_EQ(ode.form(), periodic ? Structured::sparse : Structured::patternBand);
+            EXPECT_EQ(ode.evaluationsPerJacobian(),
+                      5);  // the corners share no row with their groups
+            const double error = (integrate(ode, tolerance) - reference).NormI();
+            EXPECT_LT(error, 3 * denseError + 10 * tolerance) << periodic << analytical;
+            EXPECT_EQ(ode.GetNumNumericalJacobians() == 0, analytical);
+            if (periodic) {
+                EXPECT_NE(ode.sparseMethod(), OrvFactoredDoubleSparseUnspecified::none);
+            }
+        }
+    }
+}
+
+/// Robertson's kinetics in every block of three, with a constant locked coupling L: f = fD + L y.
+struct LockedRobertson {
+    support::CoupledRobertson kinetics;
+    OrvMatrixDoubleSparseLockedByRows coupling;
+
+    void operator()(Vector& y, double t, Vector& f) const {
+        kinetics.kinetics(y, t, f);
+        Vector coupled;
+        Product(coupling, y, &coupled);
+        f += coupled;
+    }
+};
+
+TEST(StructuredBdf, SolvesRobertsonBlocksWithALockedCoupling) {
+    const TrappedFaults trapped;
+    const int count = 12;
+    const support::CoupledRobertson kinetics{count, 1e-3};
+    for (const bool perBlock : {false, true}) {
+        const int size = perBlock ? count : 3 * count;
+        OrvMatrixDoubleSparse S(size, size);
+        for (int k = 1; k <= count; ++k) {
+            for (int other = std::max(1, k - 1); other <= std::min(count, k + 1); ++other) {
+                const int i = perBlock ? k : 3 * k - 2;
+                const int j = perBlock ? other : 3 * other - 2;
+                S(i, j) = kinetics.couplingOf(k, other);
+            }
+        }
+        const LockedRobertson problem{kinetics, OrvMatrixDoubleSparseLockedByRows(S)};
+        const auto solve = [&](auto& ode, double tolerance) {
+            ode.SetTollRel(tolerance);
+            ode.SetTollAbs(1e-14);
+            ode.SetMinimumConstraints(Vector(kinetics.size()));
+            return ode(40);
+        };
+        OrvOdeBdfDenseDouble reference;
+        reference.SetInitialConditions(kinetics.start(), 0, problem);
+        const Vector expected = solve(reference, 1e-10);
+
+        Structured ode;
+        const OrvVectorInt sizes(count, std::vector<int>(count, 3).data());
+        ode.SetInitialConditions(
+            kinetics.start(), 0, problem,
+            [&](Vector& y, double t, Vector& f) { kinetics.kinetics(y, t, f); }, sizes,
+            problem.coupling);
+        EXPECT_EQ(ode.form(),
+                  perBlock ? Structured::lockedPerBlock : Structured::lockedPerVariable);
+        EXPECT_EQ(ode.evaluationsPerJacobian(), 4);
+        const Vector y = solve(ode, 1e-6);
+        ASSERT_EQ(ode.GetCalculationState(), OdeState::integrating);
+        for (int i = 1; i <= y.Size(); ++i) {
+            EXPECT_NEAR(y[i], expected[i], 1e-4 * std::abs(expected[i]) + 1e-12)
+                << perBlock << " " << i;
+        }
+        const OdeStatistics& s = ode.statistics();
+        EXPECT_EQ(s.numSystemEvaluationsForJacobian, 4 * s.numNumericalJacobians);
+    }
+}
+
+TEST(StructuredBdf, RefusesPatternsAndLockedCouplingsThatDoNotFit) {
+    const auto system = [](Vector& y, double, Vector& f) { f = y; };
+    const std::string refused =
+        "OrvOdeDouble class\n\nDimension check failure\nSetInitialConditions";
+    const auto locked = [](int rows, int columns) {
+        return OrvMatrixDoubleSparseLockedByRows(OrvMatrixDoubleSparse(rows, columns));
+    };
+    OrvMatrixCoefficientsExistence wrong(5, 6);
+    Structured ode;
+    expectFatal({
+        {[&] { ode.SetInitialConditions(Vector(6), 0, system, &wrong); }, refused},
+        {[&] {
+             ode.SetInitialConditions(Vector(6), 0, system, system, OrvVectorInt{2, 3},
+                                      locked(6, 6));
+         },
+         refused},
+        {[&] {
+             ode.SetInitialConditions(Vector(6), 0, system, system, OrvVectorInt{3, 3, 0},
+                                      locked(6, 6));
+         },
+         refused},
+        {[&] {
+             ode.SetInitialConditions(Vector(6), 0, system, system, OrvVectorInt{3, 3},
+                                      locked(3, 3));
+         },
+         refused},
+        {[&] {
+             ode.SetInitialConditions(Vector(6), 0, system, system, OrvVectorInt{2, 4},
+                                      locked(2, 2));
+         },
+         refused},
+        {[&] {
+             ode.SetInitialConditions(Vector(6), 0, system, system, OrvVectorInt{}, locked(0, 0));
+         },
+         refused},
+    });
+}
+
 }  // namespace
 }  // namespace numlib

@@ -357,12 +357,15 @@ TEST(SparseMatrixFiles, ReadersRefuseWhatTheyCannotHold) {
     writeBinary("huge.bin", {2, 2, 2000000000}, {1, 1}, {1.0});
     writeBinary("outside.bin", {2, 2, 1}, {3, 1}, {1.0});
     writeBinary("rows.bin", {2000000000, 2, 0}, {}, {});
-    writeBinary("negativeRows.bin", {-4, 2, 5}, {}, {});
+    writeBinary("negativeRows.bin", {-4, 2, 0}, {}, {});
+    // The count is read even without rows, as Save writes it; here it promises what is not there.
+    writeBinary("countWithoutRows.bin", {-4, 2, 5}, {}, {});
     expectFatal({{[&] { A.Load('b', "negative.bin"); }, binaryUnreadable},
                  {[&] { A.Load('b', "huge.bin"); }, binaryUnreadable},
                  {[&] { A.Load('b', "outside.bin"); },
                   classText + reason::dimensionCheck + kind::op + "()"},
-                 {[&] { A.Load('b', "rows.bin"); }, binaryUnreadable}});
+                 {[&] { A.Load('b', "rows.bin"); }, binaryUnreadable},
+                 {[&] { A.Load('b', "countWithoutRows.bin"); }, binaryUnreadable}});
     A.Load('b', "negativeRows.bin");
     EXPECT_EQ(A.numRows(), 0);
 
