@@ -90,6 +90,35 @@ TYPED_TEST(SquareSystems, ResidualsAreOfTheOrderOfRounding) {
     }
 }
 
+TYPED_TEST(SquareSystems, SubstitutionsSumInDouble) {
+    using Matrix = typename TypeParam::Matrix;
+    using Vector = typename TypeParam::Vector;
+    using T = typename Matrix::Element;
+    // Triangles that factorize exactly (QR and LQ: the upper ones and the lower ones). One unknown
+    // is the sum of 2^-5, 2^19 and -2^19, where a float sum would give 0.
+    const double m = 524288;
+    const Vector first{0.03125, 1, 1};
+    const Vector last{1, 1, 0.03125};
+    struct Case {
+        Matrix A;
+        Orientation orientation;
+        const Vector& b;
+        bool upper;
+    };
+    const Case cases[] = {
+        {Matrix(3, 3, {1, m, -m, 0, 1, 0, 0, 0, 1}), Orientation::plain, first, true},
+        {Matrix(3, 3, {1, 0, 0, m, 1, 0, -m, 0, 1}), Orientation::transposed, first, false},
+        {Matrix(3, 3, {1, 0, m, 0, 1, -m, 0, 0, 1}), Orientation::transposed, last, true},
+        {Matrix(3, 3, {1, 0, 0, 0, 1, 0, m, -m, 1}), Orientation::plain, last, false}};
+    for (const auto& [A, orientation, b, upper] : cases) {
+        if (upper ? std::same_as<TypeParam, LQOf<T>> : std::same_as<TypeParam, QROf<T>>) continue;
+        TypeParam F(A);
+        Vector x;
+        F.solve(MatrixUse::consume, orientation, b, &x);
+        EXPECT_THAT(valuesOf(x), ElementsAre(b[1], b[2], b[3]));
+    }
+}
+
 TYPED_TEST(SquareSystems, DeterminantInverseAndCondition) {
     using Matrix = typename TypeParam::Matrix;
     using T = typename Matrix::Element;
@@ -116,6 +145,29 @@ TYPED_TEST(SquareSystems, DeterminantInverseAndCondition) {
     const T huge = std::numeric_limits<T>::max() / 2;
     EXPECT_EQ(TypeParam(3, 3, {huge, 0, 0, 0, huge, 0, 0, 0, huge}).Determinant(),
               std::numeric_limits<T>::max());
+}
+
+template <class T>
+class GaussAndCrout : public testing::Test {};
+TYPED_TEST_SUITE(GaussAndCrout, ElementTypes, ElementTypeNames);
+
+TYPED_TEST(GaussAndCrout, ARowOfUBeyondTheRangeOverItsPivot) {
+    using T = TypeParam;
+    // Row 1 of U over its pivot, tiny / huge, lies beyond the range of T: Crout keeps it whole.
+    const double tiny = std::same_as<T, float> ? 1e-20 : 1e-300;
+    const double huge = std::same_as<T, float> ? 1e19 : 1e10;
+    const MatrixOf<T> A(3, 3, {tiny, huge, huge, 0, 1, 0, 0, 0, 2});
+    const TrappedFaults trapped;
+    const auto check = [&](auto F) {
+        VectorOf<T> x;
+        Solve(F, VectorOf<T>{huge, 1, 0}, &x);
+        EXPECT_THAT(valuesOf(x), ElementsAre(0, 1, 0));
+        TransposeSolve(F, VectorOf<T>{tiny, huge, huge}, &x);
+        EXPECT_THAT(valuesOf(x), ElementsAre(1, 0, 0));
+        EXPECT_EQ(F.Determinant(), static_cast<T>(2 * tiny));
+    };
+    check(GaussOf<T>(A));
+    check(CroutOf<T>(A));
 }
 
 template <class T>
@@ -189,6 +241,8 @@ TYPED_TEST(Factored, RefusesWrongShapesAndIndices) {
     const char* const index = reason::indexOutOfRange;
     const std::string sub =
         std::same_as<TypeParam, float> ? "SubOrvFactored" : "SubOrvFactoredDouble";
+    // The double class names the getter when the matrix for a scalar diagonal is not square.
+    const std::string setDiagonal = std::same_as<TypeParam, float> ? "SetDiagonal" : "GetDiagonal";
     expectFatal({
         {[&] { TransposeSolve(F, &two); }, error<TypeParam>(size, "TransposeSolve")},
         {[&] { Solve(F, tall, &result); }, error<TypeParam>(size, "Solve")},
@@ -198,7 +252,9 @@ TYPED_TEST(Factored, RefusesWrongShapesAndIndices) {
         {[&] { F.SetRow(1, two); }, error<TypeParam>(index, "SetRow")},
         {[&] { F(0, 1) = 1; }, error<TypeParam>(size, "", "")},
         {[&] { F.SetDiagonal(0, 1.0); },
-         error<TypeParam>("No Square OrvMatrix in GetDiagonal", "", "")},
+         error<TypeParam>("No Square OrvMatrix in " + setDiagonal, "", "")},
+        {[&] { F.SetDiagonal(0, Vector(2)); },
+         error<TypeParam>("No Square OrvMatrix in SetDiagonal", "", "")},
         {[&] { GaussOf<TypeParam>(3, 3, wide); }, error<TypeParam>(size, sub, kind::constructor)},
         {[&] { QROf<TypeParam>(wide).IsSingular(); }, error<TypeParam>(size, "Factorization QR")},
         {[&] { LQOf<TypeParam>(tall).IsSingular(); }, error<TypeParam>(size, "Factorization LQ")},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "numlib/containers/traits.h"
 #include "numlib/core/constants.h"
@@ -151,26 +152,59 @@ void eliminateByBlocks(Elimination<double> work, int left, int width) {
     eliminateByBlocks(work, middle, tail);
 }
 
-/// a(i, j) less the first `count` terms of the product of row i and column j.
+/// Crout's factors have the unit diagonal in U. A row of U whose quotients by its pivot would lie
+/// beyond the range of T is kept whole instead; `divisors` holds its pivot, and 1 for the others.
 template <typename T>
-double reduced(Block<T> a, int i, int j, int count) {
-    double sum = a(i, j);
-    for (int k = 0; k < count; ++k) sum -= double{a(i, k)} * a(k, j);
-    return sum;
-}
+class CroutRows {
+public:
+    explicit CroutRows(int n) : divisors_(n, 1.0) {}
 
-/// Crout's factors have the unit diagonal in U; this moves it to L.
-template <typename T>
-void moveDiagonalToUpper(Block<T> a) {
-    for (int k = 0; k < a.rows; ++k) {
-        const double pivot = a(k, k);
-        if (pivot == 0) continue;
-        for (int j = k + 1; j < a.rows; ++j) {
-            a(k, j) = narrowTo<T>(a(k, j) * pivot);
-            a(j, k) = narrowTo<T>(a(j, k) / pivot);
+    /// a(i, j) less the first `count` terms of the product of row i and column j.
+    double reduced(Block<T> a, int i, int j, int count) const {
+        double sum = a(i, j);
+        if (wholeRows_ == 0) {
+            for (int k = 0; k < count; ++k) sum -= double{a(i, k)} * a(k, j);
+        } else {
+            for (int k = 0; k < count; ++k) sum -= double{a(i, k)} / divisors_[k] * a(k, j);
+        }
+        return sum;
+    }
+
+    /// Row j of U right of the regular pivot a(j, j).
+    void storeUpper(Block<T> a, int j) {
+        const double pivot = a(j, j);
+        std::vector<double> sums(a.columns);
+        double largest = 0;
+        for (int l = j + 1; l < a.columns; ++l) {
+            sums[l] = reduced(a, j, l, j);
+            largest = std::max(largest, std::abs(sums[l]));
+        }
+        const bool whole = largest / std::numeric_limits<T>::max() > std::abs(pivot);
+        for (int l = j + 1; l < a.columns; ++l) {
+            a(j, l) = narrowTo<T>(whole ? sums[l] : sums[l] / pivot);
+        }
+        if (!whole) return;
+        divisors_[j] = pivot;
+        ++wholeRows_;
+    }
+
+    /// Moves the diagonal from U to L.
+    void moveDiagonalToUpper(Block<T> a) const {
+        for (int k = 0; k < a.rows; ++k) {
+            const double pivot = a(k, k);
+            if (pivot == 0) continue;
+            const bool whole = divisors_[k] != 1.0;
+            for (int j = k + 1; j < a.rows; ++j) {
+                if (!whole) a(k, j) = narrowTo<T>(a(k, j) * pivot);
+                a(j, k) = narrowTo<T>(a(j, k) / pivot);
+            }
         }
     }
-}
+
+private:
+    std::vector<double> divisors_;
+    int wholeRows_ = 0;
+};
 
 }  // namespace
 
@@ -196,17 +230,17 @@ void croutElimination(Elimination<T> work) {
     const Block<T> a = work.a;
     const auto candidate = [&](int i, int j) { return std::abs(double{a(i, j)}) / work.scales[i]; };
     for (int i = 0; i < a.rows; ++i) work.scales[i] = rowSize<T>(a.row(i));
+    CroutRows<T> rows(a.rows);
     for (int j = 0; j < a.rows; ++j) {
         int bestRow = j;
         for (int i = j; i < a.rows; ++i) {
-            a(i, j) = narrowTo<T>(reduced(a, i, j, j));
+            a(i, j) = narrowTo<T>(rows.reduced(a, i, j, j));
             if (candidate(i, j) > candidate(bestRow, j)) bestRow = i;
         }
         exchangeRows(work, j, withStorableMultipliers(a, j, j, bestRow));
-        if (a(j, j) == 0) continue;
-        for (int l = j + 1; l < a.rows; ++l) a(j, l) = narrowTo<T>(reduced(a, j, l, j) / a(j, j));
+        if (a(j, j) != 0) rows.storeUpper(a, j);
     }
-    moveDiagonalToUpper(a);
+    rows.moveDiagonalToUpper(a);
 }
 
 template void gaussElimination(Elimination<double>);

@@ -198,7 +198,7 @@ void Factored<T>::SetColumn(int j, const Vector& v) {
 
 template <std::floating_point T>
 void Factored<T>::SetDiagonal(int k, double x) {
-    toWrite(hasDiagonal(k, "GetDiagonal"), "SetDiagonal").SetDiagonal(k, x);
+    toWrite(hasDiagonal(k, Traits::scalarDiagonalLabel), "SetDiagonal").SetDiagonal(k, x);
 }
 
 template <std::floating_point T>

@@ -121,12 +121,17 @@ void FactoredGaussBase<T>::substitute(std::span<X> x) {
     substituteBack(a, x, a.rows);
 }
 
-/// x = P^T L^-T x
+/// x = P^T L^-T x. The sums are kept in double, and each x[i] is narrowed once.
 template <std::floating_point T>
 template <class X>
 void FactoredGaussBase<T>::substituteTransposedLower(std::span<X> x) {
     const Block<T> a = triangles();
-    for (int i = a.rows - 1; i >= 0; --i) subtractMultipleOfRow(a, x, i, 0, i);
+    std::vector<double> sums(x.begin(), x.end());
+    for (int i = a.rows - 1; i >= 0; --i) {
+        x[i] = narrowTo<X>(sums[i]);
+        sums[i] = x[i];
+        subtractMultipleOfRow(a, std::span(sums), i, 0, i);
+    }
     for (int k = a.rows - 1; k >= 0; --k) std::swap(x[k], x[pivots_[k]]);
 }
 
@@ -141,10 +146,12 @@ void FactoredGaussBase<T>::TransposeSolution(const RealVector<T>& b, RealVector<
     *x = b;
     const std::span<T> values = x->elements();
     const Block<T> a = triangles();
+    std::vector<double> sums(values.begin(), values.end());  // as for the lower triangle
     for (int i = 0; i < a.rows; ++i) {
         if (a(i, i) == 0) OrvPrintIfEnabled(singularNote);
-        values[i] = a(i, i) == 0 ? 0 : narrowTo<T>(double{values[i]} / a(i, i));
-        subtractMultipleOfRow(a, values, i, i + 1, a.rows);
+        values[i] = a(i, i) == 0 ? 0 : narrowTo<T>(sums[i] / a(i, i));
+        sums[i] = values[i];
+        subtractMultipleOfRow(a, std::span(sums), i, i + 1, a.rows);
     }
     substituteTransposedLower(values);
 }

@@ -146,11 +146,15 @@ template <class T>
 void Reflections<T>::leastSquares(std::span<T> w, std::span<T> x) const {
     applyInOrder(w);
     std::ranges::fill(x, T{0});
+    // The sums of the substitution are kept in double, and each x[i] is narrowed once.
+    std::vector<double> sums(w.begin(), w.begin() + count());
     backward([&](int i, int pivot, std::span<const T>) {
         if (diagonal[i] == 0) return;
-        x[i] = narrowTo<T>(double{w[pivot]} / diagonal[i]);
-        subtractMultiple<T>(x[i], lines.row(i).first(pivot), w.data());
+        x[i] = narrowTo<T>(sums[pivot] / diagonal[i]);
+        const std::span<const T> line = lines.row(i).first(pivot);
+        for (int k = 0; k < pivot; ++k) sums[k] -= double{x[i]} * line[k];
     });
+    std::ranges::transform(sums, w.begin(), narrowTo<T>);
 }
 
 template <class T>

@@ -20,6 +20,8 @@ struct FactoredTraits<double> {
     static constexpr const char* classText = "OrvFactoredDouble class\n";
     static constexpr const char* printFormat = " %22.14e";
     static constexpr const char* subMatrixLabel = "SubOrvFactoredDouble";
+    /// Where the refusal of a scalar diagonal for a matrix that is not square says it happened.
+    static constexpr const char* scalarDiagonalLabel = "GetDiagonal";
 
     /// Iterative refinement stops when a correction falls below 10 of these of the solution.
     static constexpr double epsilon = orvMachEpsDouble;
@@ -37,6 +39,7 @@ struct FactoredTraits<float> {
     static constexpr const char* classText = "OrvFactored class\n";
     static constexpr const char* printFormat = " %12.4e";
     static constexpr const char* subMatrixLabel = "SubOrvFactored";
+    static constexpr const char* scalarDiagonalLabel = "SetDiagonal";
 
     static constexpr double epsilon = orvMachEpsFloat;
 
