@@ -503,6 +503,15 @@ TYPED_TEST(QRLQ, DependentColumnsGetZeroUnknowns) {
                   "\nColumns linearly dependent\ni = 2");
     EXPECT_THAT(valuesOf(x), near(Vector{1, 0, 2}));
     EXPECT_EQ(F.GetRank(), 2);
+    // R has 0 on the diagonal of the dependent column; Q R gives the independent ones.
+    TriangularMatrix<TypeParam, Triangle::upper> R;
+    Matrix Q;
+    F.GetOrvMatrixR(&R);
+    F.GetOrvMatrixQ(&Q);
+    EXPECT_EQ(R(2, 2), 0);
+    const Matrix QR = Q * Matrix(R);
+    EXPECT_THAT(valuesOf(QR.GetColumn(1) && QR.GetColumn(3)),
+                near(A.GetColumn(1) && A.GetColumn(3)));
     F.GetColumnNorms(&x);
     EXPECT_THAT(valuesOf(x), near(Vector{5, 5, 2}));
 
@@ -634,6 +643,14 @@ TEST(SinglePrecisionFactored, MembersUnderTheirOwnNames) {
     x = OrvVector{3, 4};
     Solve(&F, &x);
     EXPECT_THAT(valuesOf(x), ElementsAre(1.5, 2));
+
+    const std::vector<float> v{0.6F, 0.8F};
+    OrvMatrix left(2, 2, {1, 2, 3, 4});
+    OrvMatrix right = left;
+    HouseholderLeft(blockOf(left), std::span<const float>(v));
+    HouseholderRight(blockOf(right), std::span<const float>(v));
+    EXPECT_THAT(valuesOf(left), near(OrvVector{-2.6, -3.28, -1.8, -3.04}, 8));
+    EXPECT_THAT(valuesOf(right), near(OrvVector{-1.64, -1.52, -3, -4}, 8));
 
     OrvFactoredQR qr(2, 1, {3, 4});
     EXPECT_EQ(printedBy([&] { qr.SetPrecision(0.1), qr.IsSingular(), qr.SetPrecision(0.2); }),

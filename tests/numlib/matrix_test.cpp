@@ -234,6 +234,19 @@ TYPED_TEST(Matrices, ErrorsNameTheClassAndTheOperation) {
 }
 
 /// Squares only while bits of the power remain, so that no needless square overflows.
+TYPED_TEST(Matrices, ARectangularProductWithItsOwnTransposeSumsInDouble) {
+    using Matrix = MatrixOf<TypeParam>;
+    // Few enough non-zeros for the sparse products, whose float sums would give 2^24.
+    Matrix A(1, 15);
+    A.SetRow(1, VectorOf<TypeParam>{4096, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const Matrix copy = A;
+    ProductT(&A, copy);
+    EXPECT_THAT(valuesOf(A), ElementsAre(16777218));
+    A = copy;
+    ProductT(copy, &A);
+    EXPECT_THAT(valuesOf(A), ElementsAre(16777218));
+}
+
 TYPED_TEST(Matrices, PowersNeedNoSquareBeyondTheLast) {
     using Matrix = MatrixOf<TypeParam>;
     const double root = std::sqrt(std::numeric_limits<TypeParam>::max()) / 2;

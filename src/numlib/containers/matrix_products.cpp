@@ -2,6 +2,7 @@
 #include "numlib/containers/matrix_products.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "numlib/containers/int_vector.h"
@@ -165,6 +166,11 @@ void overwriteWithProductT(const DenseMatrix<T>& A, const DenseMatrix<T>& B,
                     MatrixTraits<T>::inPlaceProductTLabel);
     if (A.isSquare() && A == B) {
         multiplyByOwnTranspose(target);
+    } else if (A == B) {
+        // Dot products whatever the share of zeros, so that a float sums in double here too.
+        DenseMatrix<T> C(uninitialized, A.numRows(), A.numRows());
+        multiplyRows(A, A, &C);
+        *target = std::move(C);
     } else {
         ProductT(A, B, target);
     }

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "numlib/containers/traits.h"
 #include "numlib/factored/block.h"
 
 namespace numlib {
@@ -19,6 +20,16 @@ void ApplyHouseholderToRows(Block<T> A, std::span<const T> v);
 /// A = (I - 2 v v^T) A, on as many of the last rows as v has elements.
 template <class T>
 void ApplyHouseholderToColumns(Block<T> A, std::span<const T> v);
+
+/// The names of the single-precision kernels.
+template <SinglePrecision T>
+void HouseholderLeft(Block<T> A, std::span<const T> v) {
+    ApplyHouseholderToColumns(A, v);
+}
+template <SinglePrecision T>
+void HouseholderRight(Block<T> A, std::span<const T> v) {
+    ApplyHouseholderToRows(A, v);
+}
 
 /// What becomes of a line that depends on the earlier ones.
 enum class DependentLine {

@@ -141,5 +141,37 @@ TYPED_TEST(IncrementalSystem, SquareSubsystemsShareOneFactorization) {
           text + reason::dimensionCheck + kind::function + "SolveSquare"}});
 }
 
+TEST(SinglePrecisionIncrementalSystem, TransformsTheAppendedRowInPlace) {
+    const double tolerance = 10 * epsilonOf<float>;
+    OrvFactoredLQ F;
+    EXPECT_EQ(F.StartLinProMat(OrvMatrix(1, 3, {1, 1, 1})), 0);
+    OrvVector row{1, -1, 0};
+    OrvVector x{3, 0};
+    EXPECT_EQ(F.AddRowLinProMat(&row, &x), 0);
+    EXPECT_THAT(valuesOf(x), near(std::vector<double>{1, 1, 1}, tolerance));
+    EXPECT_NE(row, (OrvVector{1, -1, 0}));  // reflected by the first equation
+    row = OrvVector{2, -2, 0};
+    x = OrvVector{6, 0, 7};
+    EXPECT_EQ(F.AddRowLinProMat(&row, &x), 1);
+    EXPECT_THAT(valuesOf(x), ElementsAre(6, 0, 7));
+    x = OrvVector{6};
+    F.ResetLinProMat();
+    F.SolveLinProMat(&x);
+    EXPECT_THAT(valuesOf(x), near(std::vector<double>{2, 2, 2}, tolerance));
+
+    const std::string text = FactoredTraits<float>::classText;
+    OrvFactoredLQ dependent;
+    EXPECT_EQ(dependent.StartLinProMat(OrvMatrix(2, 3, {1, 1, 0, 2, 2, 0})), 1);
+    OrvFactoredLQ fresh;
+    row = OrvVector{0, 0, 1};
+    expectFatal(
+        {{[&] { dependent.AddRowLinProMat(&row, &x); },
+          text + kind::function + "AddRowLinProMat: the starting equations are not independent"},
+         {[&] { fresh.ResetLinProMat(); },
+          text + kind::function + "SolveLinProMat: You must use StartLinProMat"},
+         {[&] { F.AddRowLinProMat(&row, &x); },
+          text + reason::dimensionCheck + kind::function + "SolveLinProMat"}});
+}
+
 }  // namespace
 }  // namespace numlib

@@ -433,6 +433,10 @@ TYPED_TEST(Triangles, ProductsWithInversesAgreeWithDenseOnes) {
          error<TypeParam>(reason::dimensionCheck, kind::function, "ProductI")},
         {[&] { TransposeSolve(R, &C); },
          error<TypeParam>(reason::dimensionCheck, kind::function, "TransposeSolve")},
+        {[&] { ITProduct(R, &C); },
+         error<TypeParam>(
+             reason::dimensionCheck, kind::function,
+             TypeParam::Traits::checksInPlaceITProduct ? "ITProduct" : "TransposeSolve")},
     });
 }
 
