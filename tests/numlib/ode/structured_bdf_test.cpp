@@ -179,8 +179,9 @@ TEST(StructuredBdf, SolvesTheBrusselatorFromItsPattern) {
         for (const bool analytical : {false, true}) {
             OrvMatrixCoefficientsExistence pattern = bandPattern(problem.size(), 2, 2, periodic);
             Structured ode;
+            // Outlives the Jacobian function, which the integrator keeps.
+            OrvMatrixDoubleBand band(problem.size(), problem.size(), 2, 2);
             if (analytical) {
-                OrvMatrixDoubleBand band(problem.size(), problem.size(), 2, 2);
                 ode.SetInitialConditions(problem.start(), 0, problem, &pattern,
                                          [&](Vector& y, double, OrvMatrixDoubleSparse& J) {
                                              brusselatorJacobian(problem, y, band);
