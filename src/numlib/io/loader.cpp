@@ -21,6 +21,20 @@ std::vector<int> rowsAfterExchanges(const std::vector<int>& pivots) {
     return rows;
 }
 
+/// Gives the reads of one item a message of their own, while it lives.
+class ReadMessage {
+public:
+    ReadMessage(ContainerReader* reader, const std::string& message) : reader_(reader) {
+        reader_->setMessages({"", message});
+    }
+    ReadMessage(const ReadMessage&) = delete;
+    ReadMessage& operator=(const ReadMessage&) = delete;
+    ~ReadMessage() { reader_->setMessages({"", unreadableFile}); }
+
+private:
+    ContainerReader* reader_;
+};
+
 }  // namespace
 
 void OrvLoad::open(const std::string& fileName, Encoding encoding) {
@@ -187,7 +201,7 @@ OrvLoad& OrvLoad::operator>>(SparseMatrix<T>& A) {
     }
     // Save writes the count even for a matrix without rows or columns, so it is always read.
     const std::string unreadable = unreadableFile + kind::function + "Load";
-    in.setMessages({"", unreadable});
+    const ReadMessage sparseMessage(&in, unreadable);
     const int rows = in.read<int>();
     const int columns = in.read<int>();
     const int count = in.read<int>();
@@ -195,7 +209,6 @@ OrvLoad& OrvLoad::operator>>(SparseMatrix<T>& A) {
     const std::vector<int> rowIndices = in.read<int>(count);
     const std::vector<int> columnIndices = in.read<int>(count);
     const std::vector<T> values = in.read<T>(count);
-    in.setMessages({"", unreadableFile});
     ChangeDimensions(rows, columns, &A);
     // From the last to the first, so that of a repeated element the first value stays.
     for (int k = count - 1; k >= 0; --k) A(rowIndices[k], columnIndices[k]) = values[k];

@@ -231,6 +231,21 @@ TEST(IntMatrix, AssignsComparesAndAliases) {
     EXPECT_EQ(fatalText([&] { CopyDataFromVector(&A, OrvVectorInt{1}); }),
               std::string(reason::dimensionCheck) + "CopyDataFromVector");
 
+    OrvMatrixInt E(1, 1, {9});
+    const int numbers[] = {A.objectNumber(), E.objectNumber()};
+    Swap(&A, &E);
+    EXPECT_THAT(valuesOf(A), ElementsAre(9));
+    EXPECT_EQ(A.objectNumber(), numbers[0]);
+    Swap(&A, &E);
+    EXPECT_EQ(E.objectNumber(), numbers[1]);
+    E.Initialize(2, 2);
+    EXPECT_EQ(E.objectNumber(), OrvMatrixInt::OrvCount);
+
+    OrvVectorInt all;
+    A.UseMatrixAsVector(&all);
+    EXPECT_EQ(all.Size(), 6);
+    all[6] = 0;
+    EXPECT_EQ(A(2, 3), 0);
     OrvVectorInt row;
     A.UseMatrixRowAsVector(2, &row);
     row[1] = 0;
