@@ -47,7 +47,12 @@ public:
     int numVariables() const { return numVariables_; }
     int numDiagonalMatrices() const { return numDiagonalMatrices_; }
     /// The rows of block row i, 0 until a block is inserted into it.
-    int blockSize(int i) const { return sizes_.at(i); }
+    int blockSize(int i) const {
+        if (i < 1 || i >= std::ssize(sizes_)) {
+            fail(Traits::classText, reason::indexOutOfRange, kind::function, "blockSize");
+        }
+        return sizes_[i];
+    }
     /// The stored blocks, for the factorizations that copy them.
     const BlockRows<T>& blocks() const { return blocks_; }
 

@@ -68,10 +68,7 @@ int OrvMatricesExistence::jacobianCalls() const {
     return static_cast<int>(std::min<std::int64_t>(calls, INT_MAX));
 }
 
-void OrvMatricesExistence::SymmetricReordering(OrvMatricesExistence* reordered,
-                                               OrvVectorInt* rowPosition,
-                                               OrvVectorInt* columnPosition) const {
-    requireSquare("SymmetricReordering");
+std::vector<int> OrvMatricesExistence::symmetricOrder() const {
     const int n = numRows();
     Rows rowsOfColumn = columnLists();
     Rows columnsOfRow(n + 1);
@@ -116,6 +113,15 @@ void OrvMatricesExistence::SymmetricReordering(OrvMatricesExistence* reordered,
         eliminated[e] = 1;
         rowCount[e] = n + 1;
     }
+    return order;
+}
+
+void OrvMatricesExistence::SymmetricReordering(OrvMatricesExistence* reordered,
+                                               OrvVectorInt* rowPosition,
+                                               OrvVectorInt* columnPosition) const {
+    requireSquare("SymmetricReordering");
+    const int n = numRows();
+    const std::vector<int> order = symmetricOrder();
     OrvVectorInt positions(n);
     for (std::size_t p = 0; p < order.size(); ++p) positions[order[p]] = static_cast<int>(p + 1);
     OrvVectorInt sizes(n);
@@ -128,7 +134,13 @@ void OrvMatricesExistence::SymmetricReordering(OrvMatricesExistence* reordered,
     }
     *rowPosition = positions;
     *columnPosition = positions;
-    reordered->setSizes(sizes);
+    if (blockSizes_.Size() == n) {
+        reordered->setSizes(sizes);
+    } else {  // a pattern laid out without block sizes gives one without
+        reordered->setDimensions(n, n);
+        reordered->blockSizes_ = OrvVectorInt();
+        reordered->numVariables_ = 0;
+    }
     reordered->takeRows(std::move(permuted), n);
 }
 

@@ -79,6 +79,8 @@ private:
     static constexpr Texts texts{classText, "GaussFillingUp"};
 
     void printStatistics();
+    /// The blocks in the order of SymmetricReordering.
+    std::vector<int> symmetricOrder() const;
 
     OrvVectorInt blockSizes_;
     int numVariables_ = 0;

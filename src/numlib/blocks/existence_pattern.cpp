@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <set>
 #include <string>
 
 #include "numlib/core/errors.h"
@@ -339,8 +340,9 @@ int ExistencePattern::GaussFillingUp() const {
                     if (d > c) mark[d] = 2 * k;
                 }
             }
+            const int from = lower.front();
             lower.clear();
-            for (int c = 1; c < k; ++c) {
+            for (int c = from; c < k; ++c) {
                 if (mark[c] == 2 * k) lower.push_back(c);
             }
         }
@@ -354,8 +356,9 @@ int ExistencePattern::GaussFillingUp() const {
                     if (s > r && s <= k) mark[s] = 2 * k + 1;
                 }
             }
+            const int from = upper.front();
             upper.clear();
-            for (int r = 1; r <= k; ++r) {
+            for (int r = from; r <= k; ++r) {
                 if (mark[r] == 2 * k + 1) upper.push_back(r);
             }
         }
@@ -398,34 +401,32 @@ void ExistencePattern::greedyOrder(const Rows& lists, const Rows& crossLists,
                                    std::vector<int>* order, std::vector<int>* crossOrder) {
     const int n = static_cast<int>(lists.size()) - 1;
     const int m = static_cast<int>(crossLists.size()) - 1;
-    if (n < 1) return;
-    const int placed = m + 1;
+    // The items not yet placed by their remaining count, then index: the first is the choice.
+    std::set<std::pair<int, int>> waiting;
     std::vector<int> remaining(n + 1);
-    for (int c = 1; c <= n; ++c) remaining[c] = static_cast<int>(lists[c].size());
+    for (int c = 1; c <= n; ++c) {
+        remaining[c] = static_cast<int>(lists[c].size());
+        waiting.emplace(remaining[c], c);
+    }
     std::vector<char> crossPlaced(m + 1, 0);
-    while (true) {
-        int c = 1;
-        for (int k = 2; k <= n; ++k) {
-            if (remaining[k] < remaining[c]) c = k;
+    while (!waiting.empty()) {
+        const int c = waiting.begin()->second;
+        waiting.erase(waiting.begin());
+        std::vector<int> here;
+        for (const int r : lists[c]) {
+            if (crossPlaced[r] == 0) here.push_back(r);
         }
-        if (remaining[c] == placed) break;
-        if (remaining[c] > 0) {
-            std::vector<int> here;
-            for (const int r : lists[c]) {
-                if (crossPlaced[r] == 0) here.push_back(r);
-            }
-            std::ranges::stable_sort(
-                here, [&](int a, int b) { return crossLists[a].size() > crossLists[b].size(); });
-            for (const int r : here) {
-                crossOrder->push_back(r);
-                crossPlaced[r] = 1;
-                for (const int d : crossLists[r]) {
-                    if (d != c && remaining[d] != placed) --remaining[d];
-                }
+        std::ranges::stable_sort(
+            here, [&](int a, int b) { return crossLists[a].size() > crossLists[b].size(); });
+        for (const int r : here) {
+            crossOrder->push_back(r);
+            crossPlaced[r] = 1;
+            for (const int d : crossLists[r]) {
+                if (d == c || waiting.erase({remaining[d], d}) == 0) continue;
+                waiting.emplace(--remaining[d], d);
             }
         }
         order->push_back(c);
-        remaining[c] = placed;
     }
 }
 

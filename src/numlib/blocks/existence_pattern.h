@@ -54,7 +54,7 @@ public:
     void RemoveColumn(int j);
     /// The dimensions stay.
     void RemoveAllElements();
-    /// The columns of row i, ascending.
+    /// The columns of row i, ascending; valid until the pattern next changes.
     std::span<const int> GetStartingElementInRow(int i) const;
     int CountElements() const;
     OrvVectorInt NumElementsInRows() const;

@@ -38,15 +38,16 @@ struct PowersOfTwo {
     }
 
     /// The power of 2 that brings a sum s of magnitudes into [0.5, 2]: into (1, 2] from above,
-    /// into [0.5, 1) from below; 2^1000 for 0.
+    /// into [0.5, 1) from below; 2^1000 for 0, and 1 for a sum that is not a number.
     double scaleFor(double s) const {
         if (s > 2) {
             const auto below = std::ranges::lower_bound(up, s) - up.begin();
             return down[below - 1];
         }
         if (s >= 0.5) return 1;
-        const auto above = std::ranges::upper_bound(down, s, std::greater()) - down.begin();
-        return up[above - 1];
+        // The number of inverse powers above s.
+        const auto above = std::ranges::lower_bound(down, s, std::greater()) - down.begin();
+        return above == 0 ? 1 : up[above - 1];
     }
 };
 
@@ -86,14 +87,15 @@ void MatrixTransformations<T>::Balance(Vector* rowScale, Vector* columnScale) {
                 r += std::abs(A(i, j));
                 c += std::abs(A(j, i));
             }
-            if (r == 0 || c == 0) continue;  // nothing to balance against
+            // Nothing to balance against, or sums that are not numbers (which would never settle).
+            if (r == 0 || c == 0 || !std::isfinite(r + c)) continue;
             double f = 1;
             double g = c;
             while (g < r / radix) {
                 f *= radix;
                 g *= square;
             }
-            while (g > r * radix) {
+            while (g > r * radix && std::isfinite(g)) {
                 f /= radix;
                 g /= square;
             }

@@ -8,6 +8,7 @@
 
 #include "numlib/containers/matrix_products.h"
 #include "numlib/containers/matrix_vector_products.h"
+#include "numlib/factored/singular_value_decomposition.h"
 
 namespace numlib {
 namespace {
@@ -37,20 +38,47 @@ void requireSizes(bool valid, const char* label) {
 }
 
 /// The least-squares solution for at least as many rows as unknowns (QR), else that of minimum
-/// norm (LQ). M's storage goes to the factorization.
+/// norm (LQ). M's storage goes to the factorization. The unknown of a column that depends on
+/// earlier ones is 0.
 template <class T>
 RealVector<T> subSolve(DenseMatrix<T> M, const RealVector<T>& b) {
     RealVector<T> x;
     if (M.numColumns() == 0) return x;
-    if (M.numRows() >= M.numColumns()) {
-        FactoredQR<T> F;
-        ReplaceOrvMatrixWithOrvFactored(&M, &F);
-        Solve(&F, b, &x);
-    } else {
+    if (M.numRows() < M.numColumns()) {
         FactoredLQ<T> F;
         ReplaceOrvMatrixWithOrvFactored(&M, &F);
-        Solve(&F, b, &x);
+        Solve(F, b, &x);  // keeping the matrix, in case its rows are needed again
+        if (F.GetDependentEquations().Size() == 0) return x;
+        // The solve leaves out a dependent equation, which may disagree with those it depends
+        // on: the solution of minimum norm in the least-squares sense comes from the singular
+        // values of the transpose, those below the threshold of dependence counting as 0.
+        DenseMatrix<T> transpose(F.numColumns(), F.numRows());
+        for (int i = 1; i <= F.numRows(); ++i) transpose.SetColumn(i, F.GetRow(i));
+        FactoredSVD<T> S;
+        ReplaceOrvMatrixWithOrvFactored(&transpose, &S);
+        const double threshold = F.precision() * S.GetLargestSingularValue();
+        S.TransposeSolution(b, &x, narrowTo<T>(threshold));
+        return x;
     }
+    FactoredQR<T> F;
+    ReplaceOrvMatrixWithOrvFactored(&M, &F);
+    Solve(F, b, &x);  // keeping the matrix, in case its columns are needed again
+    const OrvVectorInt dependent = F.GetDependentColumns();
+    if (dependent.Size() == 0) return x;
+    // The zero pivot of a dependent column leaves out one equation of the columns after it, so
+    // that these do not reach their least squares: they are solved again without it.
+    std::vector<char> independent(F.numColumns() + 1, 1);
+    for (const int j : dependent.elements()) independent[j] = 0;
+    std::vector<int> kept;
+    for (int j = 1; j <= F.numColumns(); ++j) {
+        if (independent[j]) kept.push_back(j);
+    }
+    DenseMatrix<T> reduced(F.numRows(), static_cast<int>(kept.size()));
+    for (size_t k = 0; k < kept.size(); ++k)
+        reduced.SetColumn(static_cast<int>(k) + 1, F.GetColumn(kept[k]));
+    const RealVector<T> e = subSolve(std::move(reduced), b);
+    x = 0.0;
+    for (size_t k = 0; k < kept.size(); ++k) x[kept[k]] = e[static_cast<int>(k) + 1];
     return x;
 }
 
@@ -406,6 +434,7 @@ namespace {
 template <class T>
 RealVector<T> leastDistance(const DenseMatrix<T>& E) {
     const int n = E.numRows() - 1;
+    if (E.numColumns() == 0) return RealVector<T>(n);  // no constraints: the origin
     RealVector<T> f(n + 1);
     f[n + 1] = 1;
     const RealVector<T> u = NonNegativeLinearLeastSquares(E, f);
@@ -461,7 +490,7 @@ RealVector<T> EqualityConstrainedLeastSquares(const DenseMatrix<T>& A, const Rea
                                               DenseMatrix<T>* E, RealVector<T>* e) {
     const int n = A.numColumns();
     requireSizes<T>(b.Size() == A.numRows() && E->numColumns() == n && e->Size() == E->numRows() &&
-                        E->numRows() < n,
+                        E->numRows() <= n,
                     "EqualityConstrainedLeastSquares");
     FactoredLQ<T> F;
     ReplaceOrvMatrixWithOrvFactored(E, &F);

@@ -37,7 +37,8 @@ template <class T>
 RealVector<T> LeastDistanceProgramming(const RealVector<T>& xMin, const RealVector<T>& xMax,
                                        const DenseMatrix<T>& G, const RealVector<T>& h);
 
-/// min ||A x - b|| subject to E x = e, E having fewer rows than columns.
+/// min ||A x - b|| subject to E x = e, E having no more rows than columns (a square E that is
+/// regular leaves only the solution of E x = e).
 template <class T>
 RealVector<T> EqualityConstrainedLeastSquares(const DenseMatrix<T>& A, const RealVector<T>& b,
                                               const DenseMatrix<T>& E, const RealVector<T>& e);

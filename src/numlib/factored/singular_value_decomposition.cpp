@@ -216,6 +216,7 @@ void decompose(int required, Block<T> A, std::span<T> w, Block<T> V) {
     const int n = A.columns;
     const bool wantU = required >= 3;
     const bool wantV = required == 2 || required == 4;
+    if (n == 0) return;  // no singular values, and U is the m x 0 matrix already
     std::vector<double> d(n);
     std::vector<double> e(n);
     if (3 * static_cast<long long>(m) < 5 * static_cast<long long>(n)) {
@@ -284,7 +285,7 @@ bool FactoredSVD<T>::Factorization() {
     decompose<T>(required, blockOf(this->factors()), w_, {v_.data(), n, n});
     largest_ = w_.empty() ? T{0} : *std::ranges::max_element(w_);
     smallest_ = w_.empty() ? T{0} : *std::ranges::min_element(w_);
-    return smallest_ <= Traits::solveTolerance * largest_;  // the solves drop it
+    return n > 0 && smallest_ <= Traits::solveTolerance * largest_;  // the solves drop it
 }
 
 template <std::floating_point T>
@@ -354,7 +355,7 @@ void FactoredSVD<T>::Solution(const Vector& b, Vector* x, T threshold) {
 
 template <std::floating_point T>
 void FactoredSVD<T>::TransposeSolution(const Vector& b, Vector* x, T threshold) {
-    requireTall("TransposeSolution SVD");
+    requireTall(Traits::transposedThresholdLabel);
     this->requireDimensions(b.Size() == this->numColumns(), "TransposeSolve");
     this->PrepSolve();
     backSubstitute(Orientation::transposed, b, x, std::abs(double{threshold}));
@@ -412,6 +413,7 @@ T FactoredSVD<T>::ConditionNumber() {
 
 template <std::floating_point T>
 double FactoredSVD<T>::ConditionNumberEvaluation() {
+    if (this->numColumns() == 0) return 0;
     return smallest_ == 0 ? orvBig : double{largest_} / smallest_;
 }
 

@@ -36,7 +36,8 @@ public:
 
     T GetLargestSingularValue();
     T GetSmallestSingularValue();
-    /// The largest over the smallest singular value; `orvBig` (the float range) if that is 0.
+    /// The largest over the smallest singular value; `orvBig` (the float range) if that is 0, and
+    /// 0 for an empty matrix.
     T ConditionNumber();
     T GetConditionNumber() { return ConditionNumber(); }
 

@@ -18,6 +18,8 @@ struct SingularValueTraits<double> {
     static constexpr double nullSpaceTolerance = orvMachEpsDouble;
     static constexpr double rangeTolerance = orvMachEpsFloat;
     static constexpr double pseudoInverseTolerance = orvMachEpsDouble;
+    /// Where the transposed solve with a threshold of its own refuses a wide matrix.
+    static constexpr const char* transposedThresholdLabel = "TransposeSolution SVD";
 };
 
 template <>
@@ -27,6 +29,7 @@ struct SingularValueTraits<float> {
     static constexpr double nullSpaceTolerance = orvMachEpsFloat;
     static constexpr double rangeTolerance = orvMachEpsFloat;
     static constexpr double pseudoInverseTolerance = orvMachEpsFloat;
+    static constexpr const char* transposedThresholdLabel = "Solution SVD";
 };
 
 }  // namespace numlib

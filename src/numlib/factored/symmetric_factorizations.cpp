@@ -147,7 +147,10 @@ void FactoredSymmetricBase<T>::factorize() {
 
 template <std::floating_point T>
 void FactoredSymmetricBase<T>::PrepOnlySolve() {
-    if (consumed()) return;
+    if (consumed()) {
+        if (!factored_) fail(Traits::classText, destroyed, kind::function, "PrepOnlySolve");
+        return;
+    }
     if (factorsAreCurrent()) {
         Delete(&matrix_);
         state_ = MatrixState::consumed;
@@ -163,6 +166,7 @@ void FactoredSymmetricBase<T>::PrepOnlySolve() {
 template <std::floating_point T>
 void FactoredSymmetricBase<T>::PrepSolve() {
     if (factorsAreCurrent()) return;
+    if (consumed()) fail(Traits::classText, destroyed, kind::function, "PrepSolve");
     norm_ = infinityNorm(matrix_);
     factors_ = matrix_;
     state_ = MatrixState::present;
@@ -295,13 +299,29 @@ void FactoredSymmetricBase<T>::sumRankOne(double a, Vector& v) {
             for (int j = 1; j <= i; ++j) row[j - 1] = narrowTo<T>(row[j - 1] + a * v[i] * v[j]);
         }
     }
-    if (factorsAreCurrent()) updateFactors(a, v.elements());
+    if (!factorsAreCurrent()) return;
+    try {
+        updateFactors(a, v.elements());
+    } catch (const LibraryError&) {
+        // The factors may be half updated: the next request factorizes the matrix again, or,
+        // when it has been consumed, finds that it cannot.
+        if (consumed()) {
+            factored_ = false;
+        } else {
+            state_ = MatrixState::changed;
+        }
+        throw;
+    }
 }
 
 template <class T>
 void SumRankOne(FactoredSymmetricBase<T>* F, double a, RealVector<T>& p, double b,
                 RealVector<T>& q) {
     const double epsilon = SymmetricFactorizationTraits<T>::epsilon;
+    if (p.Size() != F->numRows() || q.Size() != F->numRows()) {  // before either term goes in
+        fail(SymmetricFactorizationTraits<T>::classText, reason::dimensionCheck, kind::function,
+             "SumRankOne");
+    }
     const auto term = [&](double c, RealVector<T>& v) {
         if (std::abs(c) > epsilon) F->sumRankOne(c, v);
     };

@@ -224,6 +224,9 @@ public:
     T Determinant() override;
     /// 1 if a positive pivot was met, + 2 for a negative one, + 4 for a zero one.
     int inertiaCode() const { return inertia_; }
+    /// Its factors are not L D L^T.
+    void GetLeftAndDiagonal(RealVector<T>*, TriangularMatrix<T, Triangle::lower>*) = delete;
+    void GetFactors(RealVector<T>*, TriangularMatrix<T, Triangle::lower>*) = delete;
 
 private:
     void Factorization() override;

@@ -114,6 +114,70 @@ void OrvOdeBdfStructuredDouble::SetInitialConditions(
     ChangeDimensions(n, &fBlocks_);
 }
 
+void OrvOdeBdfStructuredDouble::SetInitialConditions(const OrvVectorDouble& y0, double t0,
+                                                     OdeSystem system, int size, int p, int q) {
+    if (size != y0.Size()) refuseSizes();
+    setUpFourBlocks(y0, t0, std::move(system), fourBlocksTridiagonal, p, q, 0, 0);
+}
+
+void OrvOdeBdfStructuredDouble::SetInitialConditions(const OrvVectorDouble& y0, double t0,
+                                                     OdeSystem system, int n1, int n2, int p,
+                                                     int q) {
+    const int n = y0.Size();
+    if (n1 + n2 != n || p < 1 || q < 1 || n % (p + q) != 0 || n1 != p * (n / (p + q))) {
+        refuseSizes();
+    }
+    setUpFourBlocks(y0, t0, std::move(system), fourBlocksDiagonal, p, q, 0, 0);
+}
+
+void OrvOdeBdfStructuredDouble::SetInitialConditions(const OrvVectorDouble& y0, double t0,
+                                                     OdeSystem system, int size, int p, int q,
+                                                     int lowerBand, int upperBand) {
+    if (size != y0.Size() || lowerBand < q - 1 || upperBand < q - 1) refuseSizes();
+    setUpFourBlocks(y0, t0, std::move(system), fourBlocksBand, p, q, lowerBand, upperBand);
+}
+
+void OrvOdeBdfStructuredDouble::setUpFourBlocks(const OrvVectorDouble& y0, double t0,
+                                                OdeSystem system, Form form, int p, int q,
+                                                int lowerBand, int upperBand) {
+    const int n = y0.Size();
+    if (p < 1 || q < 1 || n % (p + q) != 0) refuseSizes();
+    const int k = n / (p + q);
+    initializeBdf(y0, t0, std::move(system), JacobianMode::numerical);
+    clearStores();
+    factorizationType_ = form;
+    n1_ = k * p;
+    const int n2 = k * q;
+    jacobianA_.Initialize(n1_, p);
+    jacobianB_.Initialize(n1_, n2, p, q);
+    jacobianC_.Initialize(n2, n1_, q, p);
+    if (form == fourBlocksDiagonal) jacobianDDiagonal_.Initialize(n2, q);
+    if (form == fourBlocksTridiagonal) jacobianDTridiagonal_.Initialize(n2, q);
+    if (form == fourBlocksBand) jacobianDBand_.Initialize(n2, n2, lowerBand, upperBand);
+    for (OrvVectorDouble* v : {&x1_, &y1_}) ChangeDimensions(n1_, v);
+    for (OrvVectorDouble* v : {&x2_, &y2_}) ChangeDimensions(n2, v);
+
+    pattern_ = OrvMatrixCoefficientsExistence(n, n);
+    const auto record = [&](const RowRuns<double>& runs, int rowOffset, int columnOffset) {
+        for (int i = 1; i <= runs.numRows(); ++i) {
+            for (int j = runs.firstColumn(i); j <= runs.lastColumn(i); ++j) {
+                pattern_(i + rowOffset, j + columnOffset);
+            }
+        }
+    };
+    record(jacobianA_.runs(), 0, 0);
+    record(jacobianB_.runs(), 0, n1_);
+    record(jacobianC_.runs(), n1_, 0);
+    if (form == fourBlocksDiagonal) record(jacobianDDiagonal_.runs(), n1_, n1_);
+    if (form == fourBlocksTridiagonal) record(jacobianDTridiagonal_.runs(), n1_, n1_);
+    for (int i = 1; i <= n2 && form == fourBlocksBand; ++i) {
+        for (int j = jacobianDBand_.firstColumn(i); j <= jacobianDBand_.lastColumn(i); ++j) {
+            pattern_(i + n1_, j + n1_);
+        }
+    }
+    pattern_.FindDependence();
+}
+
 void OrvOdeBdfStructuredDouble::setUpPattern(const OrvVectorDouble& y0, double t0, OdeSystem system,
                                              OrvMatrixCoefficientsExistence* pattern,
                                              JacobianMode mode) {
@@ -180,6 +244,10 @@ void OrvOdeBdfStructuredDouble::clearStores() {
     bandG_.Initialize(0, 0, 0, 0);
     blockJacobian_.Initialize(0, 1);
     Delete(&diagonalJacobian_);
+    for (auto* blocks : {&jacobianA_, &jacobianB_, &jacobianC_, &jacobianDDiagonal_})
+        Delete(blocks);
+    jacobianDTridiagonal_.Initialize(0, 1);
+    jacobianDBand_.Initialize(0, 0, 0, 0);
     sparseFunction_ = nullptr;
     bandFunction_ = nullptr;
     tridiagonalFunction_ = nullptr;
@@ -196,6 +264,9 @@ OrvOdeBdfStructuredDouble::Storage OrvOdeBdfStructuredDouble::storage() const {
         case patternBand:
         case band: return Storage::band;
         case tridiagonalBlocks: return Storage::blocks;
+        case fourBlocksTridiagonal:
+        case fourBlocksDiagonal:
+        case fourBlocksBand: return Storage::fourBlocks;
         default: return Storage::locked;
     }
 }
@@ -267,6 +338,10 @@ void OrvOdeBdfStructuredDouble::Jacobian() {
             return patternJacobian([&](int i, int j, double v) { bandJacobian_(i, j) = v; });
         case band: return bandJacobian();
         case tridiagonalBlocks: return blockJacobian();
+        case fourBlocksTridiagonal:
+        case fourBlocksDiagonal:
+        case fourBlocksBand:
+            return patternJacobian([&](int i, int j, double v) { fourBlocksElement(i, j) = v; });
         default: return lockedJacobian();
     }
 }
@@ -353,6 +428,58 @@ void OrvOdeBdfStructuredDouble::AnalyticalJacobian() {
 
 // The iteration matrix, its solve and the product with J
 
+double& OrvOdeBdfStructuredDouble::fourBlocksElement(int i, int j) {
+    if (i <= n1_) return j <= n1_ ? jacobianA_(i, j) : jacobianB_(i, j - n1_);
+    if (j <= n1_) return jacobianC_(i - n1_, j);
+    switch (form()) {
+        case fourBlocksDiagonal: return jacobianDDiagonal_(i - n1_, j - n1_);
+        case fourBlocksTridiagonal: return jacobianDTridiagonal_(i - n1_, j - n1_);
+        default: return jacobianDBand_(i - n1_, j - n1_);
+    }
+}
+
+void OrvOdeBdfStructuredDouble::buildFourBlocksG(double hl0) {
+    Product(-hl0, jacobianA_, &gA_);
+    for (int i = 1; i <= n1_; ++i) gA_(i, i) += 1;
+    factoredA_ = gA_;
+    Product(-hl0, jacobianB_, &gB_);
+    Product(-hl0, jacobianC_, &gC_);
+    const int n2 = numVariables() - n1_;
+    switch (form()) {
+        case fourBlocksDiagonal:
+            Product(-hl0, jacobianDDiagonal_, &gDDiagonal_);
+            for (int i = 1; i <= n2; ++i) gDDiagonal_(i, i) += 1;
+            return fourBlocks_.Initialize(&factoredA_, &gB_, &gC_, &gDDiagonal_);
+        case fourBlocksTridiagonal:
+            gDTridiagonal_ = jacobianDTridiagonal_;
+            for (double& g : gDTridiagonal_.runs().values()) g *= -hl0;
+            for (int i = 1; i <= n2; ++i) gDTridiagonal_(i, i) += 1;
+            return fourBlocks_.Initialize(&factoredA_, &gB_, &gC_, &gDTridiagonal_);
+        default:
+            Product(-hl0, jacobianDBand_, &gDBand_);
+            for (int i = 1; i <= n2; ++i) gDBand_(i, i) += 1;
+            return fourBlocks_.Initialize(&factoredA_, &gB_, &gC_, &gDBand_);
+    }
+}
+
+/// `productOut_` = J x, block row by block row.
+void OrvOdeBdfStructuredDouble::addFourBlocksProduct(std::span<const double> x) {
+    std::ranges::copy(x.first(n1_), x1_.elements().begin());
+    std::ranges::copy(x.subspan(n1_), x2_.elements().begin());
+    Product(jacobianA_, x1_, &y1_);
+    Product(jacobianB_, x2_, &part_);
+    y1_ += part_;
+    Product(jacobianC_, x1_, &y2_);
+    switch (form()) {
+        case fourBlocksDiagonal: Product(jacobianDDiagonal_, x2_, &part_); break;
+        case fourBlocksTridiagonal: Product(jacobianDTridiagonal_, x2_, &part_); break;
+        default: Product(jacobianDBand_, x2_, &part_);
+    }
+    y2_ += part_;
+    productOut_.SetOrvVectorDouble(1, y1_);
+    productOut_.SetOrvVectorDouble(n1_ + 1, y2_);
+}
+
 void OrvOdeBdfStructuredDouble::BuildOrvMatrixG(double hl0) {
     const int n = numVariables();
     switch (storage()) {
@@ -386,6 +513,7 @@ void OrvOdeBdfStructuredDouble::BuildOrvMatrixG(double hl0) {
             blockFactored_ = blockJacobian_;
             Product(-hl0, &blockFactored_);
             break;
+        case Storage::fourBlocks: buildFourBlocksG(hl0); break;
         case Storage::locked:
             Product(-hl0, diagonalJacobian_, &diagonalG_);
             for (int i = 1; i <= n; ++i) diagonalG_(i, i) += 1;
@@ -401,6 +529,7 @@ void OrvOdeBdfStructuredDouble::SolveLinearSystem() {
         case Storage::sparse: return Solve(&sparseFactored_, &delta_);
         case Storage::band: return Solve(&bandFactored_, &delta_);
         case Storage::blocks: return Solve(&blockFactored_, &delta_);
+        case Storage::fourBlocks: return Solve(&fourBlocks_, &delta_);
         case Storage::locked: break;
     }
     lockedFactored_.SetStartValue(0.0);
@@ -430,6 +559,7 @@ void OrvOdeBdfStructuredDouble::addJacobianProduct(double factor, std::span<cons
     switch (storage()) {
         case Storage::sparse: Product(sparseJacobian_, productIn_, &productOut_); break;
         case Storage::blocks: Product(blockJacobian_, productIn_, &productOut_); break;
+        case Storage::fourBlocks: addFourBlocksProduct(x); break;
         default:
             Product(diagonalJacobian_, productIn_, &productOut_);
             Product(coupling_, productIn_, &fPerturbed_);

@@ -10,6 +10,7 @@
 #include "numlib/band/band_matrix.h"
 #include "numlib/blocks/coefficient_pattern.h"
 #include "numlib/blocks/diagonal_block_gauss_locked.h"
+#include "numlib/blocks/four_blocks_gauss.h"
 #include "numlib/blocks/tridiagonal_block_gauss.h"
 #include "numlib/blocks/tridiagonal_block_matrix.h"
 #include "numlib/factored/sparse_unspecified.h"
@@ -37,6 +38,9 @@ public:
         patternBand = 2,
         band = 4,
         tridiagonalBlocks = 6,
+        fourBlocksTridiagonal = 7,
+        fourBlocksDiagonal = 8,
+        fourBlocksBand = 9,
         lockedPerVariable = 10,
         lockedPerBlock = 12
     };
@@ -62,6 +66,17 @@ public:
                               int blockSize);
     void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system, int blockSize,
                               OdeTridiagonalBlockJacobian jacobian);
+    /// Four blocks [A B; C D]: the unknowns fall into k groups of p followed by k groups of q;
+    /// A, B and C are block-diagonal (k blocks p x p, p x q, q x p), D of the kind of the form. G
+    /// is solved through the Schur complement of A. Form 7 (n, p, q): D of three block diagonals
+    /// of q, n a multiple of p + q. Form 8 (n1, n2, p, q): D block-diagonal, n1 + n2 = n, n1 = k p.
+    /// Form 9 (n, p, q, lower, upper): D a band of at least q - 1 diagonals each side.
+    void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system, int size,
+                              int p, int q);
+    void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system, int n1,
+                              int n2, int p, int q);
+    void SetInitialConditions(const OrvVectorDouble& y0, double t0, OdeSystem system, int size,
+                              int p, int q, int lowerBand, int upperBand);
     /// f(y) = fD(y) + L y: the block function fD makes each block of f from the same block of y,
     /// the blocks of the given sizes; L is constant, with one row and column per variable or per
     /// block (blocks of one size), and is copied. The linear systems are solved by block Jacobi
@@ -79,7 +94,7 @@ public:
     }
 
 private:
-    enum class Storage { dense, sparse, band, blocks, locked };
+    enum class Storage { dense, sparse, band, blocks, locked, fourBlocks };
 
     Storage storage() const;
     void setUpPattern(const OrvVectorDouble& y0, double t0, OdeSystem system,
@@ -88,6 +103,12 @@ private:
                    int upperBand, JacobianMode mode);
     void setUpBlocks(const OrvVectorDouble& y0, double t0, OdeSystem system, int blockSize,
                      JacobianMode mode);
+    void setUpFourBlocks(const OrvVectorDouble& y0, double t0, OdeSystem system, Form form, int p,
+                         int q, int lowerBand, int upperBand);
+    /// J's element (i, j), in the block of the four that holds it.
+    double& fourBlocksElement(int i, int j);
+    void buildFourBlocksG(double hl0);
+    void addFourBlocksProduct(std::span<const double> x);
     /// Empties every store, and sizes the work vectors.
     void clearStores();
 
@@ -141,6 +162,17 @@ private:
     OrvFactoredDoubleDiagonalBlockGaussAndMatrixLocked lockedFactored_;
     OdeSystem diagonalFunction_;
     OrvVectorDouble fBlocks_;
+
+    int n1_ = 0;  ///< the unknowns of A's rows
+    DiagonalBlockMatrix<double> jacobianA_, jacobianB_, jacobianC_, jacobianDDiagonal_;
+    OrvMatrixDoubleTridiagonalBlock jacobianDTridiagonal_;
+    OrvMatrixDoubleBand jacobianDBand_;
+    DiagonalBlockMatrix<double> gA_, gB_, gC_, gDDiagonal_;
+    OrvMatrixDoubleTridiagonalBlock gDTridiagonal_;
+    OrvMatrixDoubleBand gDBand_;
+    OrvFactoredDoubleDiagonalBlockGauss factoredA_;
+    FourBlocksGauss<double> fourBlocks_;
+    OrvVectorDouble x1_, x2_, y1_, y2_, part_;
 
     int sparseElementsAnalysed_ = 0;  ///< of the G of the sparse form's last analysis
     OrvVectorDouble fPerturbed_;

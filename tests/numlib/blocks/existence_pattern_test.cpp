@@ -440,6 +440,18 @@ TEST(BlockPattern, NumbersCopiesAndRefusals) {
     EXPECT_EQ(P.CountElements(), 0);
     EXPECT_EQ(P.blockSizes().Size(), 2);
 
+    // Without block sizes the reordered pattern has none either.
+    OrvMatricesExistence unsized;
+    unsized.Initialize(2, 2);
+    unsized(1, 2);
+    OrvMatricesExistence reordered(OrvVectorInt{5});
+    OrvVectorInt rows;
+    OrvVectorInt columns;
+    unsized.SymmetricReordering(&reordered, &rows, &columns);
+    EXPECT_EQ(reordered.CountElements(), 1);
+    EXPECT_EQ(reordered.blockSizes().Size(), 0);
+    EXPECT_EQ(reordered.numVariables(), 0);
+
     const std::string text = OrvMatricesExistence::classText;
     OrvMatricesExistence rectangular;
     rectangular.Initialize(2, 3);

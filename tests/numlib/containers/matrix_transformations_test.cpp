@@ -7,6 +7,7 @@
 #include "numlib/both_precisions.h"
 #include "numlib/factored/gauss.h"
 #include "numlib/library_checks.h"
+#include "records/floating_point.h"
 
 namespace numlib {
 namespace {
@@ -51,6 +52,15 @@ TYPED_TEST(Transformations, BalanceScalesBySimilarity) {
         Mat C = B;
         C.Balance(&rowScale, &columnScale);
         EXPECT_EQ(C, B);
+        EXPECT_TRUE(rowScale == 1.0 && columnScale == 1.0);
+    }
+
+    // Sums that are not numbers leave their row and column alone, instead of sweeping forever.
+    for (const TypeParam bad : {std::numeric_limits<TypeParam>::quiet_NaN(),
+                                std::numeric_limits<TypeParam>::infinity()}) {
+        Mat C(2, 2, {1, 1, 0, 1});
+        C(2, 1) = bad;
+        C.Balance(&rowScale, &columnScale);
         EXPECT_TRUE(rowScale == 1.0 && columnScale == 1.0);
     }
 
@@ -172,6 +182,19 @@ TEST(Transformations, EquilibrateBringsSumsNearOne) {
     EXPECT_THAT(valuesOf(rowScale), ElementsAre(1, 1, 0.5, 2, std::ldexp(1.0, 1000)));
     EXPECT_THAT(valuesOf(columnScale), ElementsAre(1, 1, 1, 1, std::ldexp(1.0, 1000)));
     EXPECT_THAT(valuesOf(A.GetDiagonal(0)), ElementsAre(2, 0.5, 1.5, 0.6, 0));
+
+    // A sum that is a power of 2 below 0.5 is brought to 0.5 (0.25 times 2, 0.125 times 4); one
+    // that is not a number leaves its row alone.
+    OrvMatrixDouble C(3, 3);
+    C(1, 1) = 0.25;
+    C(2, 2) = 0.125;
+    C(3, 3) = std::nan("");
+    {
+        const records::MaskedFloatingPointFaults masked;
+        C.Equilibrate(&rowScale, &columnScale);
+    }
+    EXPECT_THAT(valuesOf(rowScale), ElementsAre(2, 4, 1));
+    EXPECT_THAT(valuesOf(columnScale), ElementsAre(1, 1, 1));
 
     OrvMatrixDouble B = OrvMatrixDouble(2, 2, {1e-300, 3e10, 7, 1});
     B.Equilibrate(&rowScale, &columnScale);

@@ -167,6 +167,34 @@ TYPED_TEST(ConstrainedLeastSquares, BoundedAndNonNegativeSolutionsAreOptimal) {
     }
 }
 
+TYPED_TEST(ConstrainedLeastSquares, RankDeficientProblemsAreSolvedToo) {
+    // Two equal columns of a tall problem, two equal rows of a wide one: a dependent column's
+    // zero pivot must not cost the other unknowns their least squares, and a dependent equation
+    // that disagrees must still count.
+    using Self = TestFixture;
+    const int count = std::same_as<TypeParam, double> ? 300 : 100;
+    const double tolerance = std::same_as<TypeParam, double> ? 1e-9 : 1e-4;
+    std::minstd_rand generator(14);
+    for (const auto& [m, n, equalRows] : {std::tuple{6, 4, false}, {3, 5, true}}) {
+        int bounded = 0;
+        int nonNegative = 0;
+        for (int k = 0; k < count; ++k) {
+            auto p = Self::random(m, n, generator);
+            for (int i = 1; i <= m; ++i) p.A(i, 2) = p.A(i, 1);
+            if (equalRows) {
+                p = Self::random(m, n, generator);
+                for (int j = 1; j <= n; ++j) p.A(3, j) = p.A(1, j);
+            }
+            const auto x = BoundedLinearLeastSquares(p.A, p.b, p.lo, p.hi);
+            bounded += Self::residual(p, x) > Self::reference(p, false) + tolerance;
+            const auto y = NonNegativeLinearLeastSquares(p.A, p.b);
+            nonNegative += Self::residual(p, y) > Self::reference(p, true) + tolerance;
+        }
+        EXPECT_EQ(bounded, 0) << m << " x " << n;
+        EXPECT_EQ(nonNegative, 0) << m << " x " << n;
+    }
+}
+
 TYPED_TEST(ConstrainedLeastSquares, ClosedForms) {
     using Vec = VectorOf<TypeParam>;
     using Mat = MatrixOf<TypeParam>;
@@ -189,6 +217,7 @@ TYPED_TEST(ConstrainedLeastSquares, ClosedForms) {
                 testing::Pointwise(testing::FloatNear(1e-5), std::vector<float>{1, 1, 1}));
     EXPECT_THAT(valuesOf(LeastDistanceProgramming(Vec{-1, 2}, Vec{1, 3}, Mat(), Vec())),
                 testing::Pointwise(testing::FloatNear(1e-5), std::vector<float>{0, 2}));
+    EXPECT_EQ(LeastDistanceProgramming(Mat(), Vec()).Size(), 0);  // no constraints, no unknowns
 
     EXPECT_THAT(valuesOf(EqualityConstrainedLeastSquares(I2, Vec{1, 2}, Mat(1, 2, {1, 1}), Vec{1})),
                 testing::Pointwise(testing::FloatNear(1e-6), std::vector<float>{0, 1}));
@@ -197,6 +226,10 @@ TYPED_TEST(ConstrainedLeastSquares, ClosedForms) {
         EqualityConstrainedLeastSquares(Mat(1, 3, {1, 2, 3}), Vec{1}, Mat(1, 3, {1, 1, 1}), Vec{1});
     EXPECT_NEAR(x[1] + 2 * x[2] + 3 * x[3], 1, 1e-5);
     EXPECT_NEAR(x[1] + x[2] + x[3], 1, 1e-5);
+    // As many independent equalities as unknowns leave nothing to minimize.
+    EXPECT_THAT(valuesOf(EqualityConstrainedLeastSquares(
+                    I3, Vec{5, -3, 0}, Mat(3, 3, {1, 1, 0, 0, 1, 1, 1, 0, 1}), Vec{2, 2, 2})),
+                testing::Pointwise(testing::FloatNear(1e-5), std::vector<float>{1, 1, 1}));
 
     DiagonalMatrix<TypeParam> D(3);
     D(1) = 1;
@@ -271,6 +304,8 @@ TYPED_TEST(ConstrainedLeastSquares, FatalErrors) {
     const Mat I2(2, 2, {1, 0, 0, 1});
     Vec one{1};
     Vec two(2);
+    LQOf<TypeParam> F(Mat(1, 2, {1, 0}));
+    OrvVectorInt lists[3];
     expectFatal(
         {{[&] {
               LeastDistanceProgramming(Mat(2, 1, {1, -1}), Vec{1, 0});
@@ -283,8 +318,12 @@ TYPED_TEST(ConstrainedLeastSquares, FatalErrors) {
           dimension + "BoundedLinearLeastSquares"},
          {[&] { NonNegativeLinearLeastSquares(I2, one); },
           dimension + "NonNegativeLinearLeastSquares"},
-         {[&] { EqualityConstrainedLeastSquares(I2, two, I2, two); },
-          dimension + "EqualityConstrainedLeastSquares"}});
+         {[&] { EqualityConstrainedLeastSquares(I2, two, Mat(3, 2), Vec(3)); },
+          dimension + "EqualityConstrainedLeastSquares"},
+         {[&] {
+              ClassifyConstraints(&F, &one, I2, one, two, two, &lists[0], &lists[1], &lists[2]);
+          },
+          dimension + "ClassifyConstraints"}});
 }
 
 }  // namespace

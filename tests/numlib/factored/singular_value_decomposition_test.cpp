@@ -72,6 +72,9 @@ public:
 
 TYPED_TEST_SUITE(Svd, ElementTypes);
 
+static_assert(!std::is_copy_constructible_v<OrvFactoredDoubleSVD> &&
+              !std::is_copy_assignable_v<OrvFactoredSVD>);
+
 TYPED_TEST(Svd, AgreesWithLapackAndReproducesTheMatrix) {
     using Self = TestFixture;
     // 3 x 2 is bidiagonalized directly, 4 x 2 through the triangle of its QR factorization.
@@ -248,6 +251,33 @@ TYPED_TEST(Svd, QueriesFollowTheCurrentMatrix) {
     EXPECT_EQ(F.ConditionNumber(), 4);  // from the factors, the matrix being gone
 }
 
+TYPED_TEST(Svd, EmptyMatricesAndTinySingularValues) {
+    using Self = TestFixture;
+    using Vec = typename Self::VectorType;
+    using Mat = typename Self::MatrixType;
+    // A tiny singular value is dropped by the solves, which makes the matrix singular for them,
+    // while the condition number is still the ratio.
+    typename Self::SVD F(Mat(2, 2, {1, 0, 0, 1e-30}));
+    EXPECT_TRUE(F.IsSingular());
+    EXPECT_NEAR(F.ConditionNumber(), 1e30, 1e30 * 4 * Self::eps);
+    Vec x;
+    Solve(F, Vec{1, 1}, &x);
+    EXPECT_THAT(valuesOf(x), ElementsAre(1, 0));
+
+    // Empty matrices have no singular values, and a condition number of 0.
+    for (const Mat& A : {Mat(), Mat(3, 0)}) {
+        typename Self::SVD E(A);
+        EXPECT_EQ(E.GetLargestSingularValue(), 0);
+        EXPECT_EQ(E.ConditionNumber(), 0);
+        EXPECT_FALSE(E.IsSingular());
+        Vec w{1};
+        E.GetSingularValues(&w);
+        EXPECT_EQ(w.Size(), 0);
+        Solve(E, Vec(A.numRows()), &x);
+        EXPECT_EQ(x.Size(), 0);
+    }
+}
+
 TYPED_TEST(Svd, FatalErrors) {
     using Self = TestFixture;
     using Vec = typename Self::VectorType;
@@ -257,8 +287,14 @@ TYPED_TEST(Svd, FatalErrors) {
     typename Self::SVD F(Self::identity(2));
     Vec b{1, 2};
     Mat B(2, 2);
+    Vec y;
     expectFatal({{[&] { wide.GetLargestSingularValue(); },
                   text + reason::dimensionCheck + kind::function + "Factorization SVD"},
+                 {[&] {
+                      wide.TransposeSolution(Vec{1, 2, 3}, &y, 1);
+                  },
+                  text + reason::dimensionCheck + kind::function +
+                      (std::same_as<TypeParam, float> ? "Solution SVD" : "TransposeSolution SVD")},
                  {[&] { TransposeSolve(F, &B); }, text + reason::notImplemented},
                  {[&] { Solve(F, b, &b, 1); }, text + kind::function + " b is equal to x"},
                  {[&] { Solve(F, Vec{1}, &b, 1); },

@@ -69,6 +69,18 @@ public:
 
 TYPED_TEST_SUITE(SymmetricFactorizations, ElementTypes);
 
+// Factorizations are not copied: each owns its factors.
+static_assert(!std::is_copy_constructible_v<OrvFactoredDoubleCholesky> &&
+              !std::is_copy_assignable_v<OrvFactoredModifiedCholesky> &&
+              !std::is_copy_assignable_v<OrvFactoredDoubleSymmetric>);
+// The indefinite factors, with their interchanges and blocks of order 2, are no L D L^T.
+template <class F>
+concept GivesLeftAndDiagonal = requires(F f, RealVector<double>* d, OrvMatrixDoubleLeft* L) {
+    f.GetLeftAndDiagonal(d, L);
+};
+static_assert(GivesLeftAndDiagonal<OrvFactoredDoubleCholesky> &&
+              !GivesLeftAndDiagonal<OrvFactoredDoubleSymmetric>);
+
 TYPED_TEST(SymmetricFactorizations, CholeskyAgreesWithLapack) {
     using Self = TestFixture;
     using T = TypeParam;
@@ -263,6 +275,12 @@ TYPED_TEST(SymmetricFactorizations, StatesNormsAndUpdates) {
     EXPECT_LE(Self::residual(B, y, b), 64);
 
     Vec shortVector(2);
+    // A second vector of the wrong size is refused before the first term goes in.
+    Vec r{1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(fatalText([&] { SumRankOne(&G, 2.0, r, 1.0, shortVector); }),
+              text + reason::dimensionCheck + kind::function + "SumRankOne");
+    Solve(&G, b, &y);
+    EXPECT_LE(Self::residual(B, y, b), 64);
     FactoredSymmetricPositive<T> singular(2, 2, {1, 1, 1});
     FactoredSymmetricPositive<T> zero(1, 1, {0});
     FactoredCholesky<T> minusThree(3, 3, {-1, 0, -1, 0, 0, -1});
@@ -284,6 +302,39 @@ TYPED_TEST(SymmetricFactorizations, StatesNormsAndUpdates) {
               SumRankOne(&indefinite, 1.0, v);
           },
           "ChangeFactorization\nFunction not implemented\n"}});
+}
+
+TYPED_TEST(SymmetricFactorizations, AFailedUpdateLeavesNoStaleFactors) {
+    using T = TypeParam;
+    using Vec = RealVector<T>;
+    const std::string text = SymmetricFactorizationTraits<T>::classText;
+    const std::string notPositive = text + " The matrix is not definite positive";
+    // I - v v^T with v = (0.5, 1) has a negative second pivot: the update stops half way.
+    Vec x;
+    FactoredCholesky<T> kept(2, 2, {1, 0, 1});
+    Solve(kept, Vec{1, 1}, &x);
+    FactoredCholesky<T> consumed(2, 2, {1, 0, 1});
+    Solve(&consumed, Vec{1, 1}, &x);
+    for (FactoredCholesky<T>* F : {&kept, &consumed}) {
+        Vec v{0.5, 1};
+        EXPECT_EQ(fatalText([&] { SumRankOne(F, -1.0, v); }), notPositive);
+    }
+    // The kept matrix, which was updated, is factorized again; the consumed one cannot be.
+    EXPECT_EQ(fatalText([&] { Solve(kept, Vec{1, 1}, &x); }), notPositive);
+    EXPECT_EQ(fatalText([&] {
+                  Solve(&consumed, Vec{1, 1}, &x);
+              }),
+              text + "OrvMatrix Destroyed" + kind::function + "PrepOnlySolve");
+
+    // The indefinite factorization has no update, but its matrix takes the term.
+    FactoredSymmetric<T> S(2, 2, {2, 0, 3});
+    Solve(S, Vec{1, 1}, &x);
+    Vec v{1, 1};
+    EXPECT_EQ(fatalText([&] { SumRankOne(&S, 1.0, v); }),
+              "ChangeFactorization\nFunction not implemented\n");
+    Solve(S, Vec{4, 5}, &x);  // [[3, 1], [1, 4]] x = (4, 5)
+    EXPECT_NEAR(x[1], 1, 8 * epsilonOf<T>);
+    EXPECT_NEAR(x[2], 1, 8 * epsilonOf<T>);
 }
 
 TYPED_TEST(SymmetricFactorizations, InverseRefinementAndTheRootFreePath) {

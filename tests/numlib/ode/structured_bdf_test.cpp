@@ -266,6 +266,69 @@ TEST(StructuredBdf, SolvesRobertsonBlocksWithALockedCoupling) {
     }
 }
 
+/// k cells of a fast u that stays in its cell and slow v, w that diffuse with `a`: the unknowns are
+/// u1..uk, then v1, w1, ..., vk, wk, so the Jacobian is four blocks with a block-tridiagonal D.
+struct FastAndSlow {
+    int k;
+    double a;
+
+    Vector start() const {
+        Vector y(3 * k);
+        for (int i = 1; i <= k; ++i) {
+            y[i] = 1 + 0.5 * std::sin(6.0 * i / k);
+            y[k + 2 * i - 1] = 3;
+            y[k + 2 * i] = 1;
+        }
+        return y;
+    }
+
+    void operator()(Vector& y, double, Vector& f) const {
+        for (int i = 1; i <= k; ++i) {
+            const double u = y[i];
+            const int vi = k + 2 * i - 1;
+            const double v = y[vi];
+            const double w = y[vi + 1];
+            const double vLeft = i > 1 ? y[vi - 2] : 3;
+            const double vRight = i < k ? y[vi + 2] : 3;
+            const double wLeft = i > 1 ? y[vi - 1] : 1;
+            const double wRight = i < k ? y[vi + 3] : 1;
+            f[i] = 1 + u * u * v - 4 * u + 0.1 * w;
+            f[vi] = 3 * u - u * u * v + a * (vLeft - 2 * v + vRight);
+            f[vi + 1] = u - w + a * (wLeft - 2 * w + wRight);
+        }
+    }
+};
+
+TEST(StructuredBdf, SolvesFourBlockSystemsThroughTheSchurComplement) {
+    const TrappedFaults trapped;
+    constexpr int k = 30;
+    for (const Structured::Form form :
+         {Structured::fourBlocksTridiagonal, Structured::fourBlocksDiagonal,
+          Structured::fourBlocksBand}) {
+        const FastAndSlow problem{k, form == Structured::fourBlocksDiagonal ? 0.0 : 50.0};
+        OrvOdeBdfDenseDouble dense;
+        dense.SetInitialConditions(problem.start(), 0, problem);
+        const Vector reference = integrate(dense, 1e-10);
+        const double denseError = [&] {
+            OrvOdeBdfDenseDouble ode;
+            ode.SetInitialConditions(problem.start(), 0, problem);
+            return (integrate(ode, 1e-6) - reference).NormI();
+        }();
+        Structured ode;
+        if (form == Structured::fourBlocksTridiagonal)
+            ode.SetInitialConditions(problem.start(), 0, problem, 3 * k, 1, 2);
+        if (form == Structured::fourBlocksDiagonal)
+            ode.SetInitialConditions(problem.start(), 0, problem, k, 2 * k, 1, 2);
+        if (form == Structured::fourBlocksBand)
+            ode.SetInitialConditions(problem.start(), 0, problem, 3 * k, 1, 2, 2, 2);
+        EXPECT_EQ(ode.form(), form);
+        const Vector y = integrate(ode, 1e-6);
+        ASSERT_EQ(ode.GetCalculationState(), OdeState::integrating) << form;
+        EXPECT_LT((y - reference).NormI(), 3 * denseError + 1e-5) << form;
+        EXPECT_LT(ode.evaluationsPerJacobian(), 10) << form;
+    }
+}
+
 TEST(StructuredBdf, RefusesPatternsAndLockedCouplingsThatDoNotFit) {
     const auto system = [](Vector& y, double, Vector& f) { f = y; };
     const std::string refused =
@@ -276,6 +339,12 @@ TEST(StructuredBdf, RefusesPatternsAndLockedCouplingsThatDoNotFit) {
     OrvMatrixCoefficientsExistence wrong(5, 6);
     Structured ode;
     expectFatal({
+        {[&] { ode.SetInitialConditions(Vector(6), 0, system, 6, 0, 0); }, refused},
+        {[&] { ode.SetInitialConditions(Vector(6), 0, system, 6, 2, 2); }, refused},
+        {[&] { ode.SetInitialConditions(Vector(6), 0, system, 5, 1, 2); }, refused},
+        {[&] { ode.SetInitialConditions(Vector(6), 0, system, 2, 4, 0, 0); }, refused},
+        {[&] { ode.SetInitialConditions(Vector(6), 0, system, 3, 3, 1, 2); }, refused},
+        {[&] { ode.SetInitialConditions(Vector(6), 0, system, 6, 1, 2, 0, 0); }, refused},
         {[&] { ode.SetInitialConditions(Vector(6), 0, system, &wrong); }, refused},
         {[&] {
              ode.SetInitialConditions(Vector(6), 0, system, system, OrvVectorInt{2, 3},
