@@ -170,6 +170,26 @@ TYPED_TEST(GaussAndCrout, ARowOfUBeyondTheRangeOverItsPivot) {
     check(CroutOf<T>(A));
 }
 
+TYPED_TEST(GaussAndCrout, AMultiplierBeyondTheRangeTakesAnotherPivot) {
+    using T = TypeParam;
+    // The scaled choice, row 1, would give the multiplier 1e40 (float) or 1e309 (double). The one
+    // left, 1e-40 or 1e-309, is subnormal and so holds 16 or 46 bits.
+    const bool single = std::same_as<T, float>;
+    const double small = single ? 1e-20 : 1e-155;
+    const double large = single ? 1e20 : 1e154;
+    const MatrixOf<T> A(2, 2, {small, small, large, 2 * large});
+    const VectorOf<T> b{2 * small, 3 * large};
+    const TrappedFaults trapped;
+    const auto solution = [&](auto F) {
+        VectorOf<T> x;
+        Solve(&F, b, &x);
+        return valuesOf(x);
+    };
+    const auto ones = testing::Pointwise(testing::DoubleNear(single ? 1e-4 : 1e-12), {1, 1});
+    EXPECT_THAT(solution(GaussOf<T>(A)), ones);
+    EXPECT_THAT(solution(CroutOf<T>(A)), ones);
+}
+
 template <class T>
 class Factored : public testing::Test {};
 TYPED_TEST_SUITE(Factored, ElementTypes, ElementTypeNames);
@@ -571,20 +591,6 @@ TEST(LQDouble, ARemainderAtTheThresholdIsDependent) {
 }
 
 // What only the single-precision twins do, or name otherwise.
-
-TEST(SinglePrecisionFactored, AMultiplierBeyondTheFloatRangeTakesAnotherPivot) {
-    const OrvMatrix A(2, 2, {1e-20, 1e-20, 1e20, 2e20});
-    const OrvVector b{2e-20, 3e20};
-    const TrappedFaults trapped;
-    OrvFactoredGauss gauss(A);
-    OrvFactoredGaussKeep crout(A);
-    OrvVector x;
-    // The one multiplier left, 1e-40, is subnormal and so holds 16 bits.
-    Solve(&gauss, b, &x);
-    EXPECT_THAT(valuesOf(x), testing::Pointwise(testing::FloatNear(1e-4), {1, 1}));
-    Solve(&crout, b, &x);
-    EXPECT_THAT(valuesOf(x), testing::Pointwise(testing::FloatNear(1e-4), {1, 1}));
-}
 
 TEST(SinglePrecisionFactored, ConditionEstimatesAndDeterminantsSaturate) {
     const float largest = std::numeric_limits<float>::max();

@@ -48,20 +48,21 @@ CLONED_PER_INSTRUCTION_SET void setReciprocalScales(Elimination<T> work) {
 }
 
 /// `chosen`, the row of the pivot of column j among the rows from `first` on, unless a multiplier
-/// would then lie beyond the range of a float, where it could not be stored: then the row of the
-/// largest magnitude of the column.
+/// would then lie beyond the range of T, where it could not be stored: then the row of the largest
+/// magnitude of the column.
 template <typename T>
 int withStorableMultipliers(Block<T> a, int j, int first, int chosen) {
-    if constexpr (SinglePrecision<T>) {
-        int largestRow = chosen;
-        for (int i = first; i < a.rows; ++i) {
-            if (std::abs(a(i, j)) > std::abs(a(largestRow, j))) largestRow = i;
-        }
-        if (std::abs(double{a(largestRow, j)}) > largestFloat * std::abs(a(chosen, j))) {
-            return largestRow;
-        }
+    int largestRow = chosen;
+    for (int i = first; i < a.rows; ++i) {
+        if (std::abs(a(i, j)) > std::abs(a(largestRow, j))) largestRow = i;
     }
-    return chosen;
+    const double largest = std::abs(a(largestRow, j));
+    const double pivot = std::abs(a(chosen, j));
+    if constexpr (SinglePrecision<T>) {
+        return largest > largestFloat * pivot ? largestRow : chosen;
+    } else {
+        return largest / std::numeric_limits<T>::max() > pivot ? largestRow : chosen;
+    }
 }
 
 /// Brings the pivot of column k to the diagonal; false when the column offers none.

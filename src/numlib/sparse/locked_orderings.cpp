@@ -226,6 +226,7 @@ int Locked::OrderingLinearProgramming(OrvVectorInt* rowOrder, OrvVectorInt* colu
 }
 
 int Locked::SelectPivotColumns(const OrvVectorDouble& x, OrvVectorInt* order) const {
+    if (x.Size() != numColumns_) failDimension("SelectPivotColumns");
     ChangeDimensions(numRows_, order);
     std::vector<char> used(static_cast<std::size_t>(numColumns_) + 1, 0);
     for (int i = 1; i <= numRows_; ++i) {
@@ -253,8 +254,9 @@ void Locked::OrderingByRows(OrvVectorInt* rowOrder, OrvVectorInt* columnOrder) c
     const SparseOrdering ordering = orderingByRows(patternOf(*this));
     // The first print shows the columns as the rows placed them, the second the completed order.
     OrvVectorInt placed(numColumns_);
-    const int placedColumns = std::min(numRows_, numColumns_);
-    for (int k = 1; k <= placedColumns; ++k) placed[k] = ordering.columns[k];
+    for (std::size_t k = 1; k < ordering.placedColumns.size(); ++k) {
+        placed[static_cast<int>(k)] = ordering.placedColumns[k];
+    }
     placed.Print("ordervar");
     OrvVectorInt rows(numRows_);
     OrvVectorInt columns(numColumns_);

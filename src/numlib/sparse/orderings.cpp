@@ -139,7 +139,7 @@ public:
         } else if (frontRow_ != backRow_ + 1) {
             OrvFatalError("TODO!! Problems in OrderingGauss\nTry with NonOrdering");
         }
-        return {inverted(rowOrder_), inverted(columnOrder_)};
+        return {inverted(rowOrder_), inverted(columnOrder_), {}};
     }
 
 private:
@@ -263,7 +263,7 @@ public:
             place(order[position], position);
         }
         std::vector<int> positions = inverted(order);
-        return {positions, positions};
+        return {positions, positions, {}};
     }
 
 private:
@@ -383,6 +383,7 @@ SparseOrdering orderingByRows(const SparsePattern& pattern) {
             columnCount[t] = m + 1;
         }
     }
+    std::vector<int> placed = columnOrder;
     // The first numRows placed columns, then every other column, ascending.
     const std::size_t kept = std::min(columnOrder.size() - 1, static_cast<std::size_t>(m));
     std::vector<char> inHead(static_cast<std::size_t>(n) + 1, 0);
@@ -391,7 +392,7 @@ SparseOrdering orderingByRows(const SparsePattern& pattern) {
     for (int j = 1; j <= n; ++j) {
         if (inHead[j] == 0) columnOrder.push_back(j);
     }
-    return {rowOrder, columnOrder};
+    return {rowOrder, columnOrder, std::move(placed)};
 }
 
 std::int64_t gaussFillingUp(const SparsePattern& pattern) {

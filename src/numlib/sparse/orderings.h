@@ -48,6 +48,9 @@ struct SparsePattern {
 struct SparseOrdering {
     std::vector<int> rows;
     std::vector<int> columns;
+    /// Of the ordering by rows: the columns as the rows placed them, before the order is
+    /// completed (index 0 unused).
+    std::vector<int> placedColumns;
 };
 
 /// How the dense-row rule of the Gauss ordering weighs the columns.

@@ -375,6 +375,9 @@ void SparseMatrix<T>::RemoveParallelRows(Vector* b,
 template <std::floating_point T>
 int SparseMatrix<T>::FindPivotColumns(const Vector& w,
                                       OrvVectorInt* pivot) const requires std::same_as<T, double> {
+    if (w.Size() != numColumns_) {
+        fail(Traits::classText, reason::dimensionCheck, kind::function, "FindPivotColumns");
+    }
     ChangeDimensions(numRows_, pivot);
     std::vector<char> taken(static_cast<std::size_t>(numColumns_) + 1, 0);
     for (int i = 1; i <= numRows_; ++i) {

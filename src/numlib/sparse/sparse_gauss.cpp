@@ -344,6 +344,26 @@ void SparseGauss<T>::order() {
 }
 
 template <std::floating_point T>
+void SparseGauss<T>::orderAgain() {
+    // The positions of an ordered matrix lead from the given system to the stored one; a new
+    // ordering of the stored one follows them, so that the solves still map the given system.
+    const bool ordered = orderingState_ == 2 && rowPosition_.Size() == numRows_ &&
+                         columnPosition_.Size() == numColumns_;
+    const OrvVectorInt heldRows(rowPosition_);
+    const OrvVectorInt heldColumns(columnPosition_);
+    order();
+    if (ordered) {
+        OrvVectorInt rows(numRows_);
+        OrvVectorInt columns(numColumns_);
+        for (int i = 1; i <= numRows_; ++i) rows[i] = rowPosition_[heldRows[i]];
+        for (int j = 1; j <= numColumns_; ++j) columns[j] = columnPosition_[heldColumns[j]];
+        Swap(&rowPosition_, &rows);
+        Swap(&columnPosition_, &columns);
+    }
+    orderingState_ = 2;
+}
+
+template <std::floating_point T>
 void SparseGauss<T>::evaluateRowSums() {
     ChangeDimensions(numRows_, &rowSums_);
     for (int i = 1; i <= numRows_; ++i) {

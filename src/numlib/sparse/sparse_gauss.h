@@ -46,6 +46,7 @@ public:
         F->release(nullptr);
         F->numRows_ = 0;
         F->numColumns_ = 0;
+        F->rows_.clear();
     }
 
     int numRows() const { return numRows_; }
@@ -84,11 +85,8 @@ public:
     /// Take the matrix as ordered already: the next factorization does not order it, and the
     /// solves apply the positions held.
     void NonReordering();
-    /// Orders the matrix now.
-    void OrderingGauss() requires std::same_as<T, float> {
-        order();
-        orderingState_ = 2;
-    }
+    /// Orders the matrix now; a matrix ordered already is ordered on top of its orders.
+    void OrderingGauss() requires std::same_as<T, float> { orderAgain(); }
 
     // Solving
 
@@ -154,6 +152,7 @@ private:
     void removeSmall(double eps);
     void product(const Vector& x, Vector* y) const;
     void order();
+    void orderAgain();
     void prepare();
     void evaluateRowSums();
     void Factorization();

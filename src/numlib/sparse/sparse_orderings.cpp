@@ -126,6 +126,11 @@ struct BasisLists {
         rowDone[r] = 1;
         columnDone[c] = 1;
     }
+    /// A column left out of the basis leaves the lists of its rows, which cannot pivot on it.
+    void retire(int c) {
+        for (const int q : ofColumn[c]) std::erase(ofRow[q], c);
+        columnDone[c] = 1;
+    }
     /// The unfinished column with the fewest rows, the first on ties; 0 when all are finished.
     int sparsestColumn() const {
         int best = 0;
@@ -234,7 +239,7 @@ void SparseMatrix<T>::OrderingLinearProgramming(
             OrvPause();
         }
         if (r == 0) {  // an empty column, or a singleton too small to pivot on: non-basic
-            lists.columnDone[c] = 1;
+            lists.retire(c);
             (*columnOrder)[c] = back--;
             continue;
         }

@@ -423,7 +423,12 @@ template <class T>
 void eigenpairsOfTwoByTwo(double m11, double m12, double m22, double lambda[2],
                           double vectors[2][2]) {
     const double trace = m11 + m22;
-    const double determinant = static_cast<T>(m11 * m22 - m12 * m12);
+    // A float matrix rounds the determinant to float where it fits; beyond that range, which
+    // eigenvalues of a float matrix reach long before they do, it is kept in double.
+    const double exactDeterminant = m11 * m22 - m12 * m12;
+    const double determinant = std::abs(exactDeterminant) <= largestFloat
+                                   ? static_cast<T>(exactDeterminant)
+                                   : exactDeterminant;
     const double q = std::hypot(m11 - m22, 2 * m12);
     lambda[0] = trace > 0 ? (trace + q) * 0.5 : 2 * determinant / (trace - q);
     lambda[1] = trace > 0 ? 2 * determinant / (trace + q) : (trace - q) * 0.5;
@@ -475,8 +480,8 @@ void AutoRank(RealVector<T>* d, DenseMatrix<T>* A) {
         for (int c = 1; c >= 0; --c) applyReflection(*A, k, &W, c);
     }
     A->swap(W);
-    (*d)[1] = static_cast<T>(lambda[0]);
-    (*d)[2] = static_cast<T>(lambda[1]);
+    (*d)[1] = narrowTo<T>(lambda[0]);
+    (*d)[2] = narrowTo<T>(lambda[1]);
 }
 
 template <std::floating_point T>

@@ -302,6 +302,26 @@ TEST(BandGauss, ASecondSolveReusesTheFactors) {
     EXPECT_LE(r.NormI(), 1e-13);
 }
 
+/// Rows are exchanged only when 0.9 times the scaled candidate exceeds the scaled diagonal; of
+/// equal candidates the first wins. The factors show which row became the pivot.
+TEST(BandGauss, ExchangesRowsOnlyBeyondTheThreshold) {
+    const auto factorsOf = [](double a11, double a31) {
+        BandGaussD F(3, 3, 2, 2);
+        const double rows[3][3] = {{a11, 1, 0}, {1, 0.5, 0}, {a31, 0, 1}};
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 3; ++j) F(i, j) = rows[i - 1][j - 1];
+        }
+        Vector b{1, 1, 1};
+        Solve(&F, &b);
+        const std::string printed = printedBy([&] { F.PrintObject(); });
+        return printed.substr(printed.find("factored\n") + 9, 40);
+    };
+    // 0.9 x 1 equals the scaled diagonal 0.9: no exchange, row 1 stays the pivot.
+    EXPECT_EQ(factorsOf(0.9, 0), "   9.0000e-01   1.0000e+00   0.0000e+00\n");
+    // Rows 2 and 3 tie at 1: the first of them, row 2, becomes the pivot.
+    EXPECT_EQ(factorsOf(0.8, 1), "   1.0000e+00   5.0000e-01   0.0000e+00\n");
+}
+
 TEST(BandGauss, PrintShowsTheStore) {
     BandGaussD F(2, 2, 1, 0);
     F(1, 1) = 1;

@@ -2,6 +2,7 @@
 // the locked solves, the linear-programming set-up and the orderings.
 #include <fstream>
 #include <random>
+#include <regex>
 
 #include "numlib/factored/qr_lq.h"
 #include "numlib/sparse/locked_matrix.h"
@@ -257,10 +258,8 @@ TEST(LockedMatrix, LinearProgrammingOrderingPairsDistinctColumns) {
                                      {4, 4, 1}}));
     OrvVectorInt rowOrder;
     OrvVectorInt columnOrder;
-    const int result = A.OrderingLinearProgramming(&rowOrder, &columnOrder);
-    if (result == 0) {
-        EXPECT_TRUE(distinctColumns(columnOrder, 5));
-    }
+    // Row 1 is left with column 1 only, too small to pivot on and already placed last.
+    EXPECT_EQ(A.OrderingLinearProgramming(&rowOrder, &columnOrder), 1);
     // Random small cases: every success pairs each row with its own column.
     std::minstd_rand generator(97);
     int successes = 0;
@@ -299,6 +298,10 @@ TEST(LockedMatrix, PivotColumnsAndOrderingByRows) {
               "\n\nRow 2 singular ??");
     EXPECT_EQ(singular, 2);
     EXPECT_EQ(order[1], 1);
+    // The point must cover every column, or it was read past its end.
+    EXPECT_EQ(fatalText([&] { A.SelectPivotColumns(OrvVectorDouble{1}, &order); }),
+              std::string("OrvMatrixDoubleSparseLockedByRows class\n") + reason::dimensionCheck +
+                  kind::function + "SelectPivotColumns");
 
     const Locked B(
         sparseOf<double>(3, 4, {{1, 1, 1}, {1, 2, 1}, {1, 3, 1}, {2, 1, 1}, {2, 2, 1}, {3, 2, 1}}));
@@ -308,6 +311,16 @@ TEST(LockedMatrix, PivotColumnsAndOrderingByRows) {
     EXPECT_NE(printed.find("ordervar"), printed.rfind("ordervar"));
     EXPECT_THAT(valuesOf(rowOrder), ElementsAre(3, 2, 1));
     EXPECT_THAT(valuesOf(columnOrder), ElementsAre(2, 1, 3, 4));
+
+    // The first print shows every column the rows placed, also beyond the number of rows: here
+    // the same three columns as the completed order.
+    const Locked C(sparseOf<double>(2, 3, {{1, 1, 1}, {1, 2, 1}, {2, 1, 1}, {2, 2, 1}, {2, 3, 1}}));
+    const std::string traces = printedBy([&] { C.OrderingByRows(&rowOrder, &columnOrder); });
+    EXPECT_THAT(valuesOf(columnOrder), ElementsAre(1, 2, 3));
+    const std::regex number("No\\.[0-9]+");
+    const std::string second = traces.substr(traces.rfind("\nordervar"));
+    EXPECT_EQ(std::regex_replace(traces.substr(0, traces.size() - second.size()), number, ""),
+              std::regex_replace(second, number, ""));
 }
 
 TEST(LockedMatrix, StartsTheIncrementalLQSystem) {

@@ -225,6 +225,9 @@ TEST(SparseAnalysis, PivotColumnsStopAtTheFirstSingularRow) {
                   .FindPivotColumns(OrvVectorDouble{1, 1}, &pivot),
               0);
     EXPECT_THAT(valuesOf(pivot), ElementsAre(2, 1));
+    // The weights must cover every column, or they were read past their end.
+    EXPECT_EQ(fatalText([&] { A.FindPivotColumns(OrvVectorDouble{1}, &pivot); }),
+              sparseError<double>(reason::dimensionCheck, kind::function, "FindPivotColumns"));
 }
 
 }  // namespace

@@ -82,6 +82,44 @@ TYPED_TEST(SparseGaussTest, SolvesAgreeWithTheDenseGauss) {
     }
 }
 
+TYPED_TEST(SparseGaussTest, RowExchangesKeepTheFactorsOfTheGivenSystem) {
+    using T = TypeParam;
+    // Random rows without a dominant diagonal, and the anti-diagonal to keep them regular: the
+    // pivots move between rows, and L's rows with them, in the given order and in the ordered one.
+    double worst = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const int n = 5 + static_cast<int>(seed) % 30;
+        SparseMatrix<T> A = randomSparse<T>(n, n, 3, seed);
+        for (int i = 1; i <= n; ++i) A(i, n + 1 - i) = 0.5;
+        const RealVector<T> x = randomVectorOf<T>(n, seed + 3);
+        RealVector<T> b(n);
+        RealVector<T> bt(n);
+        for (int i = 1; i <= n; ++i) {
+            double sum = 0;
+            double transposedSum = 0;
+            for (int j = 1; j <= n; ++j) {
+                sum += static_cast<double>(A.GetValue(i, j)) * x[j];
+                transposedSum += static_cast<double>(A.GetValue(j, i)) * x[j];
+            }
+            b[i] = static_cast<T>(sum);
+            bt[i] = static_cast<T>(transposedSum);
+        }
+        for (const bool given : {false, true}) {
+            SparseGauss<T> F(A);
+            if (given) F.NonOrdering();
+            RealVector<T> y(b);
+            RealVector<T> z(bt);
+            Solve(&F, &y);
+            TransposeSolve(&F, &z);
+            for (int i = 1; i <= n; ++i) {
+                worst = std::max({worst, std::abs(static_cast<double>(y[i]) - x[i]),
+                                  std::abs(static_cast<double>(z[i]) - x[i])});
+            }
+        }
+    }
+    EXPECT_LT(worst, tolerance<T>(1e5));
+}
+
 TYPED_TEST(SparseGaussTest, PivotsReplaceTheDiagonalOnlyWhenClearlyBetter) {
     using T = TypeParam;
     // Weights 1e-3 / 1.001 and 0.5: the second row is taken.
@@ -165,6 +203,15 @@ TYPED_TEST(SparseGaussTest, StatesRefuseWhatTheyMust) {
         RealVector<T> empty;
         EXPECT_EQ(fatalText([&] { Solve(&G, &empty); }), destroyedIn<T>("PrepOnlySolve"));
     }
+
+    // Delete leaves no rows behind: the empty object solves an empty system and prints none.
+    SparseGauss<T> deleted(sparseOf<T>(3, 3, {{1, 1, 1}, {2, 2, 1}, {3, 3, 1}}));
+    Delete(&deleted);
+    RealVector<T> nothing;
+    EXPECT_EQ(fatalText([&] { Solve(&deleted, &nothing); }), "no error");
+    EXPECT_EQ(printedBy([&] { deleted.PrintStructure(); }),
+              formatted(SparseGaussTraits<T>::caption, deleted.objectNumber()) +
+                  "\nrows 0 columns 0\n\n");
 
     SparseGauss<T> H(2, 2);
     H.NonOrdering();
@@ -263,6 +310,21 @@ TEST(SparseGaussSingle, OrderingAndTheUnitCheckKeepTheirStates) {
     EXPECT_EQ(once.numRows(), 0);
     OrvVector none;
     Solve(&once, &none);
+
+    // Ordering an ordered matrix again composes the orders: the solves still map the given
+    // system. The second ordering used to replace the first, and the solution came out permuted.
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        const OrvMatrixSparse A = randomSparse<float>(8, 8, 3, seed, true);
+        OrvFactoredSparseGauss twice(A);
+        twice.OrderingGauss();
+        twice.OrderingGauss();
+        OrvFactoredSparseGauss plain(A);
+        OrvVector x = randomVectorOf<float>(8, seed + 10);
+        OrvVector y(x);
+        Solve(&twice, &x);
+        Solve(&plain, &y);
+        for (int i = 1; i <= 8; ++i) EXPECT_NEAR(x[i], y[i], tolerance<float>(50)) << seed;
+    }
 }
 
 TEST(SparseGaussFiles, ReadTheTextFormOfTheSparseMatrix) {

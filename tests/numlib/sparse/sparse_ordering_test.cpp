@@ -176,6 +176,51 @@ TEST(SparseOrdering, LinearProgrammingBasisOfTheFloatMatrix) {
         InversePermutation(&columns);
         EXPECT_EQ(B.CountElements() + N.CountElements(), C.CountElements());
     }
+    // A singleton too small to pivot on leaves the basis, and its row with it: row 1 keeps only
+    // that column once row 2 has taken column 2, and is singular. The column used to stay in the
+    // row's list, be taken as its pivot and be placed twice.
+    const OrvMatrixSparse small = sparseOf<float>(4, 5,
+                                                  {{1, 1, 0.001},
+                                                   {1, 2, 1},
+                                                   {2, 2, 1},
+                                                   {3, 3, 1},
+                                                   {3, 4, 1},
+                                                   {3, 5, 1},
+                                                   {4, 3, 1},
+                                                   {4, 4, 1},
+                                                   {4, 5, 1}});
+    std::string text;
+    printedBy([&] {
+        text = fatalText([&] { small.OrderingLinearProgramming(&B, &N, &rowOrder, &columnOrder); });
+    });
+    EXPECT_EQ(text, "ppppp Singular matrix");
+    // Random short rows, some of their values too small to pivot on: a basis whose columns are
+    // a permutation, or the singular row. The print file stays open for the traces.
+    int bases = 0;
+    {
+        const support::ScratchFolder folder;
+        OrvOpenPrintFile();
+        std::minstd_rand generator(80);
+        for (int trial = 0; trial < 2000; ++trial) {
+            const int m = 2 + trial % 7;
+            OrvMatrixSparse C(m, m + 1 + trial % 3);
+            for (int i = 1; i <= m; ++i) {
+                for (int k = 0; k <= static_cast<int>(generator() % 3); ++k) {
+                    C(i, 1 + static_cast<int>(generator() % C.numColumns())) =
+                        generator() % 10 < 3 ? 1e-3f : 1.0f;
+                }
+            }
+            text = fatalText([&] { C.OrderingLinearProgramming(&B, &N, &rowOrder, &columnOrder); });
+            if (text == "ppppp Singular matrix") continue;
+            ASSERT_EQ(text, "no error") << trial;
+            ++bases;
+            OrvVectorInt columns(columnOrder);
+            EXPECT_EQ(fatalText([&] { InversePermutation(&columns); }), "no error") << trial;
+            EXPECT_EQ(B.CountElements() + N.CountElements(), C.CountElements()) << trial;
+        }
+        closePrintFile();
+    }
+    EXPECT_GT(bases, 800);
     EXPECT_EQ(fatalText([&] {
                   sparseOf<float>(2, 2, {{1, 1, 1}})
                       .OrderingLinearProgramming(&B, &N, &rowOrder, &columnOrder);

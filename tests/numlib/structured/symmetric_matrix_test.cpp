@@ -401,6 +401,28 @@ TYPED_TEST(SymmetricTwins, AutoRankGivesOrthonormalEigenvectorsEvenForCloseEigen
     });
 }
 
+TEST(SymmetricTwins, FloatAutoRankOfLargeColumnsKeepsItsEigenvaluesFinite) {
+    const TrappedFaults trapped;
+    // Eigenvalues near 1e20 fit a float, their product does not.
+    OrvMatrix A(2, 2, {1e10, 1e9, 0, 1e10});
+    OrvVector w{1, 1};
+    AutoRank(&w, &A);
+    OrvMatrixDouble reference(2, 2, {1e10, 1e9, 0, 1e10});
+    OrvVectorDouble v{1, 1};
+    AutoRank(&v, &reference);
+    for (int k = 1; k <= 2; ++k) EXPECT_NEAR(w(k) / v(k), 1, 8 * epsilonOf<float>);
+    const auto [error, orthogonality] =
+        rankTwoErrors(OrvMatrix(2, 2, {1e10, 1e9, 0, 1e10}), 1, 1, A, w);
+    EXPECT_LT(error, 32 * epsilonOf<float> * 1e20);
+    EXPECT_LT(orthogonality, 4 * epsilonOf<float>);
+    // Beyond the float range they saturate.
+    OrvMatrix huge(2, 2, {1e20, 1e19, 0, 1e20});
+    w = OrvVector{1, 1};
+    AutoRank(&w, &huge);
+    EXPECT_EQ(w(1), 3.4028235e38F);
+    EXPECT_EQ(w(2), 3.4028235e38F);
+}
+
 class SymmetricFile : public testing::Test {
 protected:
     support::ScratchFolder folder;
