@@ -331,6 +331,26 @@ TEST(BandGauss, PrintShowsTheStore) {
                     "   0.0000e+00   0.0000e+00\n"));
 }
 
+/// A multiplier beyond the float range saturates; so does a quotient by a pivot in the solves.
+TEST(FloatBandGauss, MultipliersAndQuotientsSaturate) {
+    const TrappedFaults trapped;
+    // The scaled pivot search keeps row 1, whose scaled diagonal is 1 against 3e-29 for row 2.
+    OrvFactoredBandGauss F(2, 2, 1, 1);
+    F(1, 1) = 1e-30F;
+    F(1, 2) = 1e-30F;
+    F(2, 1) = 1e10F;
+    F(2, 2) = 3e38F;
+    OrvVector b{0, 1};
+    Solve(&F, &b);
+    EXPECT_THAT(printedBy([&] { F.PrintObject(); }),
+                testing::EndsWith("\n   1.0000e-30   1.0000e-30\n   3.4028e+38   3.0000e+38\n"));
+    OrvFactoredBandGauss D(1, 1, 0, 0);
+    D(1, 1) = 1e-30F;
+    OrvVector c{1e10F};
+    Solve(&D, &c);
+    EXPECT_EQ(c(1), std::numeric_limits<float>::max());
+}
+
 TEST(FloatBandGauss, DiagonalsCountInTheStoreUpToTheFillWidth) {
     OrvFactoredBandGauss F(4, 4, 2, 1);  // stored transposed: lower 1, upper 2, fill 3
     EXPECT_TRUE(F.isTransposed());
