@@ -413,11 +413,7 @@ template <class T>
 RealVector<T> WeightedLinearLeastSquares(const DenseMatrix<T>& A, const RealVector<T>& b,
                                          DiagonalMatrix<T> D) {
     auto [DA, Db] = weighted(A, b, D, "WeightedLinearLeastSquares");
-    FactoredQR<T> F;
-    ReplaceOrvMatrixWithOrvFactored(&DA, &F);
-    RealVector<T> x;
-    Solve(&F, Db, &x);
-    return x;
+    return subSolve(std::move(DA), Db);
 }
 
 template <class T>

@@ -18,7 +18,7 @@ template <class T>
 RealVector<T> BoundedLinearLeastSquares(const DenseMatrix<T>& A, const RealVector<T>& b,
                                         RealVector<T>& xMin, RealVector<T>& xMax);
 
-/// min ||D (A x - b)||, by QR.
+/// min ||D (A x - b)||, by QR (by LQ, of minimum norm, for fewer rows than columns).
 template <class T>
 RealVector<T> WeightedLinearLeastSquares(const DenseMatrix<T>& A, const RealVector<T>& b,
                                          DiagonalMatrix<T> D);

@@ -1,6 +1,7 @@
 // Eigenvalues and eigenvectors of the symmetric matrix: Householder reduction to tridiagonal form,
 // then QL iterations with implicit shifts. And the eigenpairs of a weighted rank-two product.
 // Sums run in double; what is stored in a float matrix or vector is a float.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -458,6 +459,12 @@ void AutoRank(RealVector<T>* d, DenseMatrix<T>* A) {
     if (A->numColumns() != 2) OrvFatalError("%s", SymmetricTraits<T>::rankNotTwo);
     if (d->Size() < 2) {
         fail(SymmetricTraits<T>::classText, reason::dimensionCheck, kind::function, "AutoRank");
+    }
+    // The reflections compare with 0, which traps on a NaN, and an infinity makes one.
+    const auto finite = [](T x) { return std::isfinite(x); };
+    if (!std::ranges::all_of(A->elements(), finite) || !finite((*d)[1]) || !finite((*d)[2])) {
+        OrvFatalError("%s\nNaN or infinite element\n%sAutoRank", SymmetricTraits<T>::classText,
+                      kind::function);
     }
     const double r11 = reflectColumn(A, 0);
     if (r11 != 0) applyReflection(*A, 0, A, 1);

@@ -238,6 +238,14 @@ TYPED_TEST(ConstrainedLeastSquares, ClosedForms) {
     // Weights on an inconsistent system: x = sum(d^2 b) / sum(d^2) for one column of ones.
     const Vec w = WeightedLinearLeastSquares(Mat(3, 1, {1, 1, 1}), Vec{1, 2, 3}, D);
     EXPECT_NEAR(w[1], (1 + 8 + 48) / 21.0, 1e-5);
+    // A dependent column gets 0, and the others still fit: the line 1.2 + 0.742857 t through
+    // (0, 1), (1, 2), (2, 3), (4, 4).
+    DiagonalMatrix<TypeParam> I(4);
+    for (int i = 1; i <= 4; ++i) I(i) = 1;
+    const Vec fit = WeightedLinearLeastSquares(Mat(4, 3, {1, 1, 0, 1, 1, 1, 1, 1, 2, 1, 1, 4}),
+                                               Vec{1, 2, 3, 4}, I);
+    EXPECT_THAT(valuesOf(fit), testing::Pointwise(testing::FloatNear(1e-5),
+                                                  std::vector<float>{1.2, 0, 6.5 / 8.75}));
     Vec low{0};
     Vec high{2};
     EXPECT_NEAR(

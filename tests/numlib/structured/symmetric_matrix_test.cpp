@@ -395,9 +395,23 @@ TYPED_TEST(SymmetricTwins, AutoRankGivesOrthonormalEigenvectorsEvenForCloseEigen
 
     Matrix wide(2, 3);
     Matrix square(3, 3);
+    const TypeParam nan = std::numeric_limits<TypeParam>::quiet_NaN();
+    const TypeParam infinity = std::numeric_limits<TypeParam>::infinity();
+    Matrix withNaN(2, 2, {1, 1, 0, 1});
+    withNaN(2, 1) = nan;
+    Matrix withInfinity(2, 2, {1, 1, 0, 1});
+    withInfinity(1, 2) = infinity;
+    Matrix plain(2, 2, {1, 1, 0, 1});
+    Vector nanWeight{1, 1};
+    nanWeight(2) = nan;
+    const std::string notFinite = std::string(SymmetricTraits<TypeParam>::classText) +
+                                  "\nNaN or infinite element\n\nFunction: AutoRank";
     expectFatal({
         {[&] { AutoRank(&d, &wide); }, SymmetricTraits<TypeParam>::fewerRowsThanRank},
         {[&] { AutoRank(&d, &square); }, SymmetricTraits<TypeParam>::rankNotTwo},
+        {[&] { AutoRank(&d, &withNaN); }, notFinite},
+        {[&] { AutoRank(&d, &withInfinity); }, notFinite},
+        {[&] { AutoRank(&nanWeight, &plain); }, notFinite},
     });
 }
 
