@@ -1,9 +1,9 @@
 # A thin front for CMake. Every target installs the packages it needs.
 
 JOBS ?= $(shell nproc)
-SOURCES = $(shell find apps src tests benchmarks -name '*.cpp' -o -name '*.h')
+SOURCES = $(shell find apps src tests benchmarks fuzz -name '*.cpp' -o -name '*.h')
 
-.PHONY: all demo test sanitize bench lint format packages configure clean
+.PHONY: all demo test sanitize bench fuzz lint format packages configure clean
 
 all: configure
 	@cmake --build build -j $(JOBS) --target pravik zelkor
@@ -26,6 +26,12 @@ bench: configure
 	@cmake --build build -j $(JOBS) --target benchmarks
 	@build/bin/benchmarks --benchmark_repetitions=7 --benchmark_min_time=0.25
 
+# make fuzz [MINUTES=10] [FUZZ_JOBS=cores] [HARNESSES="work_file ..."] [KEEP=1]
+MINUTES ?= 10
+FUZZ_JOBS ?= $(JOBS)
+fuzz:
+	@tools/fuzz --minutes $(MINUTES) --jobs $(FUZZ_JOBS) $(if $(KEEP),--keep) $(HARNESSES)
+
 lint: configure
 	@clang-format --dry-run --Werror $(SOURCES)
 	@tools/check-layers
@@ -41,4 +47,4 @@ configure: packages
 	@test -f build/build.ninja || cmake -S . -B build -G Ninja
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

@@ -6,7 +6,7 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
-if(NOT CMAKE_BUILD_TYPE AND NOT ZELKOR_SANITIZE)
+if(NOT CMAKE_BUILD_TYPE AND NOT ZELKOR_SANITIZE AND NOT ZELKOR_FUZZ)
   set(CMAKE_BUILD_TYPE Release)
 endif()
 
@@ -22,5 +22,16 @@ if(ZELKOR_SANITIZE)
   # Instrumentation makes g++ misjudge this inside the standard library; the plain build checks it.
   add_compile_options(-Wno-maybe-uninitialized)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(ZELKOR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzzing build needs clang: CXX=clang++-14")
+  endif()
+  add_compile_options(-O1 -g -fno-omit-frame-pointer
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  # clang reports the simd loops it leaves scalar; that is a matter of speed, not of correctness.
+  add_compile_options(-Wno-pass-failed)
   add_link_options(-fsanitize=address,undefined)
 endif()
