@@ -1,0 +1,43 @@
+// The files of the diagonal matrices, OrvMatrixDiagonal and OrvMatrixDoubleDiagonal, text and
+// binary: their file constructors and Load.
+#include <cstdint>
+
+#include "library_file.h"
+#include "numlib/structured/diagonal_matrix.h"
+
+namespace {
+
+template <class T>
+void read(const std::string& name, bool binary, bool construct) {
+    using Matrix = numlib::DiagonalMatrix<T>;
+    Matrix A;
+    if (construct) {
+        A = binary ? Matrix(numlib::binaryFile, name) : Matrix(name);
+    } else if (binary) {
+        Load(&A, numlib::binaryFile, name);
+    } else {
+        Load(&A, name);
+    }
+    const std::int64_t n = A.numRows();
+    fuzz::requireShape(std::ssize(A.elements()) == n);
+    if (n > 0) {
+        fuzz::keep(A.GetValue(1));
+        fuzz::keep(A.GetValue(A.numRows()));
+    }
+}
+
+}  // namespace
+
+FUZZ_HARNESS(input) {
+    fuzz::LibraryInput file(input);
+    const bool twinDouble = file.pickFlag();
+    const bool binary = file.pickFlag();
+    const bool construct = file.pickFlag();
+    const std::string name = file.write("diagonal.dat");
+    const fuzz::QuietStandardError quiet;
+    if (twinDouble) {
+        read<double>(name, binary, construct);
+    } else {
+        read<float>(name, binary, construct);
+    }
+}

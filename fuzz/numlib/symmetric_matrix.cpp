@@ -1,0 +1,43 @@
+// The files of the symmetric matrices, OrvMatrixSymmetric and OrvMatrixDoubleSymmetric, text and
+// binary: their file constructors and Load.
+#include <cstdint>
+
+#include "library_file.h"
+#include "numlib/structured/symmetric_matrix.h"
+
+namespace {
+
+template <class T>
+void read(const std::string& name, bool binary, bool construct) {
+    using Matrix = numlib::SymmetricMatrix<T>;
+    Matrix A;
+    if (construct) {
+        A = binary ? Matrix(numlib::binaryFile, name) : Matrix(name);
+    } else if (binary) {
+        Load(&A, numlib::binaryFile, name);
+    } else {
+        Load(&A, name);
+    }
+    const std::int64_t n = A.numRows();
+    fuzz::requireShape(std::ssize(A.elements()) == n * (n + 1) / 2);
+    if (n > 0) {
+        fuzz::keep(A.GetValue(1, 1));
+        fuzz::keep(A.GetValue(A.numRows(), 1));
+    }
+}
+
+}  // namespace
+
+FUZZ_HARNESS(input) {
+    fuzz::LibraryInput file(input);
+    const bool twinDouble = file.pickFlag();
+    const bool binary = file.pickFlag();
+    const bool construct = file.pickFlag();
+    const std::string name = file.write("symmetric.dat");
+    const fuzz::QuietStandardError quiet;
+    if (twinDouble) {
+        read<double>(name, binary, construct);
+    } else {
+        read<float>(name, binary, construct);
+    }
+}
