@@ -48,7 +48,8 @@ const WorkFile& doublesRun() {
         run.title = "doubles";
         run.extraOutput = 1;
         run.kineticFiles = {"one.kin", "two.kin"};
-        const std::array<fuzz::KineticText, 2> files{{{"one.kin", firstFile}, {"two.kin", secondFile}}};
+        const std::array<fuzz::KineticText, 2> files{
+            {{"one.kin", firstFile}, {"two.kin", secondFile}}};
         const auto scheme = fuzz::readKineticFiles(fuzz::pyrolysisSpecies(), files, {});
         records::TextFile messages;
         preprocessor::Console console(messages);

@@ -4,4 +4,6 @@
 
 // The first byte chooses the options (see fuzz::readReactions); the species are the hydrogen
 // example's.
-FUZZ_HARNESS(input) { fuzz::readReactions(input, fuzz::hydrogenSpecies(), true); }
+FUZZ_HARNESS(input) {
+    fuzz::readReactions(input, fuzz::hydrogenSpecies(), true);
+}

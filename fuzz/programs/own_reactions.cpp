@@ -4,4 +4,6 @@
 
 // The first byte chooses the options (see fuzz::readReactions); the species are the pyrolysis
 // example's.
-FUZZ_HARNESS(input) { fuzz::readReactions(input, fuzz::pyrolysisSpecies(), false); }
+FUZZ_HARNESS(input) {
+    fuzz::readReactions(input, fuzz::pyrolysisSpecies(), false);
+}

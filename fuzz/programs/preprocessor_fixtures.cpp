@@ -30,7 +30,8 @@ Scheme speciesOf(std::string_view file, ThermoReader read) {
 
 void requireFinite(std::span<const double> values, const std::string& where) {
     for (const double value : values) {
-        if (!std::isfinite(value)) throw std::logic_error("A number of " + where + " is not finite");
+        if (!std::isfinite(value))
+            throw std::logic_error("A number of " + where + " is not finite");
     }
 }
 
@@ -45,7 +46,8 @@ void requireFinite(const preprocessor::REACVEC& reaction) {
         const auto& high = reaction.falloff->high;
         requireFinite({{high.A, high.n, high.E}}, reaction.RTEXT);
         requireFinite(reaction.falloff->FPAR, reaction.RTEXT);
-        for (const auto& slot : reaction.falloff->slots) requireFinite({{slot.EFF}}, reaction.RTEXT);
+        for (const auto& slot : reaction.falloff->slots)
+            requireFinite({{slot.EFF}}, reaction.RTEXT);
     }
 }
 
