@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "preprocessor/input/kinetic_file.h"
 #include "preprocessor/input/thermo_file.h"
@@ -14,9 +15,6 @@ namespace fuzz {
 namespace {
 
 using preprocessor::Scheme;
-
-using ThermoReader = preprocessor::THERMTAB (*)(const std::string&, records::TextFile&,
-                                                preprocessor::Console&);
 
 Scheme speciesOf(std::string_view file, ThermoReader read) {
     records::TextFile messages;
@@ -61,6 +59,16 @@ const Scheme& pyrolysisSpecies() {
 const Scheme& hydrogenSpecies() {
     static const Scheme scheme = speciesOf("hydrogen.thermo", preprocessor::CKTHERM);
     return scheme;
+}
+
+void readThermoFile(std::span<const std::byte> input, ThermoReader read) {
+    const auto path = writeFile("scheme.thermo", asText(input));
+    records::TextFile messages;
+    records::TextFile elements;
+    preprocessor::Console console(messages);
+    auto table = read(path.string(), elements, console);
+    requireFiniteNumbers(table);
+    const preprocessor::SPECTAB species(std::move(table));
 }
 
 Scheme readKineticFiles(const Scheme& species, std::span<const KineticText> files,

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "preprocessor/console.h"
 #include "preprocessor/options.h"
 #include "preprocessor/scheme/scheme.h"
 #include "records/output_file.h"
@@ -18,6 +20,14 @@ const preprocessor::Scheme& pyrolysisSpecies();
 
 /// The species of examples/schemes/hydrogen.thermo (the interchange format), read likewise.
 const preprocessor::Scheme& hydrogenSpecies();
+
+/// RDTHERMO or CKTHERM.
+using ThermoReader = preprocessor::THERMTAB (*)(const std::string&, records::TextFile&,
+                                                preprocessor::Console&);
+
+/// The harness of a reader of thermodynamic files: reads the input as the file, and makes of it
+/// the table of species that the reactions are read into.
+void readThermoFile(std::span<const std::byte> input, ThermoReader read);
 
 /// A kinetic file to be written to the work folder.
 struct KineticText {
