@@ -3,9 +3,11 @@
 #include "library_file.h"
 
 FUZZ_HARNESS(input) {
-    fuzz::LibraryInput file(input);
-    const bool binary = file.pickFlag();
-    const std::string name = file.write("string.dat");
+    const auto file = fuzz::libraryFile(input, "string.dat");
+    if (!file) return;
+    unsigned choice = file->choice;
+    const bool binary = fuzz::pickFlag(choice);
+    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
     numlib::OrvString s;
     if (binary) {

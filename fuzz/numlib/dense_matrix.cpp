@@ -32,11 +32,13 @@ void read(const std::string& name, unsigned form, bool construct) {
 }  // namespace
 
 FUZZ_HARNESS(input) {
-    fuzz::LibraryInput file(input);
-    const bool twinDouble = file.pickFlag();
-    const unsigned form = file.pick(3);
-    const bool construct = file.pickFlag();
-    const std::string name = file.write("matrix.dat");
+    const auto file = fuzz::libraryFile(input, "matrix.dat");
+    if (!file) return;
+    unsigned choice = file->choice;
+    const bool twinDouble = fuzz::pickFlag(choice);
+    const unsigned form = fuzz::pick(choice, 3);
+    const bool construct = fuzz::pickFlag(choice);
+    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
     if (twinDouble) {
         read<double>(name, form, construct);

@@ -5,10 +5,12 @@
 #include "numlib/containers/int_matrix.h"
 
 FUZZ_HARNESS(input) {
-    fuzz::LibraryInput file(input);
-    const bool binary = file.pickFlag();
-    const bool construct = file.pickFlag();
-    const std::string name = file.write("matrix.dat");
+    const auto file = fuzz::libraryFile(input, "matrix.dat");
+    if (!file) return;
+    unsigned choice = file->choice;
+    const bool binary = fuzz::pickFlag(choice);
+    const bool construct = fuzz::pickFlag(choice);
+    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
     using numlib::OrvMatrixInt;
     OrvMatrixInt A;

@@ -1,46 +1,51 @@
-// What the harnesses of the library's files share: the leading byte that picks what is read and
-// how, the file that holds the rest, and fatal errors that stay off the terminal.
+// What the harnesses of the library's files share: a leading byte that chooses the variant (the
+// precision twin, the reading member, ...) and the file made of the bytes after it.
 #pragma once
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "numlib/core/errors.h"
 #include "support/harness.h"
 
 namespace fuzz {
 
-/// The first byte of an input picks the twin, the form or the member to read with; the rest is
-/// the file.
-class LibraryInput {
-public:
-    explicit LibraryInput(std::span<const std::byte> input)
-        : choice_(input.empty() ? 0U : std::to_integer<unsigned>(input.front())),
-          file_(asText(input.empty() ? input : input.subspan(1))) {}
-
-    /// The next of the choices packed in the first byte, one of `count` (at least 1).
-    unsigned pick(unsigned count) {
-        const unsigned picked = choice_ % count;
-        choice_ /= count;
-        return picked;
-    }
-    bool pickFlag() { return pick(2) == 1; }
-
-    /// Writes the file under `name` into the work folder and returns its path.
-    std::string write(std::string_view name) const { return writeFile(name, file_).string(); }
-
-private:
-    unsigned choice_;
-    std::string_view file_;
+struct LibraryFile {
+    unsigned choice;   ///< The leading byte.
+    std::string path;  ///< The rest of the input, written to a file of the work folder.
 };
 
-/// While it lives, what the library shows on standard error (each fatal error's text) goes
-/// nowhere; the error is still thrown. Sanitizer and fuzzer reports do not go through `stderr`'s
-/// stream, and an exception that leaves the harness finds the stream restored.
+/// Nothing for an empty input. The library's warnings are silenced: they would only slow the
+/// fuzzing down, and the reader's output is not what is checked.
+inline std::optional<LibraryFile> libraryFile(std::span<const std::byte> input,
+                                              std::string_view name) {
+    if (input.empty()) return std::nullopt;
+    numlib::orvWarningMode = -1;
+    return LibraryFile{std::to_integer<unsigned>(input.front()),
+                       writeFile(name, asText(input.subspan(1))).string()};
+}
+
+/// The next of the choices packed in the leading byte: one of `count`, taken off `choice`.
+inline unsigned pick(unsigned& choice, unsigned count) {
+    const unsigned picked = choice % count;
+    choice /= count;
+    return picked;
+}
+inline bool pickFlag(unsigned& choice) {
+    return pick(choice, 2) == 1;
+}
+
+/// While it lives, what the library shows on standard error (the text of each fatal error, which
+/// would fill the fuzzer's log) goes nowhere; the error is still thrown. Sanitizer and fuzzer
+/// reports do not go through `stderr`'s stream, and an exception that leaves the harness finds
+/// the stream restored.
 class QuietStandardError {
 public:
     QuietStandardError() {
@@ -63,11 +68,11 @@ void keep(T value) {
     keptValue = static_cast<double>(value);
 }
 
-/// A shape that does not match its storage is a finding.
+/// An object read whose shape its elements do not fill is a finding.
 inline void requireShape(bool matches) {
     if (!matches) {
         constexpr std::string_view text = "The object read has a shape its elements do not fill\n";
-        // Past the quieted stream, straight to the terminal.
+        // Past a quieted stream, straight to the terminal.
         [[maybe_unused]] const auto written = ::write(2, text.data(), text.size());
         std::abort();
     }

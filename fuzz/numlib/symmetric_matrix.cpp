@@ -29,11 +29,13 @@ void read(const std::string& name, bool binary, bool construct) {
 }  // namespace
 
 FUZZ_HARNESS(input) {
-    fuzz::LibraryInput file(input);
-    const bool twinDouble = file.pickFlag();
-    const bool binary = file.pickFlag();
-    const bool construct = file.pickFlag();
-    const std::string name = file.write("symmetric.dat");
+    const auto file = fuzz::libraryFile(input, "symmetric.dat");
+    if (!file) return;
+    unsigned choice = file->choice;
+    const bool twinDouble = fuzz::pickFlag(choice);
+    const bool binary = fuzz::pickFlag(choice);
+    const bool construct = fuzz::pickFlag(choice);
+    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
     if (twinDouble) {
         read<double>(name, binary, construct);

@@ -36,12 +36,14 @@ void read(const std::string& name, bool twinDouble, bool binary, bool construct)
 }  // namespace
 
 FUZZ_HARNESS(input) {
-    fuzz::LibraryInput file(input);
-    const bool twinDouble = file.pickFlag();
-    const bool upper = file.pickFlag();
-    const bool binary = file.pickFlag();
-    const bool construct = file.pickFlag();
-    const std::string name = file.write("triangle.dat");
+    const auto file = fuzz::libraryFile(input, "triangle.dat");
+    if (!file) return;
+    unsigned choice = file->choice;
+    const bool twinDouble = fuzz::pickFlag(choice);
+    const bool upper = fuzz::pickFlag(choice);
+    const bool binary = fuzz::pickFlag(choice);
+    const bool construct = fuzz::pickFlag(choice);
+    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
     if (upper) {
         read<numlib::Triangle::upper>(name, twinDouble, binary, construct);

@@ -20,10 +20,12 @@ void read(const std::string& name) {
 }  // namespace
 
 FUZZ_HARNESS(input) {
-    fuzz::LibraryInput file(input);
-    const bool twinDouble = file.pickFlag();
-    const bool pivoting = file.pickFlag();
-    const std::string name = file.write("tridiagonal.dat");
+    const auto file = fuzz::libraryFile(input, "tridiagonal.dat");
+    if (!file) return;
+    unsigned choice = file->choice;
+    const bool twinDouble = fuzz::pickFlag(choice);
+    const bool pivoting = fuzz::pickFlag(choice);
+    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
     using namespace numlib;
     if (twinDouble && pivoting) read<OrvFactoredDoubleTridiagonalWithPivoting>(name);

@@ -25,11 +25,13 @@ void read(const std::string& name, bool binary, bool construct) {
 }  // namespace
 
 FUZZ_HARNESS(input) {
-    fuzz::LibraryInput file(input);
-    const unsigned twin = file.pick(3);
-    const bool binary = file.pickFlag();
-    const bool construct = file.pickFlag();
-    const std::string name = file.write("vector.dat");
+    const auto file = fuzz::libraryFile(input, "vector.dat");
+    if (!file) return;
+    unsigned choice = file->choice;
+    const unsigned twin = fuzz::pick(choice, 3);
+    const bool binary = fuzz::pickFlag(choice);
+    const bool construct = fuzz::pickFlag(choice);
+    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
     if (twin == 0) read<numlib::OrvVector>(name, binary, construct);
     if (twin == 1) read<numlib::OrvVectorDouble>(name, binary, construct);

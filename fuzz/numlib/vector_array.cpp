@@ -23,10 +23,13 @@ void read(const std::string& name, numlib::Encoding encoding) {
 }  // namespace
 
 FUZZ_HARNESS(input) {
-    fuzz::LibraryInput file(input);
-    const unsigned twin = file.pick(3);
-    const auto encoding = file.pickFlag() ? numlib::Encoding::binary : numlib::Encoding::text;
-    const std::string name = file.write("array.dat");
+    const auto file = fuzz::libraryFile(input, "array.dat");
+    if (!file) return;
+    unsigned choice = file->choice;
+    const unsigned twin = fuzz::pick(choice, 3);
+    const auto encoding =
+        fuzz::pickFlag(choice) ? numlib::Encoding::binary : numlib::Encoding::text;
+    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
     if (twin == 0) read<numlib::OrvVectorArray>(name, encoding);
     if (twin == 1) read<numlib::OrvVectorDoubleArray>(name, encoding);

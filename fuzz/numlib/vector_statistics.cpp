@@ -6,11 +6,13 @@
 #include "numlib/containers/vector_statistics.h"
 
 FUZZ_HARNESS(input) {
-    fuzz::LibraryInput file(input);
-    const unsigned statistic = file.pick(8);
+    const auto file = fuzz::libraryFile(input, "data.dat");
+    if (!file) return;
+    unsigned choice = file->choice;
+    const unsigned statistic = fuzz::pick(choice, 8);
     constexpr std::array centres{0.0, 2.5, -1e300};
-    const double centre = centres[file.pick(centres.size())];
-    const std::string name = file.write("data.dat");
+    const double centre = centres[fuzz::pick(choice, centres.size())];
+    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
     using namespace numlib;
     if (statistic == 0) fuzz::keep(Mean(name));
