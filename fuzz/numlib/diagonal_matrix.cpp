@@ -1,32 +1,7 @@
 // The files of the diagonal matrices, OrvMatrixDiagonal and OrvMatrixDoubleDiagonal, text and
 // binary: their file constructors and Load.
-#include <cstdint>
-
-#include "library_file.h"
 #include "numlib/structured/diagonal_matrix.h"
-
-namespace {
-
-template <class T>
-void read(const std::string& name, bool binary, bool construct) {
-    using Matrix = numlib::DiagonalMatrix<T>;
-    Matrix A;
-    if (construct) {
-        A = binary ? Matrix(numlib::binaryFile, name) : Matrix(name);
-    } else if (binary) {
-        Load(&A, numlib::binaryFile, name);
-    } else {
-        Load(&A, name);
-    }
-    const std::int64_t n = A.numRows();
-    fuzz::requireShape(std::ssize(A.elements()) == n);
-    if (n > 0) {
-        fuzz::keep(A.GetValue(1));
-        fuzz::keep(A.GetValue(A.numRows()));
-    }
-}
-
-}  // namespace
+#include "library_file.h"
 
 FUZZ_HARNESS(input) {
     const auto file = fuzz::libraryFile(input, "diagonal.dat");
@@ -35,11 +10,14 @@ FUZZ_HARNESS(input) {
     const bool twinDouble = fuzz::pickFlag(choice);
     const bool binary = fuzz::pickFlag(choice);
     const bool construct = fuzz::pickFlag(choice);
-    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
-    if (twinDouble) {
-        read<double>(name, binary, construct);
-    } else {
-        read<float>(name, binary, construct);
-    }
+    fuzz::forTwin(twinDouble, [&]<class T>(T) {
+        const auto D = fuzz::readObject<numlib::DiagonalMatrix<T>>(file->path, binary, construct);
+        const int n = D.numRows();
+        fuzz::requireShape(std::ssize(D.elements()) == n);
+        if (n > 0) {
+            fuzz::keep(D.GetValue(1));
+            fuzz::keep(D.GetValue(n));
+        }
+    });
 }

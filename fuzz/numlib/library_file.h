@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "numlib/containers/container_file.h"
 #include "numlib/core/errors.h"
 #include "support/harness.h"
 
@@ -40,6 +42,30 @@ inline unsigned pick(unsigned& choice, unsigned count) {
 }
 inline bool pickFlag(unsigned& choice) {
     return pick(choice, 2) == 1;
+}
+
+/// An object of class M read from the file as a caller reads it: by the file constructor or by
+/// Load, text or binary.
+template <class M>
+M readObject(const std::string& name, bool binary, bool construct) {
+    if (construct) return binary ? M(numlib::binaryFile, name) : M(name);
+    M A;
+    if (binary) {
+        Load(&A, numlib::binaryFile, name);
+    } else {
+        Load(&A, name);
+    }
+    return A;
+}
+
+/// Calls `read` with a zero of the twin's element type, float or double.
+template <class Read>
+void forTwin(bool twinDouble, Read read) {
+    if (twinDouble) {
+        read(0.0);
+    } else {
+        read(0.0F);
+    }
 }
 
 /// While it lives, what the library shows on standard error (the text of each fatal error, which
@@ -75,6 +101,19 @@ inline void requireShape(bool matches) {
         // Past a quieted stream, straight to the terminal.
         [[maybe_unused]] const auto written = ::write(2, text.data(), text.size());
         std::abort();
+    }
+}
+
+/// A matrix of rows times columns elements read: its shape must match its elements, and its corners
+/// must read.
+template <class M>
+void checkRectangle(const M& A) {
+    const std::int64_t rows = A.numRows();
+    const std::int64_t columns = A.numColumns();
+    requireShape(std::ssize(A.elements()) == rows * columns);
+    if (rows > 0 && columns > 0) {
+        keep(A.GetValue(1, 1));
+        keep(A.GetValue(A.numRows(), A.numColumns()));
     }
 }
 

@@ -5,29 +5,6 @@
 #include "library_file.h"
 #include "numlib/structured/symmetric_matrix.h"
 
-namespace {
-
-template <class T>
-void read(const std::string& name, bool binary, bool construct) {
-    using Matrix = numlib::SymmetricMatrix<T>;
-    Matrix A;
-    if (construct) {
-        A = binary ? Matrix(numlib::binaryFile, name) : Matrix(name);
-    } else if (binary) {
-        Load(&A, numlib::binaryFile, name);
-    } else {
-        Load(&A, name);
-    }
-    const std::int64_t n = A.numRows();
-    fuzz::requireShape(std::ssize(A.elements()) == n * (n + 1) / 2);
-    if (n > 0) {
-        fuzz::keep(A.GetValue(1, 1));
-        fuzz::keep(A.GetValue(A.numRows(), 1));
-    }
-}
-
-}  // namespace
-
 FUZZ_HARNESS(input) {
     const auto file = fuzz::libraryFile(input, "symmetric.dat");
     if (!file) return;
@@ -35,11 +12,14 @@ FUZZ_HARNESS(input) {
     const bool twinDouble = fuzz::pickFlag(choice);
     const bool binary = fuzz::pickFlag(choice);
     const bool construct = fuzz::pickFlag(choice);
-    const std::string& name = file->path;
     const fuzz::QuietStandardError quiet;
-    if (twinDouble) {
-        read<double>(name, binary, construct);
-    } else {
-        read<float>(name, binary, construct);
-    }
+    fuzz::forTwin(twinDouble, [&]<class T>(T) {
+        const auto S = fuzz::readObject<numlib::SymmetricMatrix<T>>(file->path, binary, construct);
+        const std::int64_t n = S.numRows();
+        fuzz::requireShape(std::ssize(S.elements()) == n * (n + 1) / 2);
+        if (n > 0) {
+            fuzz::keep(S.GetValue(1, 1));
+            fuzz::keep(S.GetValue(S.numRows(), 1));
+        }
+    });
 }
