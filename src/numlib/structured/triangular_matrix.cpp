@@ -11,7 +11,7 @@ namespace {
 
 /// n(n+1)/2 without overflow; 0 for an order below 1.
 std::int64_t triangleSize(int order) {
-    return order < 1 ? 0 : std::int64_t{order} * (order + 1) / 2;
+    return order < 1 ? 0 : std::int64_t{order} * (std::int64_t{order} + 1) / 2;
 }
 
 /// The open and transfer failures of a file operation, with or without the name in the latter.
