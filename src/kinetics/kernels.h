@@ -59,14 +59,19 @@ public:
     /// y = A x; `y` has room for every row.
     void multiply(std::span<const double> x, std::span<double> y) const;
 
-private:
     static constexpr std::size_t chunkSize = 4;
 
+    /// Entries past the end of a row are 0 in column 0.
     struct Chunk {
         std::array<double, chunkSize> values;
         std::array<std::uint32_t, chunkSize> columns;
     };
 
+    /// For products of another shape: the chunks of row i end at `rowEnds()[i]`.
+    std::span<const Chunk> chunks() const { return chunks_; }
+    std::span<const std::uint32_t> rowEnds() const { return rowEnds_; }
+
+private:
     std::vector<Chunk> chunks_;
     std::vector<std::uint32_t> rowEnds_;
 };
