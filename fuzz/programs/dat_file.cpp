@@ -1,6 +1,6 @@
 // The DAT file, the description of a solver run, OMOUT sections included.
-#include "solver_scheme.h"
 #include "flowsheet/dat/dat_reader.h"
+#include "programs/solver_scheme.h"
 #include "support/harness.h"
 
 FUZZ_HARNESS(input) {

@@ -1,6 +1,6 @@
 // The flame's keyword file "premix.inp", every problem of it, continuations included.
-#include "solver_scheme.h"
 #include "flame/keywords.h"
+#include "programs/solver_scheme.h"
 #include "support/harness.h"
 
 FUZZ_HARNESS(input) {

@@ -1,6 +1,6 @@
 // The flame's restart file "RESTART.BIN".
-#include "solver_scheme.h"
 #include "flame/restart_file.h"
+#include "programs/solver_scheme.h"
 #include "support/harness.h"
 
 FUZZ_HARNESS(input) {

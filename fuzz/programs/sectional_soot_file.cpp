@@ -1,5 +1,5 @@
 // The SOOT file of the sectional model, in its keyword form.
-#include "solver_scheme.h"
+#include "programs/solver_scheme.h"
 #include "soot/sectional_file.h"
 #include "support/harness.h"
 

@@ -1,4 +1,4 @@
-#include "solver_scheme.h"
+#include "programs/solver_scheme.h"
 
 #include <cstdio>
 #include <cstdlib>

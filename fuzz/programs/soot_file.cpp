@@ -1,5 +1,5 @@
 // The SOOT file of the two-equation model: its two records of factors.
-#include "solver_scheme.h"
+#include "programs/solver_scheme.h"
 #include "soot/two_equation.h"
 #include "support/harness.h"
 

@@ -1,6 +1,6 @@
 // The transport database "tran.dat", as the flame reads it and fits its gases' properties.
-#include "solver_scheme.h"
 #include "flame/mixture.h"
+#include "programs/solver_scheme.h"
 #include "support/harness.h"
 
 FUZZ_HARNESS(input) {
