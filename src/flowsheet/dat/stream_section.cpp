@@ -19,6 +19,8 @@ constexpr double oxygenInAir = 0.21;
 constexpr double nitrogenInAir = 0.79;
 constexpr double molarMassOfAir = 28.84F;
 constexpr double smallestMassFlow = 1e-20;  ///< A fuel's RATE below this counts as not given.
+/// Less would burn so little of the fuel that the air would swamp every number of the stream.
+constexpr double smallestEquivalenceRatio = 1e-6;
 
 /// The composition as the section gives it, in any unit.
 struct Recipe {
@@ -39,7 +41,7 @@ Recipe readValues(DatInput& input, const KINDATA& scheme, run::Stream& stream) {
         if (input.begins("TEMP")) {
             stream.temperature = input.numberWithin(unbounded, highestTemperature, "TEMP");
         } else if (input.begins("RATE")) {
-            stream.massFlow = input.nonNegativeNumber("RATE");
+            stream.massFlow = input.numberWithin(0, highestAmount, "RATE");
         } else if (input.begins("PRES")) {
             stream.pressure = input.numberWithin(unbounded, highestPressure, "PRES");
         } else if (input.begins("MOLE")) {
@@ -47,8 +49,11 @@ Recipe readValues(DatInput& input, const KINDATA& scheme, run::Stream& stream) {
         } else if (input.is("FI")) {
             recipe.equivalenceRatio = input.number();
             if (*recipe.equivalenceRatio <= 0) input.reject("FI MUST BE POSITIVE");
+            if (*recipe.equivalenceRatio < smallestEquivalenceRatio) {
+                input.reject(fmt::format("FI MUST NOT BE BELOW {:G}", smallestEquivalenceRatio));
+            }
         } else if (const auto species = input.species()) {
-            const double amount = input.nonNegativeNumber("THE AMOUNT OF A SPECIES");
+            const double amount = input.numberWithin(0, highestAmount, "THE AMOUNT OF A SPECIES");
             if (*species != scheme.ITHIRD) recipe.amounts[*species] = amount;
         } else {
             return recipe;
@@ -86,7 +91,8 @@ void addAir(std::span<double> moles, double equivalenceRatio, const KINDATA& sch
     const double air = oxygen / oxygenInAir;
     if (const auto k = scheme.findSpecies("O2")) moles[*k] += oxygen;
     if (const auto k = scheme.findSpecies("N2")) moles[*k] += nitrogenInAir * air;
-    massFlow += air * (massFlow / fuelMass) * molarMassOfAir;
+    // Air per mass of fuel, which does not depend on the amounts' scale, however small they are.
+    if (fuelMass > 0) massFlow += massFlow * (air / fuelMass) * molarMassOfAir;
 }
 
 bool isMixture(std::span<const double> amounts) {
