@@ -41,7 +41,7 @@ Recipe readValues(DatInput& input, const KINDATA& scheme, run::Stream& stream) {
         if (input.begins("TEMP")) {
             stream.temperature = input.numberWithin(unbounded, highestTemperature, "TEMP");
         } else if (input.begins("RATE")) {
-            stream.massFlow = input.numberWithin(0, highestAmount, "RATE");
+            stream.massFlow = input.nonNegativeNumber("RATE");
         } else if (input.begins("PRES")) {
             stream.pressure = input.numberWithin(unbounded, highestPressure, "PRES");
         } else if (input.begins("MOLE")) {
@@ -122,6 +122,9 @@ void readStream(DatInput& input, run::Run& run) {
                                  input.word()));
     }
     if (recipe.equivalenceRatio) {
+        if (stream.massFlow > highestAmount) {
+            input.reject(fmt::format("RATE MUST NOT BE ABOVE {:G} WITH FI", highestAmount));
+        }
         convertToMoles(recipe, run.scheme);
         addAir(recipe.amounts, *recipe.equivalenceRatio, run.scheme, stream.massFlow);
         if (!isMixture(recipe.amounts) || stream.massFlow <= 0) {
