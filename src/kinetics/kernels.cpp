@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kinetics/constants.h"
+#include "kinetics/state_lanes.h"
 #include "records/floating_point.h"
 #include "records/vector_length.h"
 #include "records/vector_math.h"
@@ -121,6 +122,23 @@ void SparseRows::multiply(std::span<const double> x, std::span<double> y) const 
             sum += terms(0) + terms(2);
         }
         y[row] = sum[0] + sum[1];
+    }
+}
+
+// Without fused multiply-adds, which would round otherwise than multiply.
+__attribute__((flatten, target_clones("default", "avx2"))) void SparseRows::multiplyLanes(
+    const double* x, double* y) const {
+    const Chunk* chunk = chunks_.data();
+    for (std::size_t row = 0; row < rowEnds_.size(); ++row) {
+        StateLanes even{};
+        StateLanes odd{};
+        for (const Chunk* end = chunks_.data() + rowEnds_[row]; chunk != end; ++chunk) {
+            const auto& [values, columns] = *chunk;
+            const auto lane = [&](int i) { return StateLanes::load(x + columns[i] * stateLanes); };
+            even = even + (values[0] * lane(0) + values[2] * lane(2));
+            odd = odd + (values[1] * lane(1) + values[3] * lane(3));
+        }
+        (even + odd).store(y + row * stateLanes);
     }
 }
 
