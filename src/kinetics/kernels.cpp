@@ -43,7 +43,8 @@ void ExponentialTerms::add(const scheme_file::Arrhenius& rate) {
 void ExponentialTerms::evaluate(double u, double T, std::span<double> results) const {
     // Shorter runs of constants are not worth breaking a vector loop for.
     constexpr std::size_t shortestSkipped = 2 * records::vectorLength;
-    std::fill(results.begin(), results.end(), 0.0);
+    std::fill(results.begin() + static_cast<std::ptrdiff_t>(std::min(count_, results.size())),
+              results.end(), 0.0);
     std::size_t pending = 0;  // The first term not yet evaluated.
     for (const auto& [begin, end, constant] : runs_) {
         if (!constant || end - begin < shortestSkipped) continue;
