@@ -127,15 +127,17 @@ void SparseRows::multiply(std::span<const double> x, std::span<double> y) const 
 }
 
 // Without fused multiply-adds, which would round otherwise than multiply.
-__attribute__((flatten, target_clones("default", "avx2"))) void SparseRows::multiplyLanes(
-    const double* x, double* y) const {
+CLONED_WITHOUT_FUSED_MULTIPLY_ADD
+void SparseRows::multiplyLanes(const double* x, double* y) const {
     const Chunk* chunk = chunks_.data();
     for (std::size_t row = 0; row < rowEnds_.size(); ++row) {
         StateLanes even{};
         StateLanes odd{};
         for (const Chunk* end = chunks_.data() + rowEnds_[row]; chunk != end; ++chunk) {
-            const auto& [values, columns] = *chunk;
-            const auto lane = [&](int i) { return StateLanes::load(x + columns[i] * stateLanes); };
+            const auto& values = chunk->values;
+            const auto lane = [&](int i) {
+                return StateLanes::load(x + chunk->columns[i] * stateLanes);
+            };
             even = even + (values[0] * lane(0) + values[2] * lane(2));
             odd = odd + (values[1] * lane(1) + values[3] * lane(3));
         }

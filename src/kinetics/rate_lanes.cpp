@@ -78,9 +78,9 @@ void applyGroups(const RatePlan& plan, const RateConstants& constants, StateLane
 }
 
 // Without fused multiply-adds, which VELREZ does not use either.
-__attribute__((flatten, target_clones("default", "avx2"))) void applyAllGroups(
-    const RatePlan& plan, const RateConstants& constants, Deficits deficits, const double* FINIB,
-    const double* factors, double* RR) {
+CLONED_WITHOUT_FUSED_MULTIPLY_ADD
+void applyAllGroups(const RatePlan& plan, const RateConstants& constants, Deficits deficits,
+                    const double* FINIB, const double* factors, double* RR) {
     const StateLanes lanesFINIB = StateLanes::load(FINIB);
     if (deficits == Deficits::repaid) {
         applyGroups<Deficits::repaid>(plan, constants, lanesFINIB, factors, RR);

@@ -4,6 +4,14 @@
 
 #include "kinetics/kernels.h"
 
+/// Compiles a kernel of several states once for the plain instruction set and once for vectors of
+/// four, but without the fused multiply-adds that would round otherwise than the scalar code.
+#if defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define CLONED_WITHOUT_FUSED_MULTIPLY_ADD __attribute__((flatten, target_clones("default", "avx2")))
+#else
+#define CLONED_WITHOUT_FUSED_MULTIPLY_ADD
+#endif
+
 namespace kinetics {
 
 class StateLanes {

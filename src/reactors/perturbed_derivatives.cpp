@@ -12,7 +12,8 @@ PerturbedDerivatives::PerturbedDerivatives(Model& model, kinetics::Deficits defi
     : model_(model), deficits_(deficits), y_(model.state.Y.size()), f_(y_.size()) {
     const kinetics::KINDATA& scheme = model.unit.run.scheme;
     // Soot reads the gas state after each evaluation, and changes its concentrations.
-    if (typeid(*model.soot) == typeid(CarriedSoot) && kinetics::RateLanes::accepts(scheme)) {
+    const CarriedSoot& soot = *model.soot;
+    if (typeid(soot) == typeid(CarriedSoot) && kinetics::RateLanes::accepts(scheme)) {
         lanes_.emplace(scheme);
         columns_.reserve(kinetics::RateLanes::width);
     }
