@@ -84,7 +84,7 @@ void Equations::evaluateAllRates(Values RATEMULT) {
     kinetics::REACSTATE& gas = mixture_.state;
     const int last = state_.NPTS() - 1;
     for (int first = 1; first < last;) {
-        const int count = std::min<int>(last - first, kinetics::RateLanes::mostLanes);
+        const int count = std::min<int>(last - first, kinetics::FlameRateLanes::mostLanes);
         for (int l = 0; l < count; ++l) {
             const int j = first + l;
             lanes_.load(l, gas, options_.PRES, state_.T(j), state_.Y(j), pointConstants_[j]);
@@ -126,7 +126,7 @@ void Equations::preparePerturbations(int j, Values steps) {
     raisedFractions_.assign(Y.begin(), Y.end());
     const int KK = state_.KK;
     for (int first = 0; first <= KK;) {
-        const int count = std::min<int>(KK + 1 - first, kinetics::RateLanes::mostLanes);
+        const int count = std::min<int>(KK + 1 - first, kinetics::FlameRateLanes::mostLanes);
         for (int l = 0; l < count; ++l) {
             const int k = first + l - 1;
             if (k >= 0) raisedFractions_[k] = Y[k] + steps[NY + k];

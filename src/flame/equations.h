@@ -120,7 +120,7 @@ private:
     SpeciesTable CPK_;              ///< Specific heats, erg/(g K).
     kinetics::CKWYPSAV rateCache_;  ///< One slot, for the point being perturbed.
 
-    kinetics::RateLanes lanes_;
+    kinetics::FlameRateLanes lanes_;
     std::vector<kinetics::RateConstants> pointConstants_;
     SpeciesTable perturbedRates_;  ///< Per mass fraction raised at the prepared point.
     std::vector<double> unperturbedRates_;

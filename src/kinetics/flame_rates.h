@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "kinetics/kernels.h"
 #include "kinetics/reacstate.h"
 
 namespace kinetics {
@@ -40,20 +41,21 @@ void CKWYP2(const KINDATA& scheme, REACSTATE& state, double PDYN, double TFL,
 
 /// The rates of up to `mostLanes` states at once, with the same results as CKWYP2 gives for each.
 /// Each lane holds one state, and the vector instructions run across the lanes, so the sparse
-/// products read their coefficients once for all states, and never gather.
+/// products read their coefficients once for all states, and never gather. Unlike RateLanes it
+/// takes the third-body concentrations side by side too, and lanes of different temperatures.
 ///
 /// Schemes with template reactions are left to CKWYP2.
-class RateLanes {
+class FlameRateLanes {
 public:
-    static constexpr std::size_t mostLanes = 32;
+    static constexpr std::size_t mostLanes = stateLanes;
 
-    explicit RateLanes(const KINDATA& scheme);
+    explicit FlameRateLanes(const KINDATA& scheme);
 
     bool usable() const { return usable_; }
 
     /// Puts the state of CKWYP2's arguments into `lane`, to be evaluated with `constants`, which
-    /// must be current for `TFL` and outlive the evaluation. Leaves `T`, `P`, `CTOT`, `X` and `C`
-    /// in `state`, as CKWYP2 does.
+    /// must be current for `TFL` when evaluated. Leaves `T`, `P`, `CTOT`, `X` and `C` in `state`,
+    /// as CKWYP2 does.
     void load(std::size_t lane, REACSTATE& state, double PDYN, double TFL,
               std::span<const double> YFL, const RateConstants& constants);
 

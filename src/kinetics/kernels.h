@@ -45,6 +45,10 @@ private:
     std::vector<Run> runs_;
 };
 
+/// How many states the kernels for several states take side by side: value i of state c is
+/// element i * stateLanes + c of their arrays.
+inline constexpr std::size_t stateLanes = 8;
+
 /// A sparse matrix stored by rows, in chunks of four entries that add up independently.
 class SparseRows {
 public:
@@ -59,19 +63,17 @@ public:
     /// y = A x; `y` has room for every row.
     void multiply(std::span<const double> x, std::span<double> y) const;
 
+    /// The same for stateLanes vectors side by side; each comes out bit for bit as from multiply.
+    void multiplyLanes(const double* x, double* y) const;
+
+private:
     static constexpr std::size_t chunkSize = 4;
 
-    /// Entries past the end of a row are 0 in column 0.
     struct Chunk {
         std::array<double, chunkSize> values;
         std::array<std::uint32_t, chunkSize> columns;
     };
 
-    /// For products of another shape: the chunks of row i end at `rowEnds()[i]`.
-    std::span<const Chunk> chunks() const { return chunks_; }
-    std::span<const std::uint32_t> rowEnds() const { return rowEnds_; }
-
-private:
     std::vector<Chunk> chunks_;
     std::vector<std::uint32_t> rowEnds_;
 };
