@@ -1,0 +1,8 @@
+// The thermodynamic file of the pre-processor in the interchange format (read with -k).
+#include "preprocessor/input/thermo_file.h"
+#include "programs/preprocessor_fixtures.h"
+#include "support/harness.h"
+
+FUZZ_HARNESS(input) {
+    fuzz::readThermoFile(input, preprocessor::CKTHERM);
+}
