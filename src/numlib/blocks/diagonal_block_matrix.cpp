@@ -191,7 +191,8 @@ public:
         const int columns = readInt();
         const std::int64_t count = rows > 0 && columns > 0 ? std::int64_t{rows} * columns + 1 : 0;
         // A block larger than what is left of the file is refused before memory is taken for it.
-        if (count * static_cast<std::int64_t>(sizeof(double)) > bytes_ - std::ftell(file_.get())) {
+        // (The comparison divides, so that a block of 2^31 - 1 squared values does not overflow.)
+        if (count > (bytes_ - std::ftell(file_.get())) / std::int64_t{sizeof(double)}) {
             failToRead();
         }
         values_ = count;

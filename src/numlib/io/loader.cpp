@@ -206,6 +206,7 @@ OrvLoad& OrvLoad::operator>>(SparseMatrix<T>& A) {
     const int columns = in.read<int>();
     const int count = in.read<int>();
     refuseAbsurdSparseRows(rows, fileName_, unreadable);
+    if (count < 0) OrvFatalError("%s", unreadable.c_str());
     const std::vector<int> rowIndices = in.read<int>(count);
     const std::vector<int> columnIndices = in.read<int>(count);
     const std::vector<T> values = in.read<T>(count);

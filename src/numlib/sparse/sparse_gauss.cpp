@@ -120,10 +120,16 @@ SparseGauss<T>::SparseGauss(const Matrix& A) {
 template <std::floating_point T>
 SparseGauss<T>::SparseGauss(const std::string& fileName) {
     Initialize(0, 0);
-    readSparseTextFile(
-        fileName, Traits::classText, kind::constructor, "FILE",
-        [&](int rows, int columns) { Initialize(rows, columns); },
-        [&](int i, int j, double value) { (*this)(i, j) = static_cast<T>(value); });
+    // A constructor that throws runs no destructor, so the rows read so far are released here.
+    try {
+        readSparseTextFile(
+            fileName, Traits::classText, kind::constructor, "FILE",
+            [&](int rows, int columns) { Initialize(rows, columns); },
+            [&](int i, int j, double value) { (*this)(i, j) = static_cast<T>(value); });
+    } catch (...) {
+        release(nullptr);
+        throw;
+    }
 }
 
 template <std::floating_point T>

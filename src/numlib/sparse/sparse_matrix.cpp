@@ -58,7 +58,13 @@ SparseMatrix<T>::SparseMatrix(SparseMatrix&& A) noexcept
 template <std::floating_point T>
 SparseMatrix<T>::SparseMatrix(const std::string& fileName) {
     reshape(0, 0);
-    readText(fileName, kind::constructor, "FILE");
+    // A constructor that throws runs no destructor, so the rows read so far are released here.
+    try {
+        readText(fileName, kind::constructor, "FILE");
+    } catch (...) {
+        dropTable();
+        throw;
+    }
 }
 
 template <std::floating_point T>

@@ -2,11 +2,13 @@
 // length, each byte changed, and headers made absurd. Whatever the damage, reading ends with the
 // library's error or succeeds, without a crash (the sanitizer build runs these too), without a
 // hang and without allocating what the damaged headers claim.
+#include <climits>
 #include <functional>
 
 #include "../allocation_watch.h"
 #include "../library_checks.h"
 #include "loader_items.h"
+#include "numlib/blocks/diagonal_block_matrix.h"
 
 namespace numlib {
 namespace {
@@ -252,6 +254,18 @@ TEST(DamagedFiles, AbsurdSizesAreRefusedBeforeAnythingIsAllocated) {
              OrvLoad(binaryFile, "damaged") >> A;
          },
          unreadable + kind::function + "Load"},
+        {binaryInts({2, 2, INT_MIN}),
+         [] {
+             OrvMatrixDoubleSparse A;
+             OrvLoad(binaryFile, "damaged") >> A;
+         },
+         unreadable + kind::function + "Load"},
+        {binaryInts({1, INT_MAX, INT_MAX}),
+         [] {
+             OrvVectorDouble y;
+             DiagonalProduct("damaged", OrvVectorDouble(2), &y);
+         },
+         unreadable + "damaged"},
         {binaryInts({1, 0, 40000, 40000}),
          [] {
              OrvFactoredDoubleGauss F;
