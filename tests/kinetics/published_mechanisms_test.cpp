@@ -5,6 +5,7 @@
 #include <random>
 
 #include "kinetics/composition.h"
+#include "kinetics/rate_lanes.h"
 #include "kinetics/rates.h"
 #include "kinetics/thermodynamics.h"
 #include "plain_rates.h"
@@ -57,6 +58,46 @@ TEST(PublishedMechanisms, FastRatesEqualThePlainOnesAndConserveAtoms) {
             for (double& X : state.X) X = std::pow(10.0, decades(random));
             evaluate(scheme, state, T, P);
             expectPlainRatesAndConservedAtoms(scheme, state);
+        }
+    }
+}
+
+TEST(PublishedMechanisms, LanesGiveEachStateTheRatesOfItsOwnEvaluationBitForBit) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const support::ScratchFolder folder;
+    std::mt19937 random(2);
+    std::uniform_real_distribution<double> decades(-12, 0);
+    for (const char* name : {"gri30", "dodecane"}) {
+        const auto scheme = LEGGI(support::compileSharedMechanism(name));
+        ASSERT_TRUE(RateLanes::accepts(scheme));
+        RateLanes lanes(scheme);
+        REACSTATE state(scheme);
+        state.T = 1400;
+        CALC(scheme, state);
+        COSVEL(scheme, state);
+        for (const Deficits deficits : {Deficits::ignored, Deficits::repaid}) {
+            // One batch full, one not.
+            for (const std::size_t count : {RateLanes::width, std::size_t{3}}) {
+                std::vector<std::vector<double>> concentrations(count);
+                for (auto& C : concentrations) {
+                    C.resize(scheme.NS());
+                    for (double& value : C) value = std::pow(10.0, decades(random));
+                    C[random() % C.size()] *= -1;
+                    state.C = C;
+                    lanes.load(scheme, state, state.constants, deficits);
+                }
+                lanes.evaluate(scheme, state.constants, deficits);
+                for (std::size_t lane = 0; lane < count; ++lane) {
+                    REACSTATE alone = state;
+                    alone.C = concentrations[lane];
+                    VELREZ(scheme, alone, deficits);
+                    state.C = concentrations[lane];
+                    lanes.unload(lane, state, true);
+                    EXPECT_EQ(state.WDOT, alone.WDOT) << name << " lane " << lane;
+                    EXPECT_EQ(state.RR, alone.RR) << name << " lane " << lane;
+                    EXPECT_EQ(state.C, alone.C) << name << " lane " << lane;
+                }
+            }
         }
     }
 }
