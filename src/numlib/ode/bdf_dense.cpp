@@ -14,6 +14,7 @@ void OrvOdeBdfDenseDouble::SetInitialConditions(const OrvVectorDouble& y0, doubl
     initializeBdf(y0, t0, std::move(system), JacobianMode::numerical);
     ChangeDimensions(numVariables(), numVariables(), &jacobian_);
     ChangeDimensions(numVariables(), &fPerturbed_);
+    increments_.resize(numVariables());
 }
 
 void OrvOdeBdfDenseDouble::SetInitialConditions(const OrvVectorDouble& y0, double t0,
@@ -40,7 +41,6 @@ void OrvOdeBdfDenseDouble::Jacobian() {
     };
     if (perturbedSystem_) {
         // An evaluation leaves y as it was, so the increments do not depend on the order.
-        increments_.resize(n);
         for (int j = 0; j < n; ++j) increments_[j] = increment(j, floor, true);
         perturbedSystem_(yWork_.elements(), step_.t, increments_,
                          [&](int j, std::span<const double> perturbed) {
