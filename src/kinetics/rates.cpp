@@ -159,11 +159,18 @@ void VELREZ(const KINDATA& scheme, REACSTATE& state, Deficits deficits) {
     VELREZ(scheme, state, state.constants, {}, deficits);
 }
 
-void VELREZ(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
-            std::span<const double> multipliers, Deficits deficits) {
+double prepareFactors(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
+                      Deficits deficits) {
     const RatePlan& plan = *scheme.plan;
     const double FINIB = inhibitionFactor(plan, state.C);
     collectFactors(plan, constants, deficits, state);
+    return FINIB;
+}
+
+void VELREZ(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
+            std::span<const double> multipliers, Deficits deficits) {
+    const RatePlan& plan = *scheme.plan;
+    const double FINIB = prepareFactors(scheme, state, constants, deficits);
 
     for (const ReactionGroup& group : plan.groups) {
         const auto apply = deficits == Deficits::repaid ? kernelFor<Deficits::repaid>(group)

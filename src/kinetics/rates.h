@@ -31,6 +31,11 @@ void COSVEL(const KINDATA& scheme, REACSTATE& state, RateConstants& constants);
 void VELREZ(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
             std::span<const double> multipliers, Deficits deficits = Deficits::ignored);
 
+/// The first part of VELREZ: sets negative concentrations in `state` to 0, fills its vector of
+/// factors (see ReactionGroup) and returns the factor that slows every ordinary forward rate.
+double prepareFactors(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
+                      Deficits deficits);
+
 /// What one reaction adds to the production rate of one species, mol/(l s).
 struct Contribution {
     int reaction;

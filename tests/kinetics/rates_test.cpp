@@ -281,6 +281,7 @@ TEST(FlameRates, TheCacheNeverChangesAResult) {
     toy.addFalloff(FalloffType::troe, 1e12, 1e10, {0.5, 100, 2000});
     toy.addTemplate();
     const KINDATA scheme(toy);
+    EXPECT_FALSE(FlameRateLanes(scheme).usable());
     REACSTATE state(scheme);
     CKWYPSAV cache;
     const auto rates = [&](double T, double hydrogen, CacheUse use) {

@@ -114,6 +114,7 @@ TYPED_TEST(ContainerFile, MissingShortAndMalformedFilesAreFatal) {
     writeFile("short", "2000000000 1 1");
     writeFile("words", "2 1 x");
     writeFile("outside", "2 2 3 1 1.0");
+    writeFile("vast", "100000 100000 1 1 1.0");
     writeFile("blank", "\n");
     writeFile("rows only", "2\n");
     writeFile("too large", "1 1e400");
@@ -143,6 +144,8 @@ TYPED_TEST(ContainerFile, MissingShortAndMalformedFilesAreFatal) {
          vectorClass + read + "too large\nFunction: Load"},
         {[&] { Matrix("outside", sparseFile); },
          matrixClass + "\nIndex out of range\n\nConstructor: FILE"},
+        {[&] { Load(&this->matrix, sparseFile, "vast"); },
+         matrixClass + "\nNo room in heap\n\nFunction: Load"},
         {[&] { Matrix(binaryFile, "zeros"); },
          matrixClass + "\nDimension check failure\n\nConstructor: FILE"},
     });

@@ -10,6 +10,11 @@
 namespace numlib {
 namespace {
 
+/// The largest block, in bytes, that the dimensions of a (row, column, value) file may ask for. Its
+/// few triplets cannot show that a larger matrix is meant, and a tiny file must not make the
+/// reader fill memory without end.
+constexpr std::int64_t largestSparseFileBlock = std::int64_t{1} << 30;
+
 std::int64_t elementCount(int rows, int columns) {
     return rows < 1 || columns < 1 ? 0 : std::int64_t{rows} * columns;
 }
@@ -50,6 +55,9 @@ struct MatrixFile {
         };
         const int rows = count();
         const int columns = count();
+        if (elementCount(rows, columns) > largestSparseFileBlock / std::int64_t{sizeof(T)}) {
+            fail(MatrixTraits<T>::classText, reason::noRoomInHeap, where, label);
+        }
         ChangeDimensions(rows, columns, A);
         while (!reader.atEnd()) {
             const int i = reader.read<int>();

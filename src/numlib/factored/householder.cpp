@@ -83,19 +83,17 @@ template <class T>
 template <class Visit>
 void Reflections<T>::forward(Visit visit) const {
     for (int i = 0, pivot = 0; i < lines.rows; ++i) {
-        if (!hasReflection(i)) continue;
-        visit(i, pivot, std::span<const T>(lines.row(i).subspan(pivot)));
-        ++pivot;
+        if (hasReflection(i)) visit(i, pivot, std::span<const T>(reflection(i, pivot)));
+        pivot += diagonal[i] != 0;
     }
 }
 
 template <class T>
 template <class Visit>
 void Reflections<T>::backward(Visit visit) const {
-    for (int i = lines.rows - 1, pivot = count(); i >= 0; --i) {
-        if (!hasReflection(i)) continue;
-        --pivot;
-        visit(i, pivot, std::span<const T>(lines.row(i).subspan(pivot)));
+    for (int i = lines.rows - 1, pivot = rank(); i >= 0; --i) {
+        pivot -= diagonal[i] != 0;
+        if (hasReflection(i)) visit(i, pivot, std::span<const T>(reflection(i, pivot)));
     }
 }
 
@@ -112,19 +110,18 @@ bool Reflections<T>::build(double precision, int divisor, std::span<T> norms) co
             anyDependent = true;
             if (dependent == DependentLine::isSkipped) continue;
             std::ranges::fill(rest, T{0});
-            rest[0] = 1;
+            lines(i, i) = 1;
         }
-        ApplyHouseholderToRows<T>(lines.part(i + 1, 0, lines.rows - i - 1, lines.columns), rest);
-        ++pivot;
+        ApplyHouseholderToRows<T>(lines.part(i + 1, 0, lines.rows - i - 1, lines.columns),
+                                  reflection(i, pivot));
+        pivot += diagonal[i] != 0;
     }
     return anyDependent;
 }
 
 template <class T>
-int Reflections<T>::count() const {
-    int reflections = 0;
-    for (int i = 0; i < lines.rows; ++i) reflections += hasReflection(i);
-    return reflections;
+int Reflections<T>::rank() const {
+    return static_cast<int>(std::ranges::count_if(diagonal, [](T d) { return d != 0; }));
 }
 
 template <class T>
@@ -147,7 +144,7 @@ void Reflections<T>::leastSquares(std::span<T> w, std::span<T> x) const {
     applyInOrder(w);
     std::ranges::fill(x, T{0});
     // The sums of the substitution are kept in double, and each x[i] is narrowed once.
-    std::vector<double> sums(w.begin(), w.begin() + count());
+    std::vector<double> sums(w.begin(), w.begin() + rank());
     backward([&](int i, int pivot, std::span<const T>) {
         if (diagonal[i] == 0) return;
         x[i] = narrowTo<T>(sums[pivot] / diagonal[i]);

@@ -33,17 +33,29 @@ void OrvOdeBdfDenseDouble::Jacobian() {
     const int n = numVariables();
     const double floor = perturbationFloor();
     const Block<double> J = blockOf(jacobian_);
-    for (int j = 0; j < n; ++j) {
-        const double y = yWork_.elements()[j];
-        const double d = increment(j, floor, true);
-        yWork_.elements()[j] = y + d;
-        evaluateSystem(yWork_, step_.t, fPerturbed_);
-        yWork_.elements()[j] = y;
-
+    const auto takeColumn = [&](int j, double d, std::span<const double> perturbed) {
         const double reciprocal = 1 / d;
-        const std::span<const double> perturbed = fPerturbed_.elements();
         const std::span<const double> f = f_.elements();
         for (int i = 0; i < n; ++i) J(i, j) = (perturbed[i] - f[i]) * reciprocal;
+    };
+    if (perturbedSystem_) {
+        // An evaluation leaves y as it was, so the increments do not depend on the order.
+        increments_.resize(n);
+        for (int j = 0; j < n; ++j) increments_[j] = increment(j, floor, true);
+        perturbedSystem_(yWork_.elements(), step_.t, increments_,
+                         [&](int j, std::span<const double> perturbed) {
+                             takeColumn(j, increments_[j], perturbed);
+                         });
+        statistics_.numSystemEvaluations += n;
+    } else {
+        for (int j = 0; j < n; ++j) {
+            const double y = yWork_.elements()[j];
+            const double d = increment(j, floor, true);
+            yWork_.elements()[j] = y + d;
+            evaluateSystem(yWork_, step_.t, fPerturbed_);
+            yWork_.elements()[j] = y;
+            takeColumn(j, d, fPerturbed_.elements());
+        }
     }
     statistics_.numSystemEvaluationsForJacobian += n;
 }
