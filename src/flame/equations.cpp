@@ -6,7 +6,6 @@
 
 #include "flame/starting_profiles.h"
 #include "gas/properties.h"
-#include "kinetics/rates.h"
 #include "records/floating_point.h"
 
 namespace flame {
@@ -88,7 +87,6 @@ void Equations::evaluateAllRates(Values RATEMULT) {
         for (int l = 0; l < count; ++l) {
             const int j = first + l;
             lanes_.load(l, gas, options_.PRES, state_.T(j), state_.Y(j), pointConstants_[j]);
-            kinetics::COSVEL(mixture_.scheme, gas, pointConstants_[j]);
         }
         lanes_.evaluate(count, RATEMULT);
         for (int l = 0; l < count; ++l) lanes_.rates(l, WDOT_[first + l]);
@@ -133,7 +131,6 @@ void Equations::preparePerturbations(int j, Values steps) {
             lanes_.load(l, mixture_.state, options_.PRES, state_.T(j), raisedFractions_, constants);
             if (k >= 0) raisedFractions_[k] = Y[k];
         }
-        kinetics::COSVEL(mixture_.scheme, mixture_.state, constants);
         lanes_.evaluate(count);
         for (int l = 0; l < count; ++l) {
             const int k = first + l - 1;

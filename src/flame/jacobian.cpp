@@ -27,8 +27,11 @@ void differentiateAt(int j, Equations& equations, const std::optional<TimeStep>&
         equations.perturb(j, unknowns, coefficients, n);
         unknowns[n] = saved;
 
-        std::ranges::fill(ABAND.band(j * NCOMP + n), 0.0);
+        // The residuals fill their rows of the column; only the rest of its band is cleared.
+        const std::span<double> band = ABAND.band(j * NCOMP + n);
         const std::span column(&ABAND(first * NCOMP, j * NCOMP + n), base.size());
+        std::fill(band.data(), column.data(), 0.0);
+        std::fill(column.data() + column.size(), band.data() + band.size(), 0.0);
         for (int i = first; i <= last; ++i) {
             equations.residualsAt(i, step, column.subspan((i - first) * NCOMP, NCOMP));
         }

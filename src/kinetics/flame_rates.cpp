@@ -2,6 +2,7 @@
 #include "kinetics/flame_rates.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "kinetics/composition.h"
 #include "kinetics/constants.h"
@@ -147,16 +148,40 @@ FlameRateLanes::FlameRateLanes(const KINDATA& scheme)
     WDOT_.resize(scheme.NS() * L);
     FINIB_.resize(L);
     constants_.resize(L);
+    renewed_.resize(L);
+    gibbs_.resize(scheme.NS() * L);
+    KBexponents_.resize(plan.backward.size() * L);
 }
 
 void FlameRateLanes::load(std::size_t lane, REACSTATE& state, double PDYN, double TFL, Values YFL,
-                          const RateConstants& constants) {
+                          RateConstants& constants) {
     setState(scheme_, state, PDYN, TFL, YFL);
     for (std::size_t k = 0; k < state.C.size(); ++k) C_[k * L + lane] = state.C[k];
     constants_[lane] = &constants;
+    renewed_[lane] = beginRateConstants(scheme_, state, constants);
+    if (!renewed_[lane]) return;
+    for (std::size_t k = 0; k < state.C.size(); ++k) gibbs_[k * L + lane] = state.work.gibbs[k];
+}
+
+/// The part of COSVEL that RatePlan::stoichiometry takes for all lanes at once.
+void FlameRateLanes::finishConstants(std::size_t count) {
+    if (std::none_of(renewed_.begin(), renewed_.begin() + count, std::identity())) return;
+    const RatePlan& plan = *scheme_.plan;
+    plan.stoichiometry.multiplyLanes(gibbs_.data(), KBexponents_.data());
+    for (std::size_t l = 0; l < count; ++l) {
+        if (!renewed_[l]) continue;
+        RateConstants& constants = *constants_[l];
+        constants.KB.resize(plan.backward.size());
+        for (std::size_t i = 0; i < constants.KB.size(); ++i) {
+            constants.KB[i] = KBexponents_[i * L + l];
+        }
+        finishRateConstants(scheme_, constants, work_);
+        renewed_[l] = false;
+    }
 }
 
 void FlameRateLanes::evaluate(std::size_t count, Values multipliers) {
+    finishConstants(count);
     const RatePlan& plan = *scheme_.plan;
     const std::size_t NS = scheme_.NS();
     // Idle lanes repeat the first, so that they hold nothing that could trap.

@@ -54,10 +54,10 @@ public:
     bool usable() const { return usable_; }
 
     /// Puts the state of CKWYP2's arguments into `lane`, to be evaluated with `constants`, which
-    /// must be current for `TFL` when evaluated. Leaves `T`, `P`, `CTOT`, `X` and `C` in `state`,
-    /// as CKWYP2 does.
+    /// the evaluation brings up to date for `TFL` as COSVEL would, and which must live until then.
+    /// Leaves `T`, `P`, `CTOT`, `X` and `C` in `state`, as CKWYP2 does.
     void load(std::size_t lane, REACSTATE& state, double PDYN, double TFL,
-              std::span<const double> YFL, const RateConstants& constants);
+              std::span<const double> YFL, RateConstants& constants);
 
     /// Evaluates lanes [0, count). Lanes that share one set of constants cost the least.
     void evaluate(std::size_t count, std::span<const double> multipliers = {});
@@ -66,12 +66,16 @@ public:
     void rates(std::size_t lane, std::span<double> WDOTF) const;
 
 private:
+    void finishConstants(std::size_t count);
+
     const KINDATA& scheme_;
     bool usable_;
     // Row i of each table holds quantity i of every lane, `mostLanes` apart.
     std::vector<double> C_, factors_, RR_, WDOT_, FINIB_;
     std::vector<double> KF_, KB_;  // Only when the lanes have constants of their own.
-    std::vector<const RateConstants*> constants_;
+    std::vector<RateConstants*> constants_;
+    std::vector<bool> renewed_;  // Whose constants still lack their backward part.
+    std::vector<double> gibbs_, KBexponents_;
     std::vector<double> falloffValues_;
     RateWorkspace work_;
 };

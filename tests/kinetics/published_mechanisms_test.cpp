@@ -93,7 +93,6 @@ TEST(PublishedMechanisms, RatesOfManyStatesAtOnceAreThoseOfEachAlone) {
                 Y[l][(3 * l) % NS] = -1e-6;
                 RateConstants& own = constants[oneTemperature ? 0 : l];
                 lanes.load(l, together, 1013250, temperature(l), Y[l], own);
-                COSVEL(scheme, together, own);
             }
             lanes.evaluate(count, given);
             for (std::size_t l = 0; l < count; ++l) {
