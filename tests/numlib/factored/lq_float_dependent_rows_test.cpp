@@ -69,8 +69,8 @@ double largestRelativeResidual(const OrvMatrix& A, const OrvVector& x, const Orv
 }
 
 TEST(FloatLQDependentRows, AnExactDuplicateIsDependentAtAnyWidth) {
-    // The rows of A are m = n / 2 random ones, the duplicate of an earlier one among them. Before
-    // the threshold had a floor, a duplicate counted as independent from about n = 20 on, with a
+    // The rows of A are m = n / 2 random ones, the duplicate of an earlier one among them. With
+    // precision / n alone the duplicate would count as independent from about n = 20 on, with a
     // pivot of rounding size: a solution off by its own size, or by 1e3 times it where the
     // duplicate's right-hand side differed.
     std::mt19937 generator(20);
@@ -81,8 +81,7 @@ TEST(FloatLQDependentRows, AnExactDuplicateIsDependentAtAnyWidth) {
         const int original = m / 3;
         const int duplicate = 2 * m / 3;
         std::ranges::copy(A.rowAt(original), A.rowAt(duplicate).begin());
-        const OrvVector xTrue = randomVector(n, generator);
-        OrvVector b = A * xTrue;
+        OrvVector b = A * randomVector(n, generator);
 
         OrvFactoredLQ F(A);
         OrvVector x;
