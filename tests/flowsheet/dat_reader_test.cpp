@@ -164,6 +164,7 @@ TEST(DatReader, RefusesBadInputAndSaysWhy) {
         {"EQUIP SEPAR 1 OUTP 2 FRAC 2\n" + repeated("AR 0\n", 17), "TOO LONG (MAX=16)"},
         {"EQUIP SEPAR 1 OUTP 2 FRAC 3", "flusso sconosciuto 3"},
         {"EQUIP SEPAR 1 OUTP 2 FRAC 2 AR 1", "must be supplied in SEPARATOR !"},
+        {"EQUIP SEPAR 1 OUTP 2 FRAC 2 AR 1E308 AR 1E308", "A FRACTION MUST NOT BE ABOVE 1E+30"},
         {"OMOUT\n" + repeated("!\n" + row("TEMPX", "1."), 6), "PROBABILE ERRORE IN OMOUT"},
         {"OMOUT\n" + row("TEMPX", "1."), "MUST COME FIRST"},
         {"OMOUT\n!\n" + row("TEMPX", "hot"), "HOLD NO NUMBER"},
