@@ -98,12 +98,14 @@ void Reflections<T>::backward(Visit visit) const {
 }
 
 template <class T>
-bool Reflections<T>::build(double precision, int divisor, std::span<T> norms) const {
+bool Reflections<T>::build(double precision, int divisor, std::span<T> norms, double floor) const {
     for (int i = 0; i < lines.rows; ++i) norms[i] = static_cast<T>(euclideanNorm(lines.row(i)));
     bool anyDependent = false;
     for (int i = 0, pivot = 0; i < lines.rows; ++i) {
         const std::span<T> rest = lines.row(i).subspan(pivot);
-        if (norms[i] != 0 && euclideanNorm(rest) > precision * norms[i] / divisor) {
+        // Where the floor is below precision / divisor the bound is the quotient as it stands.
+        const double bound = std::max(precision * norms[i] / divisor, floor * norms[i]);
+        if (norms[i] != 0 && euclideanNorm(rest) > bound) {
             diagonal[i] = Householder(rest);
         } else {
             diagonal[i] = 0;
@@ -211,7 +213,8 @@ void QRTransposeSolution(const Reflections<T>& columns, std::span<const T> b, st
 template <class T>
 bool LQFactorization(const Reflections<T>& rows, double precision, std::span<T> rowNorms) {
     requireShape(rows, FactoredTraits<T>::lqShapeError);
-    const bool singular = rows.build(precision, std::max(rows.lines.columns, 1), rowNorms);
+    const bool singular = rows.build(precision, std::max(rows.lines.columns, 1), rowNorms,
+                                     FactoredTraits<T>::lqRemainderFloor);
     noteDependentLines(rows, "\nSingular matrix in LQFactorization for row %d");
     return singular;
 }

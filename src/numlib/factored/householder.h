@@ -52,8 +52,9 @@ struct Reflections {
     DependentLine dependent;
 
     /// Factorizes. A line is dependent when no more than `precision` times its Euclidean norm,
-    /// stored in `norms`, divided by `divisor`, is left of it. Returns whether any is.
-    bool build(double precision, int divisor, std::span<T> norms) const;
+    /// stored in `norms`, divided by `divisor`, is left of it, or no more than `floor` times that
+    /// norm. Returns whether any is.
+    bool build(double precision, int divisor, std::span<T> norms, double floor = 0) const;
 
     /// The number of independent lines, and so of rows of the triangle.
     int rank() const;
