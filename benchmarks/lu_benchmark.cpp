@@ -7,6 +7,8 @@
 
 #include "lu/band.h"
 #include "lu/dense.h"
+#include "records/floating_point.h"
+#include "support/band_lapack.h"
 
 namespace {
 
@@ -83,10 +85,45 @@ void bandSolve(benchmark::State& state) {
     }
 }
 
+/// LAPACK's band LU and solve of the same matrices, for scale: lu::BandMatrix stores a band as
+/// LAPACK does.
+void lapackBandFactorization(benchmark::State& state) {
+    const lu::BandMatrix original = flameMatrix(state.range());
+    lu::BandMatrix a;
+    std::vector<int> pivots(original.n);
+    const int ldab = original.leadingDimension();
+    int info = 0;
+    const records::MaskedFloatingPointFaults masked;
+    for (auto _ : state) {
+        state.PauseTiming();
+        a = original;
+        state.ResumeTiming();
+        dgbtrf_(&a.n, &a.n, &a.ml, &a.mu, a.values.data(), &ldab, pivots.data(), &info);
+    }
+}
+
+void lapackBandSolve(benchmark::State& state) {
+    lu::BandMatrix a = flameMatrix(state.range());
+    std::vector<int> pivots(a.n);
+    const int ldab = a.leadingDimension();
+    const int columns = 1;
+    int info = 0;
+    const records::MaskedFloatingPointFaults masked;
+    dgbtrf_(&a.n, &a.n, &a.ml, &a.mu, a.values.data(), &ldab, pivots.data(), &info);
+    std::vector<double> b;
+    for (auto _ : state) {
+        b.assign(a.n, 1);
+        dgbtrs_("N", &a.n, &a.ml, &a.mu, &columns, a.values.data(), &ldab, pivots.data(), b.data(),
+                &a.n, &info);
+    }
+}
+
 BENCHMARK(denseFactorization)->Arg(57)->Arg(104)->Arg(400);
 BENCHMARK(denseSolve)->Arg(57)->Arg(104);
 BENCHMARK(bandFactorization<false>)->Arg(200);
 BENCHMARK(bandFactorization<true>)->Arg(200);
 BENCHMARK(bandSolve)->Arg(30)->Arg(200);
+BENCHMARK(lapackBandFactorization)->Arg(200);
+BENCHMARK(lapackBandSolve)->Arg(200);
 
 }  // namespace

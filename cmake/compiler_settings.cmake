@@ -33,5 +33,9 @@ if(ZELKOR_FUZZ)
     -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
   # clang reports the simd loops it leaves scalar; that is a matter of speed, not of correctness.
   add_compile_options(-Wno-pass-failed)
+  # clang 14 cannot assemble the type signatures of the function check next to the coverage
+  # tables in some files ("Cannot represent a difference across sections"); the check only
+  # catches calls through a pointer of the wrong function type.
+  add_compile_options(-fno-sanitize=function)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -20,7 +20,7 @@ void readBandMatrix(unsigned choice, Read read) {
         A.MaxAbs(&i, &j);
         for (int row = 1; row <= A.numRows(); ++row) {
             for (int column = A.firstColumn(row); column <= A.lastColumn(row); ++column)
-                A(row, column) += 1;
+                A(row, column) = A(row, column) / 2;
         }
     };
     const int rows = (choice & 8) != 0 ? 3 : 0;

@@ -55,10 +55,12 @@ FUZZ_HARNESS(input) {
         case 2: readGauss<double>(file->path); break;
         case 3: readGauss<float>(file->path); break;
         default: {
+            // Columns cost the matrix nothing, but a caller's x has one element per column.
             const numlib::OrvMatrixDoubleSparseLockedByRows A(file->path);
-            numlib::OrvVectorDouble x(A.numColumns());
+            if (A.numRows() < 1 || A.numColumns() > 1 << 20) return;
+            const numlib::OrvVectorDouble x(A.numColumns());
             numlib::OrvVectorDouble y;
-            if (A.numRows() > 0) Product(A, x, &y);
+            Product(A, x, &y);
         }
     }
 }

@@ -30,7 +30,11 @@ Equations::Equations(Mixture& mixture, FLAMEOPTS options, Solution solution)
       moleFractions_(state_.NPTS(), state_.KK),
       WDOT_(state_.NPTS(), state_.KK),
       HK_(state_.NPTS(), state_.KK),
-      CPK_(state_.NPTS(), state_.KK) {
+      CPK_(state_.NPTS(), state_.KK),
+      lanes_(mixture.scheme),
+      pointConstants_(state_.NPTS()),
+      perturbedRates_(state_.KK, state_.KK),
+      unperturbedRates_(state_.KK) {
     layOutGrid();
     evaluateTerms();
 }
@@ -68,10 +72,27 @@ void Equations::evaluateTerms() {
 }
 
 void Equations::updateChemistry(Values RATEMULT) {
-    for (int j = 1; isInterior(j); ++j) {
-        evaluateThermodynamics(j);
-        evaluateRates(j, RATEMULT, {});
+    for (int j = 1; isInterior(j); ++j) evaluateThermodynamics(j);
+    if (lanes_.usable()) return evaluateAllRates(RATEMULT);
+    for (int j = 1; isInterior(j); ++j) evaluateRates(j, RATEMULT, {});
+}
+
+/// The interior points, as many at a time as the lanes hold. The mixture's state is left as the
+/// evaluation of the last point alone would leave it.
+void Equations::evaluateAllRates(Values RATEMULT) {
+    kinetics::REACSTATE& gas = mixture_.state;
+    const int last = state_.NPTS() - 1;
+    for (int first = 1; first < last;) {
+        const int count = std::min<int>(last - first, kinetics::FlameRateLanes::mostLanes);
+        for (int l = 0; l < count; ++l) {
+            const int j = first + l;
+            lanes_.load(l, gas, options_.PRES, state_.T(j), state_.Y(j), pointConstants_[j]);
+        }
+        lanes_.evaluate(count, RATEMULT);
+        for (int l = 0; l < count; ++l) lanes_.rates(l, WDOT_[first + l]);
+        first += count;
     }
+    for (double& C : gas.C) C = std::max(C, 0.0);
 }
 
 void Equations::evaluateThermodynamics(int j) {
@@ -90,11 +111,38 @@ void Equations::evaluateFluxes(int interval, Coefficients coefficients) {
     diffusion_.MDIFV(state_, interval, moleFractions_[interval], moleFractions_[interval + 1]);
 }
 
-void Equations::holdRateConstants(int j) {
-    if (isInterior(j)) evaluateRates(j, {}, {&rateCache_, kinetics::CacheUse::Mode::save});
+void Equations::preparePerturbations(int j, Values steps) {
+    preparedPoint_.reset();
+    if (!isInterior(j)) return;
+    if (!lanes_.usable()) {
+        evaluateRates(j, {}, {&rateCache_, kinetics::CacheUse::Mode::save});
+        return;
+    }
+    // Lane 0 holds the point as it stands, for the perturbations that leave its rates alone.
+    kinetics::RateConstants& constants = pointConstants_[j];
+    const Values Y = state_.Y(j);
+    raisedFractions_.assign(Y.begin(), Y.end());
+    const int KK = state_.KK;
+    for (int first = 0; first <= KK;) {
+        const int count = std::min<int>(KK + 1 - first, kinetics::FlameRateLanes::mostLanes);
+        for (int l = 0; l < count; ++l) {
+            const int k = first + l - 1;
+            if (k >= 0) raisedFractions_[k] = Y[k] + steps[NY + k];
+            lanes_.load(l, mixture_.state, options_.PRES, state_.T(j), raisedFractions_, constants);
+            if (k >= 0) raisedFractions_[k] = Y[k];
+        }
+        lanes_.evaluate(count);
+        for (int l = 0; l < count; ++l) {
+            const int k = first + l - 1;
+            lanes_.rates(l, k >= 0 ? perturbedRates_[k] : std::span(unperturbedRates_));
+        }
+        first += count;
+    }
+    preparedPoint_ = j;
 }
 
-void Equations::perturb(int j, Values unknowns, Coefficients coefficients) {
+void Equations::perturb(int j, Values unknowns, Coefficients coefficients,
+                        std::optional<int> raised) {
     const bool newTemperature = unknowns[NT] != state_.T(j);
     std::ranges::copy(unknowns, state_.at(j).begin());
     gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
@@ -102,7 +150,15 @@ void Equations::perturb(int j, Values unknowns, Coefficients coefficients) {
     if (j < state_.NPTS() - 1) evaluateFluxes(j, coefficients);
     if (!isInterior(j)) return;
     if (newTemperature) evaluateThermodynamics(j);
-    evaluateRates(j, {}, {&rateCache_, kinetics::CacheUse::Mode::reuse});
+    if (preparedPoint_ != j) {
+        evaluateRates(j, {}, {&rateCache_, kinetics::CacheUse::Mode::reuse});
+    } else if (unknowns[NT] != pointConstants_[j].T) {
+        evaluateRates(j, {}, {});
+    } else if (raised && *raised >= NY && *raised < NY + state_.KK) {
+        std::ranges::copy(perturbedRates_[*raised - NY], WDOT_[j].begin());
+    } else {
+        std::ranges::copy(unperturbedRates_, WDOT_[j].begin());
+    }
 }
 
 void Equations::FUN(const std::optional<TimeStep>& step, std::span<double> F) const {

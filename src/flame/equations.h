@@ -55,11 +55,16 @@ public:
     /// The residuals of point `j`, which depend on it and its two neighbours.
     void residualsAt(int j, const std::optional<TimeStep>& step, std::span<double> F) const;
 
-    /// Prepares for `perturb` at point `j`, by keeping the rate constants of its temperature.
-    void holdRateConstants(int j);
+    /// Prepares for `perturb` at point `j`: evaluates together its rates and those of all states
+    /// that raise one of its mass fractions by its entry of `steps` (one per unknown of the
+    /// point), or at least keeps the rate constants of its temperature.
+    void preparePerturbations(int j, std::span<const double> steps);
 
     /// Replaces the unknowns of point `j`. The last call for a point must put its values back.
-    void perturb(int j, std::span<const double> unknowns, Coefficients coefficients);
+    /// If they are those of the point with unknown `raised` raised by its step, the rates come from
+    /// preparePerturbations.
+    void perturb(int j, std::span<const double> unknowns, Coefficients coefficients,
+                 std::optional<int> raised = std::nullopt);
 
 private:
     /// A derivative at a point, from the differences across the intervals on its two sides.
@@ -86,6 +91,7 @@ private:
     void evaluateTerms();
     void evaluateThermodynamics(int j);
     void evaluateRates(int j, std::span<const double> RATEMULT, kinetics::CacheUse cacheUse);
+    void evaluateAllRates(std::span<const double> RATEMULT);
     void evaluateFluxes(int interval, Coefficients coefficients);
 
     void inflowRows(std::span<double> F) const;
@@ -113,6 +119,13 @@ private:
     SpeciesTable HK_;               ///< Enthalpies, erg/mol.
     SpeciesTable CPK_;              ///< Specific heats, erg/(g K).
     kinetics::CKWYPSAV rateCache_;  ///< One slot, for the point being perturbed.
+
+    kinetics::FlameRateLanes lanes_;
+    std::vector<kinetics::RateConstants> pointConstants_;
+    SpeciesTable perturbedRates_;  ///< Per mass fraction raised at the prepared point.
+    std::vector<double> unperturbedRates_;
+    std::optional<int> preparedPoint_;
+    std::vector<double> raisedFractions_;
 };
 
 }  // namespace flame

@@ -16,17 +16,22 @@ void differentiateAt(int j, Equations& equations, const std::optional<TimeStep>&
     const int first = std::max(j - 1, 0), last = std::min(j + 1, state.NPTS() - 1);
     const std::span<const double> base = FBASE.subspan(first * NCOMP, (last - first + 1) * NCOMP);
     std::vector<double> unknowns(state.at(j).begin(), state.at(j).end());
+    std::vector<double> steps(NCOMP);
+    for (int n = 0; n < NCOMP; ++n) steps[n] = RELAT * std::abs(unknowns[n]) + ABSOL;
 
-    equations.holdRateConstants(j);
+    equations.preparePerturbations(j, steps);
     for (int n = 0; n < NCOMP; ++n) {
         const double saved = unknowns[n];
-        const double DSTEP = RELAT * std::abs(saved) + ABSOL;
+        const double DSTEP = steps[n];
         unknowns[n] += DSTEP;
-        equations.perturb(j, unknowns, coefficients);
+        equations.perturb(j, unknowns, coefficients, n);
         unknowns[n] = saved;
 
-        std::ranges::fill(ABAND.band(j * NCOMP + n), 0.0);
+        // The residuals fill their rows of the column; only the rest of its band is cleared.
+        const std::span<double> band = ABAND.band(j * NCOMP + n);
         const std::span column(&ABAND(first * NCOMP, j * NCOMP + n), base.size());
+        std::fill(band.data(), column.data(), 0.0);
+        std::fill(column.data() + column.size(), band.data() + band.size(), 0.0);
         for (int i = first; i <= last; ++i) {
             equations.residualsAt(i, step, column.subspan((i - first) * NCOMP, NCOMP));
         }

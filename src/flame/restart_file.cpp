@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "flame/stop.h"
+#include "records/floating_point.h"
 #include "records/input_file.h"
 #include "records/output_file.h"
 
@@ -22,8 +23,8 @@ void require(bool condition, std::string_view fault) {
 }
 
 bool allModerate(std::span<const double> values) {
-    return std::ranges::all_of(values,
-                               [](double v) { return std::isfinite(v) && std::abs(v) < 1e30; });
+    return std::ranges::all_of(
+        values, [](double v) { return records::isFiniteByBits(v) && std::abs(v) < 1e30; });
 }
 
 /// Whether the solver could have left point `j` so.

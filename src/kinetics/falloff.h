@@ -21,6 +21,9 @@ public:
     scheme_file::Arrhenius add(const scheme_file::Falloff& falloff,
                                const scheme_file::Arrhenius& lowPressureLimit);
 
+    /// The number of fall-off reactions, whose factors lead the third-body concentrations.
+    std::size_t size() const { return isTroe_.size(); }
+
     /// Sets `limitRatio` and `lnCentre`.
     void setTemperature(double T, RateConstants& constants, RateWorkspace& work) const;
 

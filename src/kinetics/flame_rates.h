@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "kinetics/kernels.h"
 #include "kinetics/reacstate.h"
 
 namespace kinetics {
@@ -37,5 +38,46 @@ struct CacheUse {
 void CKWYP2(const KINDATA& scheme, REACSTATE& state, double PDYN, double TFL,
             std::span<const double> YFL, std::span<double> WDOTF,
             std::span<const double> multipliers = {}, CacheUse use = {});
+
+/// The rates of up to `mostLanes` states at once, with the same results as CKWYP2 gives for each.
+/// Each lane holds one state, and the vector instructions run across the lanes, so the sparse
+/// products read their coefficients once for all states, and never gather. Unlike RateLanes it
+/// takes the third-body concentrations side by side too, and lanes of different temperatures.
+///
+/// Schemes with template reactions are left to CKWYP2.
+class FlameRateLanes {
+public:
+    static constexpr std::size_t mostLanes = stateLanes;
+
+    explicit FlameRateLanes(const KINDATA& scheme);
+
+    bool usable() const { return usable_; }
+
+    /// Puts the state of CKWYP2's arguments into `lane`, to be evaluated with `constants`, which
+    /// the evaluation brings up to date for `TFL` as COSVEL would, and which must live until then.
+    /// Leaves `T`, `P`, `CTOT`, `X` and `C` in `state`, as CKWYP2 does.
+    void load(std::size_t lane, REACSTATE& state, double PDYN, double TFL,
+              std::span<const double> YFL, RateConstants& constants);
+
+    /// Evaluates lanes [0, count). Lanes that share one set of constants cost the least.
+    void evaluate(std::size_t count, std::span<const double> multipliers = {});
+
+    /// The production rates of `lane`, mol/(cm3 s).
+    void rates(std::size_t lane, std::span<double> WDOTF) const;
+
+private:
+    void finishConstants(std::size_t count);
+
+    const KINDATA& scheme_;
+    bool usable_;
+    // Row i of each table holds quantity i of every lane, `mostLanes` apart.
+    std::vector<double> C_, factors_, RR_, WDOT_, FINIB_;
+    std::vector<double> KF_, KB_;  // Only when the lanes have constants of their own.
+    std::vector<RateConstants*> constants_;
+    std::vector<bool> renewed_;  // Whose constants still lack their backward part.
+    std::vector<double> gibbs_, KBexponents_;
+    std::vector<double> falloffValues_;
+    RateWorkspace work_;
+};
 
 }  // namespace kinetics

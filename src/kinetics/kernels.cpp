@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kinetics/constants.h"
+#include "kinetics/state_lanes.h"
 #include "records/floating_point.h"
 #include "records/vector_length.h"
 #include "records/vector_math.h"
@@ -42,7 +43,8 @@ void ExponentialTerms::add(const scheme_file::Arrhenius& rate) {
 void ExponentialTerms::evaluate(double u, double T, std::span<double> results) const {
     // Shorter runs of constants are not worth breaking a vector loop for.
     constexpr std::size_t shortestSkipped = 2 * records::vectorLength;
-    std::fill(results.begin(), results.end(), 0.0);
+    std::fill(results.begin() + static_cast<std::ptrdiff_t>(std::min(count_, results.size())),
+              results.end(), 0.0);
     std::size_t pending = 0;  // The first term not yet evaluated.
     for (const auto& [begin, end, constant] : runs_) {
         if (!constant || end - begin < shortestSkipped) continue;
@@ -121,6 +123,25 @@ void SparseRows::multiply(std::span<const double> x, std::span<double> y) const 
             sum += terms(0) + terms(2);
         }
         y[row] = sum[0] + sum[1];
+    }
+}
+
+// Without fused multiply-adds, which would round otherwise than multiply.
+CLONED_WITHOUT_FUSED_MULTIPLY_ADD
+void SparseRows::multiplyLanes(const double* x, double* y) const {
+    const Chunk* chunk = chunks_.data();
+    for (std::size_t row = 0; row < rowEnds_.size(); ++row) {
+        StateLanes even{};
+        StateLanes odd{};
+        for (const Chunk* end = chunks_.data() + rowEnds_[row]; chunk != end; ++chunk) {
+            const auto& values = chunk->values;
+            const auto lane = [&](int i) {
+                return StateLanes::load(x + chunk->columns[i] * stateLanes);
+            };
+            even = even + (values[0] * lane(0) + values[2] * lane(2));
+            odd = odd + (values[1] * lane(1) + values[3] * lane(3));
+        }
+        (even + odd).store(y + row * stateLanes);
     }
 }
 

@@ -45,6 +45,10 @@ private:
     std::vector<Run> runs_;
 };
 
+/// How many states the kernels for several states take side by side: value i of state c is
+/// element i * stateLanes + c of their arrays.
+inline constexpr std::size_t stateLanes = 8;
+
 /// A sparse matrix stored by rows, in chunks of four entries that add up independently.
 class SparseRows {
 public:
@@ -58,6 +62,9 @@ public:
 
     /// y = A x; `y` has room for every row.
     void multiply(std::span<const double> x, std::span<double> y) const;
+
+    /// The same for stateLanes vectors side by side; each comes out bit for bit as from multiply.
+    void multiplyLanes(const double* x, double* y) const;
 
 private:
     static constexpr std::size_t chunkSize = 4;

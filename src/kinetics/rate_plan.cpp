@@ -2,6 +2,8 @@
 #include "kinetics/rate_plan.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -55,6 +57,27 @@ void requireLimitsOfOneSign(const Reaction& reaction, const Falloff& falloff) {
     }
 }
 
+/// The fall-off table takes the differences of the limits' exponents and energies, and for SRI
+/// the high-pressure factor times d and its exponent plus e. A file can hold any finite numbers;
+/// these must stay finite too.
+void requireRepresentableLimits(const Reaction& reaction, const Falloff& falloff) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    const auto differenceOverflows = [](double a, double b) {
+        return (a < 0) != (b < 0) && std::abs(a) > largest - std::abs(b);
+    };
+    const auto productOverflows = [](double a, double b) {
+        return std::abs(b) > 1 && std::abs(a) > largest / std::abs(b);
+    };
+    const bool sri = falloff.type == FalloffType::sri;
+    if (differenceOverflows(reaction.BR, falloff.high.n) ||
+        differenceOverflows(reaction.ER, falloff.high.E) ||
+        (sri && productOverflows(falloff.high.A, falloff.FPAR[3])) ||
+        (sri && differenceOverflows(falloff.high.n, -falloff.FPAR[4]))) {
+        throw records::FatalError("The pressure limits lie beyond the range of numbers: " +
+                                  reaction.REACTXT);
+    }
+}
+
 /// Gives each reaction with a third body of its own a factor, the fall-off reactions first.
 void planThirdBodies(const KINDATA& scheme, std::vector<MassAction>& ordinary, RatePlan& plan) {
     plan.factorCount = scheme.NS() + 1;
@@ -67,6 +90,7 @@ void planThirdBodies(const KINDATA& scheme, std::vector<MassAction>& ordinary, R
             plan.thirdBodies.addRow(thirdBodyRow(scheme, falloff));
             if (!falloffPass) continue;
             requireLimitsOfOneSign(reaction, falloff);
+            requireRepresentableLimits(reaction, falloff);
             law.constant = plan.falloffs.add(falloff, law.constant);
         }
     }

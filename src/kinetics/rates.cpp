@@ -125,28 +125,40 @@ void COSVEL(const KINDATA& scheme, REACSTATE& state) {
 }
 
 void COSVEL(const KINDATA& scheme, REACSTATE& state, RateConstants& constants) {
+    if (!beginRateConstants(scheme, state, constants)) return;
+    constants.KB.resize(scheme.plan->backward.size());
+    scheme.plan->stoichiometry.multiply(state.work.gibbs, constants.KB);
+    finishRateConstants(scheme, constants, state.work);
+}
+
+bool beginRateConstants(const KINDATA& scheme, REACSTATE& state, RateConstants& constants) {
     const double T = state.T;
     const bool alternativeSet = state.IDENTEREQ && scheme.IDENTE;
     // Only the temperature column of a Jacobian changes T, so most calls end here.
-    if (T == constants.T && alternativeSet == constants.alternativeSet) return;
+    if (T == constants.T && alternativeSet == constants.alternativeSet) return false;
     constants.T = T;
     constants.alternativeSet = alternativeSet;
 
     const RatePlan& plan = *scheme.plan;
-    const double lnT = std::log(T);
     constants.KF.resize(plan.forward.size());
-    plan.forward.evaluate(lnT, T, constants.KF);
+    plan.forward.evaluate(std::log(T), T, constants.KF);
 
     // KB = KF / KEQ with -ln KEQ = sum of NU (G / RT + ln R'T). Adding the exponents keeps KB
     // right where KF underflows or KEQ leaves the range of a double.
     plan.thermo.reducedGibbsEnergies(T, std::log(gasConstantLitreAtm * T), state.work.gibbs);
-    constants.KB.resize(plan.backward.size());
-    plan.stoichiometry.multiply(state.work.gibbs, constants.KB);
+    return true;
+}
+
+void finishRateConstants(const KINDATA& scheme, RateConstants& constants, RateWorkspace& work) {
+    const RatePlan& plan = *scheme.plan;
+    const double T = constants.T;
+    const double lnT = std::log(T);
     plan.backward.evaluateShifted(lnT, T, constants.KB);
 
-    plan.falloffs.setTemperature(T, constants, state.work);
+    plan.falloffs.setTemperature(T, constants, work);
 
-    const auto& abstraction = alternativeSet ? plan.alternativeAbstraction : plan.abstraction;
+    const auto& abstraction =
+        constants.alternativeSet ? plan.alternativeAbstraction : plan.abstraction;
     constants.KH.resize(abstraction.size());
     abstraction.evaluate(lnT, T, constants.KH);
 }
@@ -159,11 +171,18 @@ void VELREZ(const KINDATA& scheme, REACSTATE& state, Deficits deficits) {
     VELREZ(scheme, state, state.constants, {}, deficits);
 }
 
-void VELREZ(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
-            std::span<const double> multipliers, Deficits deficits) {
+double prepareFactors(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
+                      Deficits deficits) {
     const RatePlan& plan = *scheme.plan;
     const double FINIB = inhibitionFactor(plan, state.C);
     collectFactors(plan, constants, deficits, state);
+    return FINIB;
+}
+
+void VELREZ(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
+            std::span<const double> multipliers, Deficits deficits) {
+    const RatePlan& plan = *scheme.plan;
+    const double FINIB = prepareFactors(scheme, state, constants, deficits);
 
     for (const ReactionGroup& group : plan.groups) {
         const auto apply = deficits == Deficits::repaid ? kernelFor<Deficits::repaid>(group)

@@ -31,6 +31,18 @@ void COSVEL(const KINDATA& scheme, REACSTATE& state, RateConstants& constants);
 void VELREZ(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
             std::span<const double> multipliers, Deficits deficits = Deficits::ignored);
 
+/// COSVEL in two steps, for a caller that takes the product between them for several temperatures
+/// at once. The first returns false if `constants` hold for the state's temperature already, and
+/// otherwise leaves in `state.work.gibbs` what `RatePlan::stoichiometry` turns into the exponents
+/// of KB; the second expects those exponents in `constants.KB`.
+bool beginRateConstants(const KINDATA& scheme, REACSTATE& state, RateConstants& constants);
+void finishRateConstants(const KINDATA& scheme, RateConstants& constants, RateWorkspace& work);
+
+/// The first part of VELREZ: sets negative concentrations in `state` to 0, fills its vector of
+/// factors (see ReactionGroup) and returns the factor that slows every ordinary forward rate.
+double prepareFactors(const KINDATA& scheme, REACSTATE& state, const RateConstants& constants,
+                      Deficits deficits);
+
 /// What one reaction adds to the production rate of one species, mol/(l s).
 struct Contribution {
     int reaction;

@@ -10,6 +10,7 @@
 #include "numlib/ode/bdf_dense.h"
 #include "reactors/chain_branching.h"
 #include "reactors/classic_integrator.h"
+#include "reactors/perturbed_derivatives.h"
 
 namespace reactors {
 
@@ -23,13 +24,17 @@ OrvVectorDouble toLibrary(Values values) {
 
 class LibraryIntegrator : public Integrator {
 public:
-    LibraryIntegrator(Model& model, double TIME0, StepHook hook) : unit_(model.unit) {
+    LibraryIntegrator(Model& model, double TIME0, StepHook hook)
+        : unit_(model.unit), perturbed_(model, kinetics::Deficits::ignored) {
         const StateVector& state = model.state;
         ode_.SetClock([] { return 0.0; });  // Step sizes must not depend on the machine's speed.
         ode_.SetInitialConditions(toLibrary(state.Y), TIME0,
                                   [&model](OrvVectorDouble& y, double t, OrvVectorDouble& f) {
                                       SISDI(model, t, y.elements(), f.elements());
                                   });
+        ode_.SetPerturbedSystem(
+            [this](std::span<const double> y, double t, std::span<const double> d,
+                   const numlib::OdeColumnSink& sink) { perturbed_(y, t, d, sink); });
         ode_.SetMinimumConstraints(OrvVectorDouble(state.NEQ()));
         ode_.SetMaximumConstraints(toLibrary(state.upperBounds));
         ode_.SetStepCallback([afterStep = std::move(hook)](OrvVectorDouble& y, double t) {
@@ -65,6 +70,7 @@ public:
 
 private:
     const Unit& unit_;
+    PerturbedDerivatives perturbed_;
     numlib::OrvOdeBdfDenseDouble ode_;
 };
 

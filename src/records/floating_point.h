@@ -1,7 +1,9 @@
 // Control over floating-point faults, and the attribute for hot loops.
 #pragma once
 
+#include <bit>
 #include <cfenv>
+#include <cstdint>
 
 /// Compiles a function once per x86-64 instruction-set level; the loader picks the best one.
 /// Its callees are compiled into every clone: g++ would otherwise not even inline an accessor.
@@ -13,6 +15,13 @@
 #endif
 
 namespace records {
+
+/// Whether `value` is neither infinite nor NaN, judged by its bits: even comparing a signalling
+/// NaN, which a damaged binary file can hold, would raise a trapped fault.
+inline bool isFiniteByBits(double value) {
+    constexpr std::uint64_t exponentBits = 0x7FF0'0000'0000'0000;
+    return (std::bit_cast<std::uint64_t>(value) & exponentBits) != exponentBits;
+}
 
 /// While it lives, invalid operations, divisions by zero and overflows give NaN or infinity
 /// instead of a fault. For code that tests its results, and for calls into BLAS and LAPACK.

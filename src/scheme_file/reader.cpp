@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "records/fatal_error.h"
+#include "records/floating_point.h"
 #include "records/input_file.h"
 #include "records/text.h"
 #include "scheme_file/layout.h"
@@ -53,7 +52,7 @@ public:
 
     void real(double& value) {
         value = bytes_.real();
-        require(isFinite(value), "number");
+        require(records::isFiniteByBits(value), "number");
     }
     void reals(std::span<double> values) {
         for (double& value : values) real(value);
@@ -107,12 +106,6 @@ public:
     }
 
 private:
-    /// By the bits, since even comparing a signalling NaN would raise a trapped fault.
-    static bool isFinite(double value) {
-        constexpr std::uint64_t exponentBits = 0x7FF0'0000'0000'0000;
-        return (std::bit_cast<std::uint64_t>(value) & exponentBits) != exponentBits;
-    }
-
     records::ByteReader bytes_;
 };
 

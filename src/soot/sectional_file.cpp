@@ -49,7 +49,7 @@ private:
         if (keyword == "nc") NC_ = file_.integer("nc", 1, maxClasses);
         if (keyword == "nm") model_.NM = file_.integer("nm", minOrder, maxOrder);
         if (keyword == "dcw") readGrowthUnit();
-        if (keyword == "par") file_.readRecord("the 36 numbers of par", PAR_);
+        if (keyword == "par") readGroupEnthalpies();
         if (keyword == "start") readStartSpecies();
         if (keyword == "racc") readGrowthReactions();
         if (keyword == "specie") readClasses();
@@ -82,6 +82,15 @@ private:
         model_.WUNIT = molarMass(nC, nH);
         NGRP1_ = nH / 2;
         NGRP2_ = (nC - 4 * NGRP1_) / 2;
+    }
+
+    void readGroupEnthalpies() {
+        file_.readRecord("the 36 numbers of par", PAR_);
+        // Times the number of groups of a growth unit, up to half a million.
+        constexpr double largest = 1e30;
+        if (std::ranges::any_of(PAR_.front(), [](double v) { return std::abs(v) > largest; })) {
+            file_.fail("a number of the first row of par is absurdly large");
+        }
     }
 
     void readClasses() {

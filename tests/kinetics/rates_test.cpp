@@ -273,6 +273,26 @@ TEST(Loading, RefusesASchemeThatCannotBeEvaluated) {
     ToyScheme oppositeLimits;
     oppositeLimits.addFalloff(FalloffType::lindemann, -1, 1);
     EXPECT_THROW(KINDATA{oppositeLimits}, records::FatalError);
+
+    // Limits whose ratio, or the SRI form's high-pressure limit, lies beyond the doubles.
+    const double huge = 1e308;
+    const struct {
+        FalloffType type;
+        scheme_file::Arrhenius low, high;
+        std::array<double, 5> parameters;
+    } beyond[] = {{FalloffType::lindemann, {1, huge, 0}, {1, -huge, 0}, {}},
+                  {FalloffType::troe, {1, 0, -huge}, {1, 0, huge}, {0.5, 1, 1, 0, 0}},
+                  {FalloffType::sri, {1, 0, 0}, {1e300, 0, 0}, {1, 1, 1, 1e10, 0}},
+                  {FalloffType::sri, {1, 0, 0}, {1, huge, 0}, {1, 1, 1, 1, huge}}};
+    for (const auto& [type, low, high, parameters] : beyond) {
+        ToyScheme toy;
+        auto& falloff = toy.addFalloff(type, low.A, high.A, parameters);
+        falloff.low = low;
+        falloff.high = high;
+        toy.reactions.back().BR = low.n;
+        toy.reactions.back().ER = low.E;
+        EXPECT_THROW(KINDATA{toy}, records::FatalError);
+    }
 }
 
 TEST(FlameRates, TheCacheNeverChangesAResult) {
@@ -281,6 +301,7 @@ TEST(FlameRates, TheCacheNeverChangesAResult) {
     toy.addFalloff(FalloffType::troe, 1e12, 1e10, {0.5, 100, 2000});
     toy.addTemplate();
     const KINDATA scheme(toy);
+    EXPECT_FALSE(FlameRateLanes(scheme).usable());
     REACSTATE state(scheme);
     CKWYPSAV cache;
     const auto rates = [&](double T, double hydrogen, CacheUse use) {

@@ -98,6 +98,7 @@ TEST(KeywordFile, RefusesWhatHasNoMeaning) {
         {"/ 2.5 11 0 16000", "/ 2.5 0 16000", "a temperature exponent"},
         {"gamma 0.13", "gamma -1", "cannot be negative"},
         {"\n4 2", "\n4 x", "cannot read"},
+        {"-1000 31.8", "-1E305 31.8", "first row of par is absurdly large"},
         {"lambda 0.1", "lambda 1.5e3", "'1.5e3' is not a plain decimal number"},
         {"siti 2.3 19", "siti 2.3 400", "decimal exponent"},
         {"siti 2.3 19", "siti 2.3,19", "in place of a number"},

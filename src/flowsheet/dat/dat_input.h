@@ -14,6 +14,10 @@ namespace flowsheet {
 /// Temperatures (K) and pressures (atm) above these are taken for typing errors.
 inline constexpr double highestTemperature = 1e5;
 inline constexpr double highestPressure = 1e7;
+/// Likewise the amounts of a stream's species, in any unit, the mass flow (kg/s) of a fuel that
+/// gets its air, and the fractions of a splitter or a separator; their sums and products stay far
+/// from overflow below this.
+inline constexpr double highestAmount = 1e30;
 /// Likewise more output steps, engine cycles or recycle passes: such a run would never end.
 inline constexpr int mostRepetitions = 100000;
 

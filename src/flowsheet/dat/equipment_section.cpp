@@ -103,6 +103,10 @@ void checkListLength(DatInput& input, std::size_t length, std::size_t limit) {
     if (length > limit) input.reject(fmt::format("THE LIST IS TOO LONG (MAX={})", limit));
 }
 
+double fraction(DatInput& input) {
+    return input.numberWithin(0, highestAmount, "A FRACTION");
+}
+
 std::vector<int> readStreamList(DatInput& input) {
     std::vector<int> streams;
     while (const auto stream = input.listedInteger()) {
@@ -133,7 +137,7 @@ run::SplitterParameters readSplitter(DatInput& input) {
         } else if (input.begins("OUTP")) {
             splitter.outlets.clear();
             while (const auto stream = input.listedInteger()) {
-                splitter.outlets.push_back({*stream, input.nonNegativeNumber("A FRACTION")});
+                splitter.outlets.push_back({*stream, fraction(input)});
                 checkListLength(input, splitter.outlets.size(), maxSplitterOutlets);
             }
         } else {
@@ -152,9 +156,9 @@ FractionList readFractionList(DatInput& input) {
     FractionList list;
     for (input.nextWord();; input.nextWord()) {
         if (input.begins("OTHER")) {
-            list.others = input.nonNegativeNumber("A FRACTION");
+            list.others = fraction(input);
         } else if (const auto species = input.species()) {
-            list.listed.emplace_back(*species, input.nonNegativeNumber("A FRACTION"));
+            list.listed.emplace_back(*species, fraction(input));
         } else {
             return list;
         }

@@ -19,6 +19,8 @@ constexpr double oxygenInAir = 0.21;
 constexpr double nitrogenInAir = 0.79;
 constexpr double molarMassOfAir = 28.84F;
 constexpr double smallestMassFlow = 1e-20;  ///< A fuel's RATE below this counts as not given.
+/// Less would burn so little of the fuel that the air would swamp every number of the stream.
+constexpr double smallestEquivalenceRatio = 1e-6;
 
 /// The composition as the section gives it, in any unit.
 struct Recipe {
@@ -47,8 +49,11 @@ Recipe readValues(DatInput& input, const KINDATA& scheme, run::Stream& stream) {
         } else if (input.is("FI")) {
             recipe.equivalenceRatio = input.number();
             if (*recipe.equivalenceRatio <= 0) input.reject("FI MUST BE POSITIVE");
+            if (*recipe.equivalenceRatio < smallestEquivalenceRatio) {
+                input.reject(fmt::format("FI MUST NOT BE BELOW {:G}", smallestEquivalenceRatio));
+            }
         } else if (const auto species = input.species()) {
-            const double amount = input.nonNegativeNumber("THE AMOUNT OF A SPECIES");
+            const double amount = input.numberWithin(0, highestAmount, "THE AMOUNT OF A SPECIES");
             if (*species != scheme.ITHIRD) recipe.amounts[*species] = amount;
         } else {
             return recipe;
@@ -86,7 +91,8 @@ void addAir(std::span<double> moles, double equivalenceRatio, const KINDATA& sch
     const double air = oxygen / oxygenInAir;
     if (const auto k = scheme.findSpecies("O2")) moles[*k] += oxygen;
     if (const auto k = scheme.findSpecies("N2")) moles[*k] += nitrogenInAir * air;
-    massFlow += air * (massFlow / fuelMass) * molarMassOfAir;
+    // Air per mass of fuel, which does not depend on the amounts' scale, however small they are.
+    if (fuelMass > 0) massFlow += massFlow * (air / fuelMass) * molarMassOfAir;
 }
 
 bool isMixture(std::span<const double> amounts) {
@@ -116,6 +122,9 @@ void readStream(DatInput& input, run::Run& run) {
                                  input.word()));
     }
     if (recipe.equivalenceRatio) {
+        if (stream.massFlow > highestAmount) {
+            input.reject(fmt::format("RATE MUST NOT BE ABOVE {:G} WITH FI", highestAmount));
+        }
         convertToMoles(recipe, run.scheme);
         addAir(recipe.amounts, *recipe.equivalenceRatio, run.scheme, stream.massFlow);
         if (!isMixture(recipe.amounts) || stream.massFlow <= 0) {

@@ -2,6 +2,7 @@
 #include "numlib/band/band_matrix.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -196,9 +197,14 @@ auto rule(Compare compare) {
     };
 }
 
+/// An int's in 64 bits, so that the smallest int has one (2^31), the largest of all.
 template <class T>
-T magnitude(T x) {
-    return x < 0 ? -x : x;
+auto magnitude(T x) {
+    if constexpr (std::floating_point<T>) {
+        return x < 0 ? -x : x;
+    } else {
+        return x < 0 ? -std::int64_t{x} : std::int64_t{x};
+    }
 }
 
 template <class T>
@@ -225,13 +231,14 @@ T BandMatrix<T>::Min(int* i, int* j) const {
 template <BandElement T>
 T BandMatrix<T>::MaxAbs(int* i, int* j) const {
     const auto larger = rule<T>([](T a, T b) { return magnitude(a) > magnitude(b); });
-    return magnitude(extreme(T{0}, larger, i, j));
+    // The magnitude of the smallest int wraps round to itself.
+    return static_cast<T>(magnitude(extreme(T{0}, larger, i, j)));
 }
 
 template <BandElement T>
 T BandMatrix<T>::MinAbs(int* i, int* j) const {
     const auto smaller = rule<T>([](T a, T b) { return magnitude(a) < magnitude(b); });
-    return magnitude(extreme(startAbove<T>(), smaller, i, j));
+    return static_cast<T>(magnitude(extreme(startAbove<T>(), smaller, i, j)));
 }
 
 template <BandElement T>

@@ -110,8 +110,9 @@ public:
     // Extremes, scanned row by row, and the position of the one found. A real matrix starts from
     // -3.4028234663852886e38 (Max), 0 (MaxAbs) or +3.4028234663852886e38 (Min, MinAbs), takes the
     // first of equal extremes and leaves the position unwritten if nothing beats the start. The
-    // int matrix starts from element (1, 1) and takes the last of equal ones. Without a position,
-    // the float matrix scans its whole block from the first slot, padding included.
+    // int matrix starts from element (1, 1) and takes the last of equal ones; the magnitude of the
+    // smallest int is the largest and wraps round to itself. Without a position, the float matrix
+    // scans its whole block from the first slot, padding included.
 
     T Max(int* i = nullptr, int* j = nullptr) const;
     T MaxAbs(int* i = nullptr, int* j = nullptr) const;

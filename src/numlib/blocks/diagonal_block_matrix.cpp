@@ -196,7 +196,10 @@ public:
             failToRead();
         }
         values_ = count;
-        return {std::max(rows, 0), std::max(columns, 0)};
+        // A block without values is the empty matrix, as the generic loader reads it: it adds no
+        // rows to the product, so that the rows too are bounded by what the file holds.
+        if (count == 0) return {0, 0};
+        return {rows, columns};
     }
     void skipValues() {
         if (std::fseek(file_.get(), values_ * static_cast<long>(sizeof(double)), SEEK_CUR) != 0) {

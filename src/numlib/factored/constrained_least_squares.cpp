@@ -62,23 +62,7 @@ RealVector<T> subSolve(DenseMatrix<T> M, const RealVector<T>& b) {
     }
     FactoredQR<T> F;
     ReplaceOrvMatrixWithOrvFactored(&M, &F);
-    Solve(F, b, &x);  // keeping the matrix, in case its columns are needed again
-    const OrvVectorInt dependent = F.GetDependentColumns();
-    if (dependent.Size() == 0) return x;
-    // The zero pivot of a dependent column leaves out one equation of the columns after it, so
-    // that these do not reach their least squares: they are solved again without it.
-    std::vector<char> independent(F.numColumns() + 1, 1);
-    for (const int j : dependent.elements()) independent[j] = 0;
-    std::vector<int> kept;
-    for (int j = 1; j <= F.numColumns(); ++j) {
-        if (independent[j]) kept.push_back(j);
-    }
-    DenseMatrix<T> reduced(F.numRows(), static_cast<int>(kept.size()));
-    for (size_t k = 0; k < kept.size(); ++k)
-        reduced.SetColumn(static_cast<int>(k) + 1, F.GetColumn(kept[k]));
-    const RealVector<T> e = subSolve(std::move(reduced), b);
-    x = 0.0;
-    for (size_t k = 0; k < kept.size(); ++k) x[kept[k]] = e[static_cast<int>(k) + 1];
+    Solve(&F, b, &x);
     return x;
 }
 

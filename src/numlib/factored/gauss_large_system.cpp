@@ -1,5 +1,8 @@
 // The Gauss solve of large systems: a sparse matrix is renumbered by the sparse Gauss ordering
 // before its dense factorization, so that the elimination stays within a band-like profile.
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <utility>
 
 #include "numlib/factored/gauss.h"
@@ -12,6 +15,19 @@ namespace {
 constexpr int largeSystemRows = 100;
 /// The largest share of non-zero elements that is renumbered.
 constexpr double sparseShare = 0.1;
+
+/// Whether more than `limit` elements are not zero. A dense matrix shows it in its first rows.
+template <std::floating_point T>
+bool tooFullToRenumber(std::span<const T> elements, double limit) {
+    constexpr std::size_t block = 1024;
+    std::int64_t nonZeros = 0;
+    for (std::size_t begin = 0; begin < elements.size(); begin += block) {
+        const std::size_t end = std::min(begin + block, elements.size());
+        for (std::size_t i = begin; i < end; ++i) nonZeros += elements[i] != 0 ? 1 : 0;
+        if (static_cast<double>(nonZeros) > limit) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -29,10 +45,7 @@ void FactoredGauss<T>::solveLargeSystem(RealVector<T>* bx) {
     if (analyse && A.numRows() != n) return plainSolve();  // consumed: the plain solve reports it
     if (analyse) {
         denseFlag_ = 0;
-        std::int64_t nonZeros = 0;
-        for (const T a : A.elements()) nonZeros += a != 0 ? 1 : 0;
-        if (static_cast<double>(nonZeros) >
-            sparseShare * static_cast<double>(n) * this->numColumns()) {
+        if (tooFullToRenumber(A.elements(), sparseShare * static_cast<double>(n) * n)) {
             denseFlag_ = 1;
         } else {
             SparseMatrix<T> S;

@@ -83,48 +83,47 @@ template <class T>
 template <class Visit>
 void Reflections<T>::forward(Visit visit) const {
     for (int i = 0, pivot = 0; i < lines.rows; ++i) {
-        if (!hasReflection(i)) continue;
-        visit(i, pivot, std::span<const T>(lines.row(i).subspan(pivot)));
-        ++pivot;
+        if (hasReflection(i)) visit(i, pivot, std::span<const T>(reflection(i, pivot)));
+        pivot += diagonal[i] != 0;
     }
 }
 
 template <class T>
 template <class Visit>
 void Reflections<T>::backward(Visit visit) const {
-    for (int i = lines.rows - 1, pivot = count(); i >= 0; --i) {
-        if (!hasReflection(i)) continue;
-        --pivot;
-        visit(i, pivot, std::span<const T>(lines.row(i).subspan(pivot)));
+    for (int i = lines.rows - 1, pivot = rank(); i >= 0; --i) {
+        pivot -= diagonal[i] != 0;
+        if (hasReflection(i)) visit(i, pivot, std::span<const T>(reflection(i, pivot)));
     }
 }
 
 template <class T>
-bool Reflections<T>::build(double precision, int divisor, std::span<T> norms) const {
+bool Reflections<T>::build(double precision, int divisor, std::span<T> norms, double floor) const {
     for (int i = 0; i < lines.rows; ++i) norms[i] = static_cast<T>(euclideanNorm(lines.row(i)));
     bool anyDependent = false;
     for (int i = 0, pivot = 0; i < lines.rows; ++i) {
         const std::span<T> rest = lines.row(i).subspan(pivot);
-        if (norms[i] != 0 && euclideanNorm(rest) > precision * norms[i] / divisor) {
+        // Where the floor is below precision / divisor the bound is the quotient as it stands.
+        const double bound = std::max(precision * norms[i] / divisor, floor * norms[i]);
+        if (norms[i] != 0 && euclideanNorm(rest) > bound) {
             diagonal[i] = Householder(rest);
         } else {
             diagonal[i] = 0;
             anyDependent = true;
             if (dependent == DependentLine::isSkipped) continue;
             std::ranges::fill(rest, T{0});
-            rest[0] = 1;
+            lines(i, i) = 1;
         }
-        ApplyHouseholderToRows<T>(lines.part(i + 1, 0, lines.rows - i - 1, lines.columns), rest);
-        ++pivot;
+        ApplyHouseholderToRows<T>(lines.part(i + 1, 0, lines.rows - i - 1, lines.columns),
+                                  reflection(i, pivot));
+        pivot += diagonal[i] != 0;
     }
     return anyDependent;
 }
 
 template <class T>
-int Reflections<T>::count() const {
-    int reflections = 0;
-    for (int i = 0; i < lines.rows; ++i) reflections += hasReflection(i);
-    return reflections;
+int Reflections<T>::rank() const {
+    return static_cast<int>(std::ranges::count_if(diagonal, [](T d) { return d != 0; }));
 }
 
 template <class T>
@@ -147,7 +146,7 @@ void Reflections<T>::leastSquares(std::span<T> w, std::span<T> x) const {
     applyInOrder(w);
     std::ranges::fill(x, T{0});
     // The sums of the substitution are kept in double, and each x[i] is narrowed once.
-    std::vector<double> sums(w.begin(), w.begin() + count());
+    std::vector<double> sums(w.begin(), w.begin() + rank());
     backward([&](int i, int pivot, std::span<const T>) {
         if (diagonal[i] == 0) return;
         x[i] = narrowTo<T>(sums[pivot] / diagonal[i]);
@@ -214,7 +213,8 @@ void QRTransposeSolution(const Reflections<T>& columns, std::span<const T> b, st
 template <class T>
 bool LQFactorization(const Reflections<T>& rows, double precision, std::span<T> rowNorms) {
     requireShape(rows, FactoredTraits<T>::lqShapeError);
-    const bool singular = rows.build(precision, std::max(rows.lines.columns, 1), rowNorms);
+    const bool singular = rows.build(precision, std::max(rows.lines.columns, 1), rowNorms,
+                                     FactoredTraits<T>::lqRemainderFloor);
     noteDependentLines(rows, "\nSingular matrix in LQFactorization for row %d");
     return singular;
 }

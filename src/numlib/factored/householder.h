@@ -31,15 +31,20 @@ void HouseholderRight(Block<T> A, std::span<const T> v) {
     ApplyHouseholderToRows(A, v);
 }
 
-/// What becomes of a line that depends on the earlier ones.
+/// What becomes of a line that depends on the earlier ones. Either way it leaves its pivot
+/// position to the next line, which thus keeps every element of the lines after it in play.
 enum class DependentLine {
-    keepsItsPivot,  ///< QR: it gets the reflection of a unit vector
-    isSkipped,      ///< LQ: it gets none, and the next line takes its pivot position
+    /// QR: it holds its part of the triangle up to its pivot position and zeros from there on,
+    /// but for a 1 at its own index: its reflection changes the sign of that element.
+    changesASign,
+    isSkipped,  ///< LQ: it gets no reflection, and stays as the earlier reflections left it
 };
 
 /// The LQ factorization of A is the QR factorization of A^T, so both are held in one form: `lines`
 /// has a row for each row of A (LQ) or for each column (QR). Once factorized, a line holds its
-/// part of the triangle T up to its pivot position, and from there on its reflection.
+/// part of the triangle T up to its pivot position, and from there on its reflection. The pivot
+/// position of a line is the number of independent lines before it, so that the triangle's rows
+/// are those of the independent lines, in order, and a dependent line adds none.
 template <class T>
 struct Reflections {
     Block<T> lines;
@@ -47,11 +52,12 @@ struct Reflections {
     DependentLine dependent;
 
     /// Factorizes. A line is dependent when no more than `precision` times its Euclidean norm,
-    /// stored in `norms`, divided by `divisor`, is left of it. Returns whether any is.
-    bool build(double precision, int divisor, std::span<T> norms) const;
+    /// stored in `norms`, divided by `divisor`, is left of it, or no more than `floor` times that
+    /// norm. Returns whether any is.
+    bool build(double precision, int divisor, std::span<T> norms, double floor = 0) const;
 
-    /// The number of reflections.
-    int count() const;
+    /// The number of independent lines, and so of rows of the triangle.
+    int rank() const;
     /// x = H_p ... H_1 x and x = H_1 ... H_p x
     void applyInOrder(std::span<T> x) const;
     void applyInReverse(std::span<T> x) const;
@@ -59,7 +65,7 @@ struct Reflections {
     void applyInReverse(Block<T> A) const;
 
     /// The combination x of the lines that comes closest to w, 0 for the dependent ones. Past the
-    /// first count() elements, w is left holding the transformed residual.
+    /// first rank() elements, w is left holding the transformed residual.
     void leastSquares(std::span<T> w, std::span<T> x) const;
     /// The shortest x whose product with each independent line i is b[i].
     void minimumNorm(std::span<const T> b, std::span<T> x) const;
@@ -69,7 +75,11 @@ struct Reflections {
 
 private:
     bool hasReflection(int line) const {
-        return diagonal[line] != 0 || dependent == DependentLine::keepsItsPivot;
+        return diagonal[line] != 0 || dependent == DependentLine::changesASign;
+    }
+    /// That of a line with a reflection, given its pivot position.
+    std::span<T> reflection(int line, int pivot) const {
+        return lines.row(line).subspan(diagonal[line] != 0 ? pivot : line);
     }
     /// Call visit(line, its pivot position, its reflection) for the lines that have one.
     template <class Visit>

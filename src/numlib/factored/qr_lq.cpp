@@ -123,16 +123,18 @@ void FactoredQR<T>::GetOrvMatrixQ(DenseMatrix<T>* Q) {
     getLeadingColumnsOfQ(this->numColumns(), Q, " GetOrvMatrixQ");
 }
 
-/// Column j of A holds the part of R above its diagonal.
+/// Column k of A holds the part of column k of R above its pivot position, which is the number
+/// of independent columns before it.
 template <std::floating_point T>
 void FactoredQR<T>::GetOrvMatrixR(TriangularMatrix<T, Triangle::upper>* R) {
     this->PrepSolve();
     const int n = this->numColumns();
     const DenseMatrix<T>& lines = this->factors();
-    ChangeDimensions(n, n, R, true);
-    for (int k = 1; k <= n; ++k) {
-        R->at(k, k) = this->diagonal_[k - 1];
-        for (int j = k + 1; j <= n; ++j) R->at(k, j) = lines.rowAt(j - 1)[k - 1];
+    ChangeDimensions(n, n, R);
+    for (int k = 1, pivot = 0; k <= n; ++k) {
+        const std::span<const T> line = lines.rowAt(k - 1);
+        for (int i = 1; i <= pivot; ++i) R->at(i, k) = line[i - 1];
+        if (this->diagonal_[k - 1] != 0) R->at(++pivot, k) = this->diagonal_[k - 1];
     }
 }
 
@@ -147,7 +149,9 @@ void FactoredQR<T>::Residuals(RealVector<T>* r) {
         OrvPrintIfEnabled("%s%sResiduals\nMust have solved a system in order to have residuals!",
                           FactoredTraits<T>::classText, kind::function);
     } else {
-        std::copy(this->work_.begin() + n, this->work_.end(), r->elements().begin() + n);
+        // Past the rows of R's independent columns, the solve left the residual's components.
+        const int rank = this->numIndependentLines();
+        std::copy(this->work_.begin() + rank, this->work_.end(), r->elements().begin() + rank);
         columns().applyInReverse(r->elements());
     }
 }

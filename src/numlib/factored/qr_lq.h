@@ -62,7 +62,9 @@ public:
     void GetOrvMatrixP(DenseMatrix<T>* P);
     /// m x n with orthonormal columns.
     void GetOrvMatrixQ(DenseMatrix<T>* Q);
-    /// n x n, with A = Q R.
+    /// n x n, with A = Q R. Its rows are those of the independent columns, in order, and then
+    /// zeros: after a dependent column the diagonal value of the next independent one lies above
+    /// the diagonal of R.
     void GetOrvMatrixR(TriangularMatrix<T, Triangle::upper>* R);
     void GetRightFactor(TriangularMatrix<T, Triangle::upper>* R) requires std::same_as<T, float> {
         GetOrvMatrixR(R);
@@ -82,7 +84,7 @@ private:
     void Solution(const RealVector<T>& b, RealVector<T>* x) override;
     void TransposeSolution(const RealVector<T>& b, RealVector<T>* x) override;
 
-    Reflections<T> columns() { return this->reflections(DependentLine::keepsItsPivot); }
+    Reflections<T> columns() { return this->reflections(DependentLine::changesASign); }
     void getLeadingColumnsOfQ(int count, DenseMatrix<T>* Q, const char* label);
 };
 

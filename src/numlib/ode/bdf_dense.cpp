@@ -14,6 +14,7 @@ void OrvOdeBdfDenseDouble::SetInitialConditions(const OrvVectorDouble& y0, doubl
     initializeBdf(y0, t0, std::move(system), JacobianMode::numerical);
     ChangeDimensions(numVariables(), numVariables(), &jacobian_);
     ChangeDimensions(numVariables(), &fPerturbed_);
+    increments_.resize(numVariables());
 }
 
 void OrvOdeBdfDenseDouble::SetInitialConditions(const OrvVectorDouble& y0, double t0,
@@ -33,24 +34,50 @@ void OrvOdeBdfDenseDouble::Jacobian() {
     const int n = numVariables();
     const double floor = perturbationFloor();
     const Block<double> J = blockOf(jacobian_);
-    for (int j = 0; j < n; ++j) {
-        const double y = yWork_.elements()[j];
-        const double d = increment(j, floor, true);
-        yWork_.elements()[j] = y + d;
-        evaluateSystem(yWork_, step_.t, fPerturbed_);
-        yWork_.elements()[j] = y;
-
+    const auto takeColumn = [&](int j, double d, std::span<const double> perturbed) {
         const double reciprocal = 1 / d;
-        const std::span<const double> perturbed = fPerturbed_.elements();
         const std::span<const double> f = f_.elements();
         for (int i = 0; i < n; ++i) J(i, j) = (perturbed[i] - f[i]) * reciprocal;
+    };
+    if (perturbedSystem_) {
+        // An evaluation leaves y as it was, so the increments do not depend on the order.
+        for (int j = 0; j < n; ++j) increments_[j] = increment(j, floor, true);
+        perturbedSystem_(yWork_.elements(), step_.t, increments_,
+                         [&](int j, std::span<const double> perturbed) {
+                             takeColumn(j, increments_[j], perturbed);
+                         });
+        statistics_.numSystemEvaluations += n;
+    } else {
+        for (int j = 0; j < n; ++j) {
+            const double y = yWork_.elements()[j];
+            const double d = increment(j, floor, true);
+            yWork_.elements()[j] = y + d;
+            evaluateSystem(yWork_, step_.t, fPerturbed_);
+            yWork_.elements()[j] = y;
+            takeColumn(j, d, fPerturbed_.elements());
+        }
     }
     statistics_.numSystemEvaluationsForJacobian += n;
 }
 
 void OrvOdeBdfDenseDouble::BuildOrvMatrixG(double hl0) {
-    factoredG_ = jacobian_;
-    ScaleAndAddIdentity(-hl0, &factoredG_);
+    const int n = jacobian_.numRows();
+    if (jacobian_.numColumns() != n) {  // ScaleAndAddIdentity reports it
+        factoredG_ = jacobian_;
+        ScaleAndAddIdentity(-hl0, &factoredG_);
+        return;
+    }
+    // What ScaleAndAddIdentity makes of a copy of J, in one pass over it.
+    factoredG_.reshape(n, n);
+    const Block<double> G = factoredG_.elementsToWrite();
+    const Block<double> J = blockOf(jacobian_);
+    const double c = -hl0;
+    for (int i = 0; i < n; ++i) {
+        const std::span<const double> from = J.row(i);
+        const std::span<double> to = G.row(i);
+        for (int j = 0; j < n; ++j) to[j] = c * from[j];
+        to[i] += 1;
+    }
 }
 
 void OrvOdeBdfDenseDouble::addJacobianProduct(double factor, std::span<const double> x,

@@ -1,4 +1,5 @@
 // The band matrices: layout, access, products against the dense ones, extremes and files.
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -170,6 +171,11 @@ TEST(BandMatrix, ExtremesOfTheRealAndIntMatrices) {
     EXPECT_EQ(j, 3);
     EXPECT_EQ(K.Min(&i, &j), 1);
     EXPECT_EQ(j, 2);
+    // The smallest int has the largest magnitude, which wraps round to itself.
+    K(2, 1) = INT_MIN;
+    EXPECT_EQ(K.MaxAbs(&i, &j), INT_MIN);
+    EXPECT_EQ(i, 2);
+    EXPECT_EQ(j, 1);
 }
 
 TEST(BandMatrix, TextAndBinaryFilesReproduceTheMatrix) {

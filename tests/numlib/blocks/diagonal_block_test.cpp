@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "../allocation_watch.h"
 #include "numlib/blocks/diagonal_block_gauss.h"
 #include "numlib/blocks/run_checks.h"
 #include "numlib/factored/gauss.h"
@@ -134,6 +135,18 @@ TEST(DiagonalBlockMatrix, ProductWithTheBlocksOfAFile) {
     Vector z = x;
     DiagonalProduct("blocks", z, &z);
     EXPECT_THAT(valuesOf(z), testing::ElementsAre(6, 15, 3));
+    // A block of rows but no columns holds no values: it is the empty matrix and adds no rows,
+    // however many its header claims.
+    const auto ints = [](std::initializer_list<std::int32_t> values) {
+        return std::string(reinterpret_cast<const char*>(std::data(values)),
+                           values.size() * sizeof(std::int32_t));
+    };
+    support::writeFile("empty block",
+                       ints({3}) + binaryMatrix(first) + ints({1 << 30, 0}) + binaryMatrix(second));
+    largestAllocationSince(true);
+    DiagonalProduct("empty block", x, &y);
+    EXPECT_THAT(valuesOf(y), testing::ElementsAre(6, 15, 3));
+    EXPECT_LT(largestAllocationSince(true), std::size_t{1} << 20);
     support::writeFile("short", bytes.substr(0, bytes.size() - 4));
     std::string claims = bytes.substr(0, 4);
     for (const std::int32_t size : {100000, 100000}) {

@@ -2,6 +2,7 @@
 // Matrices are stored by columns. Call them under records::MaskedFloatingPointFaults.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 extern "C" {
@@ -19,6 +20,9 @@ void dgels_(const char* trans, const int* m, const int* n, const int* nrhs, doub
             const int* lda, double* b, const int* ldb, double* work, const int* lwork, int* info);
 void sgels_(const char* trans, const int* m, const int* n, const int* nrhs, float* a,
             const int* lda, float* b, const int* ldb, float* work, const int* lwork, int* info);
+void dgelsy_(const int* m, const int* n, const int* nrhs, double* a, const int* lda, double* b,
+             const int* ldb, int* jpvt, const double* rcond, int* rank, double* work,
+             const int* lwork, int* info);
 void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info);
 void spotrf_(const char* uplo, const int* n, float* a, const int* lda, int* info);
 void dsysv_(const char* uplo, const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
@@ -58,6 +62,26 @@ std::vector<T> singularValues(int m, int n, std::vector<T> a) {
                 work.data(), &lwork, &info);
     }
     return s;
+}
+
+/// The least-squares solution of minimum norm of A x = b, A m x n stored by columns, by a
+/// factorization with column pivoting that counts as dependent what lies within `rcond` of the
+/// span of the columns before; `rank` receives their number.
+inline std::vector<double> minimumNormLeastSquares(int m, int n, std::vector<double> a,
+                                                   const std::vector<double>& b, double rcond,
+                                                   int* rank) {
+    const int one = 1;
+    const int ldb = std::max({1, m, n});
+    std::vector<double> x(ldb);
+    std::copy(b.begin(), b.end(), x.begin());
+    std::vector<int> pivots(std::max(1, n));
+    const int lwork = std::max(1, 4 * (m + n) + std::max(m, n) * (1 + n));
+    std::vector<double> work(lwork);
+    int info = 0;
+    dgelsy_(&m, &n, &one, a.data(), &m, x.data(), &ldb, pivots.data(), &rcond, rank, work.data(),
+            &lwork, &info);
+    x.resize(n);
+    return x;
 }
 
 }  // namespace numlib::lapack

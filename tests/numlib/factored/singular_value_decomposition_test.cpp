@@ -106,6 +106,33 @@ TYPED_TEST(Svd, AgreesWithLapackAndReproducesTheMatrix) {
     }
 }
 
+TYPED_TEST(Svd, DependentColumnsBeforeOthersLoseNothingInTheQRTriangle) {
+    // Tall enough for the triangle of a QR factorization: a zero column and a duplicate before
+    // independent ones, whose rows of the triangle must all reach the bidiagonal.
+    using Self = TestFixture;
+    typename Self::MatrixType A = Self::random(9, 5, 5);
+    for (int i = 1; i <= 9; ++i) {
+        A(i, 1) = 0;
+        A(i, 3) = A(i, 2);
+    }
+    typename Self::SVD F(A);
+    typename Self::VectorType w;
+    typename Self::MatrixType V;
+    typename Self::MatrixType U;
+    F.GetSortedDecomposition(&w, &V, &U);
+    const typename Self::MatrixType At = Self::transposed(A);
+    std::vector<TypeParam> reference;
+    {
+        const records::MaskedFloatingPointFaults masked;
+        reference = lapack::singularValues(
+            9, 5, std::vector<TypeParam>(At.elements().begin(), At.elements().end()));
+    }
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_NEAR(w[i], reference[i - 1], 20 * Self::eps * reference.front()) << i;
+    }
+    EXPECT_LE(Self::difference(Self::product(U, w, V), A), 20 * Self::eps * reference.front());
+}
+
 TYPED_TEST(Svd, ClosedForms) {
     using Self = TestFixture;
     using Vec = typename Self::VectorType;
