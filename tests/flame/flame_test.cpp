@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "flame/anchor.h"
 #include "flame/diffusion.h"
@@ -147,11 +149,7 @@ TEST_F(Flame, ReusesTheTemperatureTermsOfAnIntervalOnlyAtTheSameTemperature) {
     double T = 1500.0;
     while (std::log(T) == std::log(std::nextafter(T, 2 * T))) T = std::nextafter(T, 2 * T);
 
-    struct Coefficients {
-        std::vector<double> fluxes;
-        double conductivity;
-        bool operator==(const Coefficients&) const = default;
-    };
+    using Coefficients = std::pair<std::vector<double>, double>;  // Fluxes and conductivity.
     std::vector<double> before(flame.KK), after(flame.KK);
     const auto evaluate = [&](Diffusion& diffusion) {
         gas::CKYTX(flame.Y(0), mixture.gas, before);
