@@ -2,6 +2,9 @@
 #include "flame/diffusion.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 #include "gas/constants.h"
 #include "gas/properties.h"
@@ -46,6 +49,9 @@ Diffusion::Diffusion(Mixture& mixture, const FLAMEOPTS& options, int intervals)
       DMULT_(options.MULTON ? intervals : 0, WT_.size() * WT_.size()),
       DTHERM_(intervals, WT_.size()),
       massFluxes_(intervals, WT_.size()),
+      termsTemperature_(options.MULTON ? 0 : intervals, std::numeric_limits<double>::quiet_NaN()),
+      resistances_(options.MULTON ? 0 : intervals, mixture.transport.perPair.size()),
+      gasConductivities_(options.MULTON ? 0 : intervals, mixture.transport.perGas.size()),
       YAV_(WT_.size()),
       XAV_(WT_.size()) {}
 
@@ -67,9 +73,21 @@ void Diffusion::MTRNPR(const Solution& state, int j) {
     }
 }
 
+void Diffusion::updateTemperatureTerms(int j, double T) {
+    if (std::bit_cast<std::uint64_t>(T) == std::bit_cast<std::uint64_t>(termsTemperature_[j])) {
+        return;
+    }
+    transport::binaryResistances(T, mixture_.transport, resistances_[j]);
+    transport::gasConductivities(T, mixture_.transport, gasConductivities_[j]);
+    termsTemperature_[j] = T;
+}
+
 void Diffusion::mixtureAveragedCoefficients(int j, const Midpoint& mid) {
-    transport::MCADIF(options_.PRES, mid.temperature, XAV_, mixture_.transport, DMIX_[j]);
-    if (options_.ENERGYON) COND_[j] = transport::MCACON(mid.temperature, XAV_, mixture_.transport);
+    updateTemperatureTerms(j, mid.temperature);
+    transport::mixtureDiffusion(options_.PRES, resistances_[j], XAV_, mixture_.transport, DMIX_[j]);
+    if (options_.ENERGYON) {
+        COND_[j] = transport::mixtureConductivity(gasConductivities_[j], XAV_, mixture_.transport);
+    }
     if (!options_.TDIFON) return;
     transport::MCATDR(mid.temperature, XAV_, mixture_.transport, DTHERM_[j]);
     for (std::size_t k = 0; k < WT_.size(); ++k) {

@@ -40,6 +40,9 @@ private:
     /// Also leaves the mass fractions in `YAV_`.
     Midpoint midpoint(const Solution& state, int j);
     void mixtureAveragedCoefficients(int j, const Midpoint& mid);
+    /// Evaluates the terms of interval `j` that depend on temperature alone, unless they stand
+    /// at `T` already.
+    void updateTemperatureTerms(int j, double T);
     void multicomponentCoefficients(int j, const Midpoint& mid);
 
     Mixture& mixture_;
@@ -50,6 +53,11 @@ private:
     SpeciesTable DMULT_;   ///< cm2/s; a matrix per interval, by columns.
     SpeciesTable DTHERM_;  ///< g/(cm s)
     SpeciesTable massFluxes_;
+    // The mixture-averaged terms of each interval that depend on its temperature alone (not on the
+    // pressure), and that temperature: a perturbation of a mass fraction leaves them as they are.
+    std::vector<double> termsTemperature_;  ///< K; NaN until they are first evaluated.
+    SpeciesTable resistances_;              ///< 1 / D_ij at one atmosphere, per pair of gases.
+    SpeciesTable gasConductivities_;        ///< Per gas, erg/(cm s K).
     std::vector<double> YAV_;
     std::vector<double> XAV_;
 };

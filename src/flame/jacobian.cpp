@@ -10,13 +10,15 @@ namespace {
 /// Fills the columns of point `j`. They reach the residuals of that point and its neighbours.
 void differentiateAt(int j, Equations& equations, const std::optional<TimeStep>& step,
                      Coefficients coefficients, std::span<const double> FBASE,
-                     lu::BandMatrix& ABAND) {
+                     lu::BandMatrix& ABAND, JacobianWork& work) {
     const Solution& state = equations.state();
     const int NCOMP = state.NCOMP();
     const int first = std::max(j - 1, 0), last = std::min(j + 1, state.NPTS() - 1);
     const std::span<const double> base = FBASE.subspan(first * NCOMP, (last - first + 1) * NCOMP);
-    std::vector<double> unknowns(state.at(j).begin(), state.at(j).end());
-    std::vector<double> steps(NCOMP);
+    std::vector<double>& unknowns = work.unknowns;
+    unknowns.assign(state.at(j).begin(), state.at(j).end());
+    std::vector<double>& steps = work.steps;
+    steps.resize(NCOMP);
     for (int n = 0; n < NCOMP; ++n) steps[n] = RELAT * std::abs(unknowns[n]) + ABSOL;
 
     equations.preparePerturbations(j, steps);
@@ -51,15 +53,15 @@ void reserveForFinestGrid(std::size_t NCOMP, std::size_t reach, lu::BandMatrix& 
 }  // namespace
 
 void JACOB2(Equations& equations, const std::optional<TimeStep>& step, Coefficients coefficients,
-            lu::BandMatrix& ABAND) {
+            lu::BandMatrix& ABAND, JacobianWork& work) {
     const Solution& state = equations.state();
     const int reach = 2 * state.NCOMP() - 1;
     reserveForFinestGrid(state.NCOMP(), reach, ABAND);
     ABAND.reshape(state.NCOMP() * state.NPTS(), reach, reach);
-    std::vector<double> FBASE(state.S.size());
-    equations.FUN(step, FBASE);
+    work.FBASE.resize(state.S.size());
+    equations.FUN(step, work.FBASE);
     for (int j = 0; j < state.NPTS(); ++j)
-        differentiateAt(j, equations, step, coefficients, FBASE, ABAND);
+        differentiateAt(j, equations, step, coefficients, work.FBASE, ABAND, work);
 }
 
 }  // namespace flame

@@ -116,9 +116,9 @@ private:
 
     void factorJacobian() {
         equations_->moveTo(exchange_.BUFFER);
-        JACOB2(*equations_, timeStep(), Coefficients::held, ABAND_);
-        std::vector<double> work(ABAND_.n);
-        const double reciprocalCondition = lu::DGBCO(ABAND_, work);
+        JACOB2(*equations_, timeStep(), Coefficients::held, ABAND_, jacobianWork_);
+        conditionWork_.resize(ABAND_.n);
+        const double reciprocalCondition = lu::DGBCO(ABAND_, conditionWork_);
         if (!(reciprocalCondition > 0.0)) throw Stop(" FATAL ERROR, SINGULAR JACOBIAN ");
         exchange_.CONDNO = 1.0 / reciprocalCondition;
     }
@@ -146,6 +146,8 @@ private:
     const FLAMEOPTS& options_;
     bvp::Exchange& exchange_;
     lu::BandMatrix& ABAND_;
+    JacobianWork jacobianWork_;
+    std::vector<double> conditionWork_;  ///< For the condition estimate.
     records::TextFile& output_;
     bvp::Problem problem_;
     int KK_;

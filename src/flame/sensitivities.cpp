@@ -36,7 +36,8 @@ public:
           ABAND_(ABAND) {
         equations_.FUN(std::nullopt, FBASE_);
         // With the transport coefficients held, the results would be off by up to a fifth.
-        JACOB2(equations_, std::nullopt, Coefficients::updated, ABAND_);
+        JacobianWork work;
+        JACOB2(equations_, std::nullopt, Coefficients::updated, ABAND_, work);
         if (const int info = lu::DGBFA(ABAND_); info != 0) {
             throw Stop("ERROR IN FACTORING THE JACOBIAN, INFO = " + std::to_string(info));
         }

@@ -24,19 +24,27 @@ void sumResistances(std::span<const double> x, std::span<const double> inverseDi
 
 }  // namespace
 
-void MCADIF(double P, double T, std::span<const double> X, WorkArrays& work, std::span<double> D) {
+void binaryResistances(double T, const WorkArrays& work, std::span<double> resistances) {
+    work.inverseDiffusion.exponentials(std::log(T), resistances);
+}
+
+void gasConductivities(double T, const WorkArrays& work, std::span<double> conductivities) {
+    work.conductivity.exponentials(std::log(T), conductivities);
+}
+
+void mixtureDiffusion(double P, std::span<const double> resistances, std::span<const double> X,
+                      WorkArrays& work, std::span<double> D) {
     const std::vector<Gas>& gases = work.fits.gases;
     const double pressureFactor = gas::standardAtmosphere / P;
-    work.inverseDiffusion.exponentials(std::log(T), work.perPair);
     std::fill_n(D.begin(), work.fits.speciesCount, 0.0);
     if (gases.size() == 1) {
-        D[gases[0].slot] = pressureFactor / work.perPair[0];
+        D[gases[0].slot] = pressureFactor / resistances[0];
         return;
     }
 
     const std::span<const double> x = work.positiveFractions(X);
     const std::span<double> resistance = work.perGas;
-    sumResistances(x, work.perPair, resistance);
+    sumResistances(x, resistances, resistance);
 
     // The mass of the other gases is summed from both sides, since 1 - Y_i would cancel in a
     // nearly pure gas.
@@ -53,13 +61,23 @@ void MCADIF(double P, double T, std::span<const double> X, WorkArrays& work, std
     }
 }
 
-double MCACON(double T, std::span<const double> X, WorkArrays& work) {
+double mixtureConductivity(std::span<const double> conductivities, std::span<const double> X,
+                           WorkArrays& work) {
     const std::span<const double> x = work.positiveFractions(X);
-    const std::span<double> lambda = work.perGas;
-    work.conductivity.exponentials(std::log(T), lambda);
+    const std::span<const double> lambda = conductivities;
     const double parallel = lu::DDOT(std::ssize(x), x.data(), lambda.data());
     const double series = records::sumOf(std::ssize(x), [&](int i) { return x[i] / lambda[i]; });
     return (parallel + 1 / series) / 2;
+}
+
+void MCADIF(double P, double T, std::span<const double> X, WorkArrays& work, std::span<double> D) {
+    binaryResistances(T, work, work.perPair);
+    mixtureDiffusion(P, work.perPair, X, work, D);
+}
+
+double MCACON(double T, std::span<const double> X, WorkArrays& work) {
+    gasConductivities(T, work, work.perGas);
+    return mixtureConductivity(work.perGas, X, work);
 }
 
 void MCATDR(double T, std::span<const double> X, WorkArrays& work, std::span<double> TDR) {

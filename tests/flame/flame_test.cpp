@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "flame/anchor.h"
 #include "flame/diffusion.h"
@@ -129,6 +131,49 @@ TEST_F(Flame, CarriesConstantFluxesOfHydrogenAndOxygenAtoms) {
                 << "element " << element;
         }
     }
+}
+
+// An interval keeps the transport terms of its temperature for the next evaluation: a change of
+// its composition must give what a fresh evaluation gives, and so must a temperature one ulp away.
+TEST_F(Flame, ReusesTheTemperatureTermsOfAnIntervalOnlyAtTheSameTemperature) {
+    Mixture mixture(run->scheme, run->state);
+    FLAMEOPTS options;
+    options.PRES = 1013250.0;
+    options.ENERGYON = true;
+    Solution flame(scheme.NS(), {0.0, 0.01});
+    for (int k = 0; k < flame.KK; ++k) {
+        flame.Y(0)[k] = (k + 1.0) / flame.KK;
+        flame.Y(1)[k] = (flame.KK - k + 0.5) / flame.KK;
+    }
+    // A temperature whose next double has another logarithm, so that the fits see the ulp.
+    double T = 1500.0;
+    while (std::log(T) == std::log(std::nextafter(T, 2 * T))) T = std::nextafter(T, 2 * T);
+
+    using Coefficients = std::pair<std::vector<double>, double>;  // Fluxes and conductivity.
+    std::vector<double> before(flame.KK), after(flame.KK);
+    const auto evaluate = [&](Diffusion& diffusion) {
+        gas::CKYTX(flame.Y(0), mixture.gas, before);
+        gas::CKYTX(flame.Y(1), mixture.gas, after);
+        diffusion.MTRNPR(flame, 0);
+        diffusion.MDIFV(flame, 0, before, after);
+        const auto fluxes = diffusion.massFluxes(0);
+        return Coefficients{{fluxes.begin(), fluxes.end()}, diffusion.conductivity(0)};
+    };
+    const auto fresh = [&] {
+        Diffusion diffusion(mixture, options, 1);
+        return evaluate(diffusion);
+    };
+
+    Diffusion kept(mixture, options, 1);
+    flame.T(0) = flame.T(1) = T;
+    EXPECT_EQ(evaluate(kept), fresh());
+    flame.Y(0)[species("H2")] += 0x1p-26;
+    const Coefficients atT = fresh();
+    EXPECT_EQ(evaluate(kept), atT);
+    flame.T(0) = flame.T(1) = std::nextafter(T, 2 * T);
+    const Coefficients oneUlpHotter = fresh();
+    EXPECT_NE(oneUlpHotter, atT);
+    EXPECT_EQ(evaluate(kept), oneUlpHotter);
 }
 
 TEST_F(Flame, LosesHeatToABurner) {
