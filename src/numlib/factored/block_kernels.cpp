@@ -31,22 +31,48 @@ CLONED_PER_INSTRUCTION_SET void solveUnitLowerTile(Input lower, Block<double> b)
     }
 }
 
-/// b - a x for a strip `a` of tileSize rows.
-TileRow stripResidual(Input a, const double* x, const double* b) {
-    double lanes[tileSize][tileSize] = {};
+using Quad = double __attribute__((vector_size(4 * sizeof(double))));
+/// The same at any address of a double.
+using LooseQuad = double __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double))));
+
+[[gnu::always_inline]] inline const LooseQuad& quadAt(const double* values) {
+    return *reinterpret_cast<const LooseQuad*>(values);
+}
+
+/// b - a x for four rows `a` of a strip. Each row sums in eight lanes, one per column of a tile,
+/// which then add up as ((s0 + s4) + (s2 + s6)) + ((s1 + s5) + (s3 + s7)). Four rows at a time
+/// keep all sums in registers.
+[[gnu::always_inline]] inline void subtractFourRows(Input a, const double* x, const double* b,
+                                                    double* residual) {
+    Quad low[4] = {};
+    Quad high[4] = {};
     for (int left = 0; left < a.columns; left += tileSize) {
-#pragma GCC unroll 8
-        for (int i = 0; i < tileSize; ++i) {
-#pragma omp simd
-            for (int j = 0; j < tileSize; ++j) lanes[i][j] += a(i, left + j) * x[left + j];
+        const Quad xLow = quadAt(x + left);
+        const Quad xHigh = quadAt(x + left + 4);
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            low[i] += quadAt(&a(i, left)) * xLow;
+            high[i] += quadAt(&a(i, left + 4)) * xHigh;
         }
     }
+    Quad t[4];  // (s0 + s4, s1 + s5, s2 + s6, s3 + s7) of each row
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) t[i] = low[i] + high[i];
+    // The halves of two rows each: (first, second) of row 0, then of row 1, and so on.
+    const Quad halves01 = __builtin_shufflevector(t[0], t[1], 0, 1, 4, 5) +
+                          __builtin_shufflevector(t[0], t[1], 2, 3, 6, 7);
+    const Quad halves23 = __builtin_shufflevector(t[2], t[3], 0, 1, 4, 5) +
+                          __builtin_shufflevector(t[2], t[3], 2, 3, 6, 7);
+    const Quad sums = __builtin_shufflevector(halves01, halves23, 0, 2, 4, 6) +
+                      __builtin_shufflevector(halves01, halves23, 1, 3, 5, 7);
+    *reinterpret_cast<LooseQuad*>(residual) = quadAt(b) - sums;
+}
+
+/// b - a x for a strip `a` of tileSize rows.
+[[gnu::always_inline]] inline TileRow stripResidual(Input a, const double* x, const double* b) {
     TileRow residual;
-#pragma GCC unroll 8
-    for (int i = 0; i < tileSize; ++i) {
-        const double* s = lanes[i];
-        residual[i] = b[i] - (((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7])));
-    }
+    subtractFourRows(a, x, b, residual.data());
+    subtractFourRows(a.part(4, 0, 4, a.columns), x, b + 4, residual.data() + 4);
     return residual;
 }
 
