@@ -12,31 +12,27 @@ namespace {
 using Input = Block<const double>;
 using TileRow = std::array<double, tileSize>;
 
-/// solveUnitLower for a triangle of one tile.
-CLONED_PER_INSTRUCTION_SET void solveUnitLowerTile(Input lower, Block<double> b) {
-    for (int left = 0; left < b.columns; left += tileSize) {
-        double x[tileSize][tileSize];
-#pragma GCC unroll 8
-        for (int i = 0; i < tileSize; ++i) {
-#pragma omp simd
-            for (int j = 0; j < tileSize; ++j) x[i][j] = b(i, left + j);
-#pragma GCC unroll 8
-            for (int k = 0; k < i; ++k) {
-#pragma omp simd
-                for (int j = 0; j < tileSize; ++j) x[i][j] -= lower(i, k) * x[k][j];
-            }
-#pragma omp simd
-            for (int j = 0; j < tileSize; ++j) b(i, left + j) = x[i][j];
-        }
-    }
-}
-
 using Quad = double __attribute__((vector_size(4 * sizeof(double))));
 /// The same at any address of a double.
 using LooseQuad = double __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double))));
 
 [[gnu::always_inline]] inline const LooseQuad& quadAt(const double* values) {
     return *reinterpret_cast<const LooseQuad*>(values);
+}
+
+/// solveUnitLower for a triangle of one tile, four columns of b at a time: each column of b is
+/// independent, and a tile of four columns stays in registers.
+CLONED_PER_INSTRUCTION_SET void solveUnitLowerTile(Input lower, Block<double> b) {
+    for (int left = 0; left < b.columns; left += 4) {
+        Quad x[tileSize];
+#pragma GCC unroll 8
+        for (int i = 0; i < tileSize; ++i) {
+            x[i] = quadAt(&b(i, left));
+#pragma GCC unroll 8
+            for (int k = 0; k < i; ++k) x[i] -= lower(i, k) * x[k];
+            *reinterpret_cast<LooseQuad*>(&b(i, left)) = x[i];
+        }
+    }
 }
 
 /// b - a x for four rows `a` of a strip. Each row sums in eight lanes, one per column of a tile,
