@@ -97,8 +97,7 @@ void Equations::evaluateAllRates(Values RATEMULT) {
 
 void Equations::evaluateThermodynamics(int j) {
     if (!options_.ENERGYON) return;
-    gas::CKHML(state_.T(j), mixture_.gas, HK_[j]);
-    gas::CKCPMS(state_.T(j), mixture_.gas, CPK_[j]);
+    gas::enthalpiesAndHeatCapacities(state_.T(j), mixture_.gas, HK_[j], CPK_[j]);
 }
 
 void Equations::evaluateRates(int j, Values RATEMULT, kinetics::CacheUse cacheUse) {
