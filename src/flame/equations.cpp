@@ -106,8 +106,12 @@ void Equations::evaluateRates(int j, Values RATEMULT, kinetics::CacheUse cacheUs
 }
 
 void Equations::evaluateFluxes(int interval, Coefficients coefficients) {
-    if (coefficients == Coefficients::updated) diffusion_.MTRNPR(state_, interval);
-    diffusion_.MDIFV(state_, interval, moleFractions_[interval], moleFractions_[interval + 1]);
+    const Values XMFM = moleFractions_[interval], XMFP = moleFractions_[interval + 1];
+    if (coefficients == Coefficients::updated) {
+        diffusion_.evaluate(state_, interval, XMFM, XMFP);
+    } else {
+        diffusion_.MDIFV(state_, interval, XMFM, XMFP);
+    }
 }
 
 void Equations::preparePerturbations(int j, Values steps) {
