@@ -31,6 +31,7 @@ Equations::Equations(Mixture& mixture, FLAMEOPTS options, Solution solution)
       WDOT_(state_.NPTS(), state_.KK),
       HK_(state_.NPTS(), state_.KK),
       CPK_(state_.NPTS(), state_.KK),
+      densities_(state_.NPTS()),
       lanes_(mixture.scheme),
       pointConstants_(state_.NPTS()),
       perturbedRates_(state_.KK, state_.KK),
@@ -65,6 +66,7 @@ void Equations::moveTo(Values S) {
 }
 
 void Equations::evaluateTerms() {
+    std::ranges::fill(densities_, std::nullopt);
     for (int j = 0; j < state_.NPTS(); ++j)
         gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
     for (int j = 0; j + 1 < state_.NPTS(); ++j) evaluateFluxes(j, Coefficients::updated);
@@ -148,6 +150,7 @@ void Equations::perturb(int j, Values unknowns, Coefficients coefficients,
                         std::optional<int> raised) {
     const bool newTemperature = unknowns[NT] != state_.T(j);
     std::ranges::copy(unknowns, state_.at(j).begin());
+    densities_[j].reset();
     gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
     if (j > 0) evaluateFluxes(j - 1, coefficients);
     if (j < state_.NPTS() - 1) evaluateFluxes(j, coefficients);
@@ -242,8 +245,9 @@ double Equations::flowRateRow(int j) const {
 }
 
 void Equations::addTimeDerivatives(int j, const TimeStep& step, std::span<double> F) const {
-    const double density = gas::CKRHOY(options_.PRES, state_.T(j), state_.Y(j), mixture_.gas);
-    const double factor = density * stencils_[j].area / step.DT;
+    std::optional<double>& density = densities_[j];
+    if (!density) density = gas::CKRHOY(options_.PRES, state_.T(j), state_.Y(j), mixture_.gas);
+    const double factor = *density * stencils_[j].area / step.DT;
     const Values now = state_.at(j), old = step.SOLD.at(j);
     for (int n = options_.ENERGYON ? NT : NY; n < state_.NM(); ++n) {
         F[n] += factor * (now[n] - old[n]);

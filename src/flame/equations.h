@@ -119,6 +119,9 @@ private:
     SpeciesTable HK_;               ///< Enthalpies, erg/mol.
     SpeciesTable CPK_;              ///< Specific heats, erg/(g K).
     kinetics::CKWYPSAV rateCache_;  ///< One slot, for the point being perturbed.
+    /// g/cm3, once a time step has asked for them: the Jacobian's columns share those of the
+    /// points they leave alone.
+    mutable std::vector<std::optional<double>> densities_;
 
     kinetics::FlameRateLanes lanes_;
     std::vector<kinetics::RateConstants> pointConstants_;
