@@ -35,7 +35,10 @@ Equations::Equations(Mixture& mixture, FLAMEOPTS options, Solution solution)
       lanes_(mixture.scheme),
       pointConstants_(state_.NPTS()),
       perturbedRates_(state_.KK, state_.KK),
-      unperturbedRates_(state_.KK) {
+      unperturbedRates_(state_.KK),
+      raisedTemperatures_(state_.NPTS()),
+      raisedTemperatureRates_(state_.NPTS(), state_.KK),
+      raisedTemperatureConstants_(kinetics::FlameRateLanes::mostLanes) {
     layOutGrid();
     evaluateTerms();
 }
@@ -74,6 +77,7 @@ void Equations::evaluateTerms() {
 }
 
 void Equations::updateChemistry(Values RATEMULT) {
+    std::ranges::fill(raisedTemperatures_, std::nullopt);
     for (int j = 1; isInterior(j); ++j) evaluateThermodynamics(j);
     if (lanes_.usable()) return evaluateAllRates(RATEMULT);
     for (int j = 1; isInterior(j); ++j) evaluateRates(j, RATEMULT, {});
@@ -113,6 +117,23 @@ void Equations::evaluateFluxes(int interval, Coefficients coefficients) {
         diffusion_.evaluate(state_, interval, XMFM, XMFP);
     } else {
         diffusion_.MDIFV(state_, interval, XMFM, XMFP);
+    }
+}
+
+void Equations::prepareRaisedTemperatures(Values steps) {
+    if (!lanes_.usable()) return;
+    const int last = state_.NPTS() - 1;
+    for (int first = 1; first < last;) {
+        const int count = std::min<int>(last - first, kinetics::FlameRateLanes::mostLanes);
+        for (int l = 0; l < count; ++l) {
+            const int j = first + l;
+            raisedTemperatures_[j] = state_.T(j) + steps[j];
+            lanes_.load(l, mixture_.state, options_.PRES, *raisedTemperatures_[j], state_.Y(j),
+                        raisedTemperatureConstants_[l]);
+        }
+        lanes_.evaluate(count);
+        for (int l = 0; l < count; ++l) lanes_.rates(l, raisedTemperatureRates_[first + l]);
+        first += count;
     }
 }
 
@@ -159,7 +180,11 @@ void Equations::perturb(int j, Values unknowns, Coefficients coefficients,
     if (preparedPoint_ != j) {
         evaluateRates(j, {}, {&rateCache_, kinetics::CacheUse::Mode::reuse});
     } else if (unknowns[NT] != pointConstants_[j].T) {
-        evaluateRates(j, {}, {});
+        if (raised == NT && unknowns[NT] == raisedTemperatures_[j]) {
+            std::ranges::copy(raisedTemperatureRates_[j], WDOT_[j].begin());
+        } else {
+            evaluateRates(j, {}, {});
+        }
     } else if (raised && *raised >= NY && *raised < NY + state_.KK) {
         std::ranges::copy(perturbedRates_[*raised - NY], WDOT_[j].begin());
     } else {
