@@ -5,6 +5,7 @@
 
 #include "lu/kernels.h"
 #include "records/floating_point.h"
+#include "records/quad_sums.h"
 
 namespace numlib {
 namespace {
@@ -12,13 +13,8 @@ namespace {
 using Input = Block<const double>;
 using TileRow = std::array<double, tileSize>;
 
-using Quad = double __attribute__((vector_size(4 * sizeof(double))));
-/// The same at any address of a double.
-using LooseQuad = double __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double))));
-
-[[gnu::always_inline]] inline const LooseQuad& quadAt(const double* values) {
-    return *reinterpret_cast<const LooseQuad*>(values);
-}
+using records::Quad;
+using records::quadAt;
 
 /// solveUnitLower for a triangle of one tile, four columns of b at a time: each column of b is
 /// independent, and a tile of four columns stays in registers.
@@ -30,7 +26,7 @@ CLONED_PER_INSTRUCTION_SET void solveUnitLowerTile(Input lower, Block<double> b)
             x[i] = quadAt(&b(i, left));
 #pragma GCC unroll 8
             for (int k = 0; k < i; ++k) x[i] -= lower(i, k) * x[k];
-            *reinterpret_cast<LooseQuad*>(&b(i, left)) = x[i];
+            quadAt(&b(i, left)) = x[i];
         }
     }
 }
@@ -51,17 +47,9 @@ CLONED_PER_INSTRUCTION_SET void solveUnitLowerTile(Input lower, Block<double> b)
             high[i] += quadAt(&a(i, left + 4)) * xHigh;
         }
     }
-    Quad t[4];  // (s0 + s4, s1 + s5, s2 + s6, s3 + s7) of each row
-#pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) t[i] = low[i] + high[i];
-    // The halves of two rows each: (first, second) of row 0, then of row 1, and so on.
-    const Quad halves01 = __builtin_shufflevector(t[0], t[1], 0, 1, 4, 5) +
-                          __builtin_shufflevector(t[0], t[1], 2, 3, 6, 7);
-    const Quad halves23 = __builtin_shufflevector(t[2], t[3], 0, 1, 4, 5) +
-                          __builtin_shufflevector(t[2], t[3], 2, 3, 6, 7);
-    const Quad sums = __builtin_shufflevector(halves01, halves23, 0, 2, 4, 6) +
-                      __builtin_shufflevector(halves01, halves23, 1, 3, 5, 7);
-    *reinterpret_cast<LooseQuad*>(residual) = quadAt(b) - sums;
+    Quad sums;
+    records::sumLanesOfFourRows(low, high, sums);
+    quadAt(residual) = quadAt(b) - sums;
 }
 
 /// b - a x for a strip `a` of tileSize rows.

@@ -3,6 +3,7 @@
 
 #include "lu/kernels.h"
 #include "records/floating_point.h"
+#include "records/quad_sums.h"
 
 namespace numlib {
 
@@ -14,13 +15,8 @@ CLONED_PER_INSTRUCTION_SET void combine(double a, std::span<const double> x, dou
 
 namespace {
 
-using Quad = double __attribute__((vector_size(4 * sizeof(double))));
-/// The same at any address of a double.
-using LooseQuad = double __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double))));
-
-[[gnu::always_inline]] inline const LooseQuad& quadAt(const double* values) {
-    return *reinterpret_cast<const LooseQuad*>(values);
-}
+using records::Quad;
+using records::quadAt;
 
 /// y += factor A x for four rows of A, whose rows have n elements. Each dot product is summed as
 /// lu::DDOT sums it; four rows at a time share the loads of x.
@@ -44,17 +40,9 @@ using LooseQuad = double __attribute__((vector_size(4 * sizeof(double)), aligned
 #pragma GCC unroll 4
         for (int r = 0; r < 4; ++r) rest[r] += A[r * n + j] * x[j];
     }
-    Quad t[4];  // (s0 + s4, s1 + s5, s2 + s6, s3 + s7) of each row
-#pragma GCC unroll 4
-    for (int r = 0; r < 4; ++r) t[r] = low[r] + high[r];
-    // ((s0 + s4) + (s2 + s6)) and ((s1 + s5) + (s3 + s7)) of two rows each, then their sums.
-    const Quad halves01 = __builtin_shufflevector(t[0], t[1], 0, 1, 4, 5) +
-                          __builtin_shufflevector(t[0], t[1], 2, 3, 6, 7);
-    const Quad halves23 = __builtin_shufflevector(t[2], t[3], 0, 1, 4, 5) +
-                          __builtin_shufflevector(t[2], t[3], 2, 3, 6, 7);
-    const Quad sums = __builtin_shufflevector(halves01, halves23, 0, 2, 4, 6) +
-                      __builtin_shufflevector(halves01, halves23, 1, 3, 5, 7);
-    *reinterpret_cast<LooseQuad*>(y) += factor * (rest + sums);
+    Quad sums;
+    records::sumLanesOfFourRows(low, high, sums);
+    quadAt(y) += factor * (rest + sums);
 }
 
 }  // namespace
