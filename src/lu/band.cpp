@@ -2,7 +2,10 @@
 #include "lu/band.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "lu/elimination.h"
@@ -22,18 +25,35 @@ auto factorsOf(const BandMatrix& a) {
     return Factors{view, a.n, a.pivots, [reach = a.reach.data()](int k) { return reach[k]; }};
 }
 
-/// The number of zeros that open x[0], x[step], ... x[(count - 1) step].
+/// Whether x[0], x[step], ... x[(Count - 1) step] are all zero: their bits but the signs are.
+template <int Step, int Count>
+bool allZero(const double* x) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < Count; ++i) bits |= std::bit_cast<std::uint64_t>(x[i * Step]);
+    return (bits & std::numeric_limits<std::int64_t>::max()) == 0;
+}
+
+/// The number of zeros that open x[0], x[step], ... x[(count - 1) step]. Eight at a time while
+/// they last, which costs one branch instead of eight.
 template <int Step>
 int leadingZeros(const double* x, int count) {
+    constexpr int chunk = 8;
     int zeros = 0;
+    while (zeros + chunk <= count && allZero<Step, chunk>(x + zeros * Step)) zeros += chunk;
     while (zeros < count && x[zeros * Step] == 0) ++zeros;
     return zeros;
 }
+
+/// How many columns ahead of its survey a column is asked for: its first reading waits for memory.
+constexpr int surveyAhead = 8;
 
 /// Prepares column j for the elimination and returns its 1-norm. Its reach gets the rows it may
 /// come to fill, and the row of its first non-zero is marked as reaching at least this column.
 CLONED_PER_INSTRUCTION_SET
 double surveyColumn(BandMatrix& a, int j) {
+    if (const int ahead = j + surveyAhead; ahead < a.n) {
+        prefetch(&a(ahead - a.ml - a.mu, ahead), &a(std::min(a.n - 1, ahead + a.ml), ahead));
+    }
     std::fill_n(&a(j - a.ml - a.mu, j), a.ml, 0.0);
     int top = std::max(0, j - a.mu);
     int bottom = std::min(a.n - 1, j + a.ml);
