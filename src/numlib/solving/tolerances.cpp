@@ -44,10 +44,13 @@ CLONED_PER_INSTRUCTION_SET double weightedNorm(std::span<const double> weights,
         cut(quadAt(&weights[i + 4]) * quadAt(&errors[i + 4]), term);
         high += term * term;
     }
+    // The rest adds rounded squares: the norm has always been summed so here, and a fused
+    // multiply-add would change its last bits.
     double rest = 0;
     for (; i < n; ++i) {
         const double term = std::min(std::abs(weights[i] * errors[i]), largestTerm);
-        rest += term * term;
+        const volatile double square = term * term;
+        rest += square;
     }
     const Quad lanes = low + high;  // (s0 + s4, s1 + s5, s2 + s6, s3 + s7)
     const double sum = rest + ((lanes[0] + lanes[2]) + (lanes[1] + lanes[3]));
