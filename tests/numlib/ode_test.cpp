@@ -7,6 +7,7 @@
 #include "numlib/containers.h"
 #include "numlib/ode/adams.h"
 #include "numlib/ode/bdf_dense.h"
+#include "numlib/ode/vector_kernels.h"
 #include "numlib/solving/tolerances.h"
 #include "records/vector_length.h"
 
@@ -166,6 +167,27 @@ TEST(WeightedNorm, SumsItsTermsInTheOrderOfSumOfBitForBit) {
         EXPECT_EQ(weightedNorm(w, e), plain(w, e)) << n;
         e[n / 2] = std::nan("");
         EXPECT_TRUE(std::isnan(weightedNorm(w, e))) << n;
+    }
+}
+
+/// Rows of four at a time and the rows left over must sum alike: with all rows equal, every
+/// element of the product is the same to the bit, whatever is left after the lanes of eight.
+TEST(AddProduct, RowsInFoursSumAsTheRowsLeftOver) {
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> value(-1, 1);
+    for (const int n : {5, 6, 7, 11, 13, 14, 15, 19, 21, 23}) {
+        for (int trial = 0; trial < 20; ++trial) {
+            std::vector<double> row(n), x(n);
+            for (int j = 0; j < n; ++j) {
+                row[j] = value(random);
+                x[j] = value(random);
+            }
+            std::vector<double> A;
+            for (int i = 0; i < n; ++i) A.insert(A.end(), row.begin(), row.end());
+            std::vector<double> y(n, 0.5);
+            addProduct(0.75, A, x, y);
+            for (int i = 0; i < n; ++i) ASSERT_EQ(y[i], y[n - 1]) << n << " " << i;
+        }
     }
 }
 

@@ -18,6 +18,13 @@ namespace {
 using records::Quad;
 using records::quadAt;
 
+/// a[j] x[j] + ... + a[n - 1] x[n - 1], added as records::sumOf adds the terms after its lanes.
+[[gnu::always_inline]] inline double restOfRow(const double* a, const double* x, int j, int n) {
+    double rest = 0;
+    for (; j < n; ++j) rest += a[j] * x[j];
+    return rest;
+}
+
 /// y += factor A x for four rows of A, whose rows have n elements. Each dot product is summed as
 /// lu::DDOT sums it; four rows at a time share the loads of x.
 [[gnu::always_inline]] inline void addFourRows(double factor, const double* A, const double* x,
@@ -35,11 +42,11 @@ using records::quadAt;
             high[r] += quadAt(A + r * n + j + 4) * xHigh;
         }
     }
-    Quad rest = {};
-    for (; j < n; ++j) {
-#pragma GCC unroll 4
-        for (int r = 0; r < 4; ++r) rest[r] += A[r * n + j] * x[j];
-    }
+    // The rest of each row is a loop of its own, the one of lu::DDOT: the compiler then rounds or
+    // fuses its products as it does there. Summed across the four rows, they came out fused
+    // where lu::DDOT rounds them.
+    Quad rest;
+    for (int r = 0; r < 4; ++r) rest[r] = restOfRow(A + r * n, x, j, n);
     Quad sums;
     records::sumLanesOfFourRows(low, high, sums);
     quadAt(y) += factor * (rest + sums);
