@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "support/files.h"
@@ -59,13 +60,14 @@ double secondsOf(const benchmark::BenchmarkReporter::Run& run) {
            static_cast<double>(std::max<std::int64_t>(run.iterations, 1));
 }
 
+/// The table of all cases, printed once they have all run: the exp yardstick is measured at the
+/// start and after every case, and the fastest measurement counts, since the machine's slow phases
+/// (a virtual machine's can last seconds and take half its speed) only ever add to a time. While
+/// the cases run, a line for each goes to the standard error.
 class TableReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context&) override {
-        show(fmt::format(
-            "One scalar exp call takes {:.2f} ns. Times are the best of their repetitions.\n",
-            1e9 * expTime_));
-        showRow("case", "time", "exp calls", "peak", "target");
+        measureExp();
         return true;
     }
 
@@ -76,15 +78,44 @@ public:
         const Run& run = *std::ranges::min_element(runs, {}, secondsOf);
         std::string name = run.run_name.function_name;
         if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-        if (run.error_occurred) return showRow(name, "", "", "", "skipped: " + run.error_message);
+        const double seconds = secondsOf(run);
+        if (!run.error_occurred) times_[name] = seconds;
+        GetErrorStream() << fmt::format("{:<44}{:>10}", name,
+                                        run.error_occurred ? "skipped" : durationText(seconds))
+                         << std::endl;
+        cases_.push_back({name, run});
+        measureExp();
+    }
 
-        const double seconds = times_[name] = secondsOf(run);
-        const double peak = counter(run, "peak");
-        showRow(name, durationText(seconds), fmt::format("{:.3g}", seconds / expTime_),
-                peak > 0 ? fmt::format("{:.1f} MB", peak) : "", verdict(run, seconds));
+    void Finalize() override {
+        show(
+            fmt::format("One scalar exp call takes {:.2f} ns (the fastest of {} measurements over "
+                        "the run). Times are the best of their repetitions.\n",
+                        1e9 * expTime_, expMeasurements_));
+        showRow("case", "time", "exp calls", "peak", "target");
+        for (const auto& [name, run] : cases_) {
+            if (run.error_occurred) {
+                showRow(name, "", "", "", "skipped: " + run.error_message);
+                continue;
+            }
+            const double seconds = secondsOf(run);
+            const double peak = counter(run, "peak");
+            showRow(name, durationText(seconds), fmt::format("{:.3g}", seconds / expTime_),
+                    peak > 0 ? fmt::format("{:.1f} MB", peak) : "", verdict(run, seconds));
+        }
     }
 
 private:
+    struct Case {
+        std::string name;
+        Run run;
+    };
+
+    void measureExp() {
+        expTime_ = std::min(expTime_, timeOfExp());
+        ++expMeasurements_;
+    }
+
     static double counter(const Run& run, const std::string& name) {
         const auto found = run.counters.find(name);
         return found == run.counters.end() ? 0 : found->second.value;
@@ -117,7 +148,9 @@ private:
 
     void show(const std::string& line) { GetOutputStream() << line << std::endl; }
 
-    double expTime_ = timeOfExp();
+    double expTime_ = std::numeric_limits<double>::infinity();
+    int expMeasurements_ = 0;
+    std::vector<Case> cases_;
     std::map<std::string, double> times_;
 };
 

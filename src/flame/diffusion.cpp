@@ -55,6 +55,7 @@ Diffusion::Diffusion(Mixture& mixture, const FLAMEOPTS& options, int intervals)
       YAV_(WT_.size()),
       XAV_(WT_.size()) {}
 
+CLONED_PER_INSTRUCTION_SET
 Diffusion::Midpoint Diffusion::midpoint(const Solution& state, int j) {
     const Values before = state.Y(j), after = state.Y(j + 1);
     for (std::size_t k = 0; k < YAV_.size(); ++k) YAV_[k] = 0.5 * (before[k] + after[k]);
@@ -64,7 +65,16 @@ Diffusion::Midpoint Diffusion::midpoint(const Solution& state, int j) {
 }
 
 void Diffusion::MTRNPR(const Solution& state, int j) {
+    coefficientsAt(j, midpoint(state, j));
+}
+
+void Diffusion::evaluate(const Solution& state, int j, Values XMFM, Values XMFP) {
     const Midpoint mid = midpoint(state, j);
+    coefficientsAt(j, mid);
+    fluxesAt(state, j, mid, XMFM, XMFP);
+}
+
+void Diffusion::coefficientsAt(int j, const Midpoint& mid) {
     gas::CKYTX(YAV_, mixture_.gas, XAV_);
     if (options_.MULTON) {
         multicomponentCoefficients(j, mid);
@@ -103,9 +113,13 @@ void Diffusion::multicomponentCoefficients(int j, const Midpoint& mid) {
         transport::MCMCDT(mid.temperature, XAV_, mixture_.transport, mixture_.gas, DTHERM_[j]);
 }
 
-CLONED_PER_INSTRUCTION_SET
 void Diffusion::MDIFV(const Solution& state, int j, Values XMFM, Values XMFP) {
-    const Midpoint mid = midpoint(state, j);
+    fluxesAt(state, j, midpoint(state, j), XMFM, XMFP);
+}
+
+CLONED_PER_INSTRUCTION_SET
+void Diffusion::fluxesAt(const Solution& state, int j, const Midpoint& mid, Values XMFM,
+                         Values XMFP) {
     const double perLength = mixture_.factors.DIFFAC / (state.X[j + 1] - state.X[j]);
     const std::span<double> fluxes = massFluxes_[j];
     if (options_.MULTON) {

@@ -24,6 +24,10 @@ public:
     void MDIFV(const Solution& state, int j, std::span<const double> XMFM,
                std::span<const double> XMFP);
 
+    /// MTRNPR and then MDIFV, which share the mean state of the interval.
+    void evaluate(const Solution& state, int j, std::span<const double> XMFM,
+                  std::span<const double> XMFP);
+
     /// rho Y V of every species, g/(cm2 s).
     std::span<const double> massFluxes(int j) const { return massFluxes_[j]; }
 
@@ -39,6 +43,10 @@ private:
 
     /// Also leaves the mass fractions in `YAV_`.
     Midpoint midpoint(const Solution& state, int j);
+    /// Needs the mass fractions of `mid` in `YAV_`, and leaves its mole fractions in `XAV_`.
+    void coefficientsAt(int j, const Midpoint& mid);
+    void fluxesAt(const Solution& state, int j, const Midpoint& mid, std::span<const double> XMFM,
+                  std::span<const double> XMFP);
     void mixtureAveragedCoefficients(int j, const Midpoint& mid);
     /// Evaluates the terms of interval `j` that depend on temperature alone, unless they stand
     /// at `T` already.

@@ -31,10 +31,14 @@ Equations::Equations(Mixture& mixture, FLAMEOPTS options, Solution solution)
       WDOT_(state_.NPTS(), state_.KK),
       HK_(state_.NPTS(), state_.KK),
       CPK_(state_.NPTS(), state_.KK),
+      densities_(state_.NPTS()),
       lanes_(mixture.scheme),
       pointConstants_(state_.NPTS()),
       perturbedRates_(state_.KK, state_.KK),
-      unperturbedRates_(state_.KK) {
+      unperturbedRates_(state_.KK),
+      raisedTemperatures_(state_.NPTS()),
+      raisedTemperatureRates_(state_.NPTS(), state_.KK),
+      raisedTemperatureConstants_(kinetics::FlameRateLanes::mostLanes) {
     layOutGrid();
     evaluateTerms();
 }
@@ -65,6 +69,7 @@ void Equations::moveTo(Values S) {
 }
 
 void Equations::evaluateTerms() {
+    std::ranges::fill(densities_, std::nullopt);
     for (int j = 0; j < state_.NPTS(); ++j)
         gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
     for (int j = 0; j + 1 < state_.NPTS(); ++j) evaluateFluxes(j, Coefficients::updated);
@@ -72,6 +77,7 @@ void Equations::evaluateTerms() {
 }
 
 void Equations::updateChemistry(Values RATEMULT) {
+    std::ranges::fill(raisedTemperatures_, std::nullopt);
     for (int j = 1; isInterior(j); ++j) evaluateThermodynamics(j);
     if (lanes_.usable()) return evaluateAllRates(RATEMULT);
     for (int j = 1; isInterior(j); ++j) evaluateRates(j, RATEMULT, {});
@@ -97,8 +103,7 @@ void Equations::evaluateAllRates(Values RATEMULT) {
 
 void Equations::evaluateThermodynamics(int j) {
     if (!options_.ENERGYON) return;
-    gas::CKHML(state_.T(j), mixture_.gas, HK_[j]);
-    gas::CKCPMS(state_.T(j), mixture_.gas, CPK_[j]);
+    gas::enthalpiesAndHeatCapacities(state_.T(j), mixture_.gas, HK_[j], CPK_[j]);
 }
 
 void Equations::evaluateRates(int j, Values RATEMULT, kinetics::CacheUse cacheUse) {
@@ -107,8 +112,29 @@ void Equations::evaluateRates(int j, Values RATEMULT, kinetics::CacheUse cacheUs
 }
 
 void Equations::evaluateFluxes(int interval, Coefficients coefficients) {
-    if (coefficients == Coefficients::updated) diffusion_.MTRNPR(state_, interval);
-    diffusion_.MDIFV(state_, interval, moleFractions_[interval], moleFractions_[interval + 1]);
+    const Values XMFM = moleFractions_[interval], XMFP = moleFractions_[interval + 1];
+    if (coefficients == Coefficients::updated) {
+        diffusion_.evaluate(state_, interval, XMFM, XMFP);
+    } else {
+        diffusion_.MDIFV(state_, interval, XMFM, XMFP);
+    }
+}
+
+void Equations::prepareRaisedTemperatures(Values steps) {
+    if (!lanes_.usable()) return;
+    const int last = state_.NPTS() - 1;
+    for (int first = 1; first < last;) {
+        const int count = std::min<int>(last - first, kinetics::FlameRateLanes::mostLanes);
+        for (int l = 0; l < count; ++l) {
+            const int j = first + l;
+            raisedTemperatures_[j] = state_.T(j) + steps[j];
+            lanes_.load(l, mixture_.state, options_.PRES, *raisedTemperatures_[j], state_.Y(j),
+                        raisedTemperatureConstants_[l]);
+        }
+        lanes_.evaluate(count);
+        for (int l = 0; l < count; ++l) lanes_.rates(l, raisedTemperatureRates_[first + l]);
+        first += count;
+    }
 }
 
 void Equations::preparePerturbations(int j, Values steps) {
@@ -145,6 +171,7 @@ void Equations::perturb(int j, Values unknowns, Coefficients coefficients,
                         std::optional<int> raised) {
     const bool newTemperature = unknowns[NT] != state_.T(j);
     std::ranges::copy(unknowns, state_.at(j).begin());
+    densities_[j].reset();
     gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
     if (j > 0) evaluateFluxes(j - 1, coefficients);
     if (j < state_.NPTS() - 1) evaluateFluxes(j, coefficients);
@@ -153,7 +180,11 @@ void Equations::perturb(int j, Values unknowns, Coefficients coefficients,
     if (preparedPoint_ != j) {
         evaluateRates(j, {}, {&rateCache_, kinetics::CacheUse::Mode::reuse});
     } else if (unknowns[NT] != pointConstants_[j].T) {
-        evaluateRates(j, {}, {});
+        if (raised == NT && unknowns[NT] == raisedTemperatures_[j]) {
+            std::ranges::copy(raisedTemperatureRates_[j], WDOT_[j].begin());
+        } else {
+            evaluateRates(j, {}, {});
+        }
     } else if (raised && *raised >= NY && *raised < NY + state_.KK) {
         std::ranges::copy(perturbedRates_[*raised - NY], WDOT_[j].begin());
     } else {
@@ -239,8 +270,9 @@ double Equations::flowRateRow(int j) const {
 }
 
 void Equations::addTimeDerivatives(int j, const TimeStep& step, std::span<double> F) const {
-    const double density = gas::CKRHOY(options_.PRES, state_.T(j), state_.Y(j), mixture_.gas);
-    const double factor = density * stencils_[j].area / step.DT;
+    std::optional<double>& density = densities_[j];
+    if (!density) density = gas::CKRHOY(options_.PRES, state_.T(j), state_.Y(j), mixture_.gas);
+    const double factor = *density * stencils_[j].area / step.DT;
     const Values now = state_.at(j), old = step.SOLD.at(j);
     for (int n = options_.ENERGYON ? NT : NY; n < state_.NM(); ++n) {
         F[n] += factor * (now[n] - old[n]);

@@ -55,6 +55,11 @@ public:
     /// The residuals of point `j`, which depend on it and its two neighbours.
     void residualsAt(int j, const std::optional<TimeStep>& step, std::span<double> F) const;
 
+    /// Prepares for the temperature columns of `perturb`: evaluates together the rates of all
+    /// interior points with the temperature raised by its entry of `steps` (one per point). They
+    /// hold until the equations move or their chemistry is updated.
+    void prepareRaisedTemperatures(std::span<const double> steps);
+
     /// Prepares for `perturb` at point `j`: evaluates together its rates and those of all states
     /// that raise one of its mass fractions by its entry of `steps` (one per unknown of the
     /// point), or at least keeps the rate constants of its temperature.
@@ -119,12 +124,18 @@ private:
     SpeciesTable HK_;               ///< Enthalpies, erg/mol.
     SpeciesTable CPK_;              ///< Specific heats, erg/(g K).
     kinetics::CKWYPSAV rateCache_;  ///< One slot, for the point being perturbed.
+    /// g/cm3, once a time step has asked for them: the Jacobian's columns share those of the
+    /// points they leave alone.
+    mutable std::vector<std::optional<double>> densities_;
 
     kinetics::FlameRateLanes lanes_;
     std::vector<kinetics::RateConstants> pointConstants_;
     SpeciesTable perturbedRates_;  ///< Per mass fraction raised at the prepared point.
     std::vector<double> unperturbedRates_;
     std::optional<int> preparedPoint_;
+    std::vector<std::optional<double>> raisedTemperatures_;  ///< K; per point, once prepared.
+    SpeciesTable raisedTemperatureRates_;
+    std::vector<kinetics::RateConstants> raisedTemperatureConstants_;  ///< Per lane.
     std::vector<double> raisedFractions_;
 };
 

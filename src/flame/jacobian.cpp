@@ -60,6 +60,11 @@ void JACOB2(Equations& equations, const std::optional<TimeStep>& step, Coefficie
     ABAND.reshape(state.NCOMP() * state.NPTS(), reach, reach);
     work.FBASE.resize(state.S.size());
     equations.FUN(step, work.FBASE);
+    work.temperatureSteps.resize(state.NPTS());
+    for (int j = 0; j < state.NPTS(); ++j) {
+        work.temperatureSteps[j] = RELAT * std::abs(state.T(j)) + ABSOL;
+    }
+    equations.prepareRaisedTemperatures(work.temperatureSteps);
     for (int j = 0; j < state.NPTS(); ++j)
         differentiateAt(j, equations, step, coefficients, work.FBASE, ABAND, work);
 }

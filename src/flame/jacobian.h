@@ -14,9 +14,10 @@ inline constexpr double ABSOL = 0x1p-26;
 
 /// The room JACOB2 works in, kept from one Jacobian to the next so that none allocates.
 struct JacobianWork {
-    std::vector<double> FBASE;     ///< The residuals at the state.
-    std::vector<double> unknowns;  ///< Of the point being perturbed.
-    std::vector<double> steps;     ///< Its perturbations.
+    std::vector<double> FBASE;             ///< The residuals at the state.
+    std::vector<double> unknowns;          ///< Of the point being perturbed.
+    std::vector<double> steps;             ///< Its perturbations.
+    std::vector<double> temperatureSteps;  ///< Per point.
 };
 
 /// Makes `ABAND` the block-tridiagonal Jacobian at the state of the equations, which is the same

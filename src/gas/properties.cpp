@@ -12,17 +12,24 @@
 namespace gas {
 namespace {
 
-/// The sum of a_i terms_i over the coefficients of species `k` (from 0) in the range that holds T.
-/// Beyond the outer fit temperatures the nearest range is extrapolated.
-inline double evaluateFit(int k, double T, const ThermoFit& terms, const WorkArrays& work) {
+/// The coefficients of species `k` (from 0) in the range that holds T. Beyond the outer fit
+/// temperatures the nearest range is extrapolated.
+inline const double* fitAt(int k, double T, const WorkArrays& work) {
     const std::span<const double> bounds = fitTemperatures(k + 1, work);
     int range = 1;
     for (std::size_t i = 1; i + 1 < bounds.size(); ++i) range += T > bounds[i] ? 1 : 0;
+    return &work.RCKWRK[fitIndex(k + 1, range)];
+}
 
-    const double* a = &work.RCKWRK[fitIndex(k + 1, range)];
+/// The sum of a_i terms_i.
+inline double sumOfTerms(const double* a, const ThermoFit& terms) {
     double sum = 0;
     for (std::size_t i = 0; i < terms.size(); ++i) sum += a[i] * terms[i];
     return sum;
+}
+
+inline double evaluateFit(int k, double T, const ThermoFit& terms, const WorkArrays& work) {
+    return sumOfTerms(fitAt(k, T, work), terms);
 }
 
 CLONED_PER_INSTRUCTION_SET
@@ -34,6 +41,13 @@ void evaluateFits(double T, const ThermoFit terms, const WorkArrays& work, std::
 ThermoFit heatCapacityTerms(double T) {
     const double R = gasConstant;
     return {R, R * T, R * T * T, R * T * T * T, R * T * T * T * T, 0, 0};
+}
+
+/// The terms of the molar enthalpy, erg/mol.
+ThermoFit enthalpyTerms(double T) {
+    const double RT = gasConstant * T;
+    const double T2 = T * T;
+    return {RT, RT * T / 2, RT * T2 / 3, RT * T2 * T / 4, RT * T2 * T2 / 5, gasConstant, 0};
 }
 
 /// Concentrations need a composition with some mass in it.
@@ -69,11 +83,19 @@ void CKCPMS(double T, const WorkArrays& work, std::span<double> CPMS) {
 }
 
 void CKHML(double T, const WorkArrays& work, std::span<double> HML) {
-    const double RT = gasConstant * T;
-    const double T2 = T * T;
-    const ThermoFit terms{RT,          RT * T / 2, RT * T2 / 3, RT * T2 * T / 4, RT * T2 * T2 / 5,
-                          gasConstant, 0};
-    evaluateFits(T, terms, work, HML);
+    evaluateFits(T, enthalpyTerms(T), work, HML);
+}
+
+CLONED_PER_INSTRUCTION_SET
+void enthalpiesAndHeatCapacities(double T, const WorkArrays& work, std::span<double> HML,
+                                 std::span<double> CPMS) {
+    const ThermoFit enthalpy = enthalpyTerms(T), heatCapacity = heatCapacityTerms(T);
+    const std::span<const double> W = CKWT(work);
+    for (int k = 0; k < CKPTRS.NUM_SPECIES; ++k) {
+        const double* a = fitAt(k, T, work);
+        HML[k] = sumOfTerms(a, enthalpy);
+        CPMS[k] = overMolarMass(sumOfTerms(a, heatCapacity), W[k]);
+    }
 }
 
 void CKSMH(double T, const WorkArrays& work, std::span<double> SMH) {

@@ -15,6 +15,10 @@ void CKCPMS(double T, const WorkArrays& work, std::span<double> CPMS);
 /// Molar enthalpy of every species, erg/mol.
 void CKHML(double T, const WorkArrays& work, std::span<double> HML);
 
+/// CKHML and CKCPMS, from one pass over the fits.
+void enthalpiesAndHeatCapacities(double T, const WorkArrays& work, std::span<double> HML,
+                                 std::span<double> CPMS);
+
 /// S/R - H/(RT) of every species in its standard state.
 void CKSMH(double T, const WorkArrays& work, std::span<double> SMH);
 

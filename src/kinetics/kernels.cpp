@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kinetics/constants.h"
 #include "kinetics/state_lanes.h"
@@ -146,13 +147,22 @@ void SparseRows::multiplyLanes(const double* x, double* y) const {
 }
 
 ThermoFits::ThermoFits(std::span<const scheme_file::Species> species) {
-    for (const auto& one : species) TMID_.push_back(one.TMID);
+    // A midpoint that is no number leaves both ranges to be summed.
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    lowestTMID_ = infinity;
+    highestTMID_ = -infinity;
+    for (const auto& one : species) {
+        TMID_.push_back(one.TMID);
+        lowestTMID_ = std::isnan(one.TMID) ? -infinity : std::min(lowestTMID_, one.TMID);
+        highestTMID_ = std::isnan(one.TMID) ? infinity : std::max(highestTMID_, one.TMID);
+    }
     for (std::size_t row = 0; row < 14; ++row) {
         for (const auto& one : species) coefficients_.push_back(one.A[row]);
     }
 }
 
-/// Every property is a weighted sum of the seven coefficients of the range that holds T.
+/// Every property is a weighted sum of the seven coefficients of the range that holds T. When T
+/// lies on one side of every midpoint, the other range is not summed at all.
 CLONED_PER_INSTRUCTION_SET
 void ThermoFits::combine(double T, const Weights& weights, double offset,
                          std::span<double> results) const {
@@ -161,17 +171,26 @@ void ThermoFits::combine(double T, const Weights& weights, double offset,
     const double* upperSet = coefficients_.data();
     const double* lowerSet = upperSet + 7 * count;
     const Weights w = weights;
-    const auto combineRange = [&](std::size_t first, std::size_t end) {
-#pragma omp simd
-        for (std::size_t k = first; k < end; ++k) {
-            double upper = offset;
-            double lower = offset;
+    const auto sumOfSet = [&](const double* set, std::size_t k) {
+        double sum = offset;
 #pragma GCC unroll 7
-            for (std::size_t i = 0; i < 7; ++i) {
-                upper += w[i] * upperSet[i * count + k];
-                lower += w[i] * lowerSet[i * count + k];
+        for (std::size_t i = 0; i < 7; ++i) sum += w[i] * set[i * count + k];
+        return sum;
+    };
+    const auto combineRange = [&](std::size_t first, std::size_t end) {
+        if (T > highestTMID_) {
+#pragma omp simd
+            for (std::size_t k = first; k < end; ++k) results[k] = sumOfSet(upperSet, k);
+        } else if (T <= lowestTMID_) {
+#pragma omp simd
+            for (std::size_t k = first; k < end; ++k) results[k] = sumOfSet(lowerSet, k);
+        } else {
+#pragma omp simd
+            for (std::size_t k = first; k < end; ++k) {
+                const double upper = sumOfSet(upperSet, k);
+                const double lower = sumOfSet(lowerSet, k);
+                results[k] = T > TMID[k] ? upper : lower;
             }
-            results[k] = T > TMID[k] ? upper : lower;
         }
     };
     if (count < records::vectorLength) return combineRange(0, count);

@@ -96,6 +96,8 @@ private:
     void combine(double T, const Weights& weights, double offset, std::span<double> results) const;
 
     std::vector<double> TMID_;
+    double lowestTMID_ = 0;
+    double highestTMID_ = 0;
     std::vector<double> coefficients_;  // 14 rows of one value per species.
 };
 

@@ -2,7 +2,11 @@
 #include "lu/band.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "lu/elimination.h"
 #include "lu/substitution.h"
@@ -21,18 +25,35 @@ auto factorsOf(const BandMatrix& a) {
     return Factors{view, a.n, a.pivots, [reach = a.reach.data()](int k) { return reach[k]; }};
 }
 
-/// The number of zeros that open x[0], x[step], ... x[(count - 1) step].
+/// Whether x[0], x[step], ... x[(Count - 1) step] are all zero: their bits but the signs are.
+template <int Step, int Count>
+bool allZero(const double* x) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < Count; ++i) bits |= std::bit_cast<std::uint64_t>(x[i * Step]);
+    return (bits & std::numeric_limits<std::int64_t>::max()) == 0;
+}
+
+/// The number of zeros that open x[0], x[step], ... x[(count - 1) step]. Eight at a time while
+/// they last, which costs one branch instead of eight.
 template <int Step>
 int leadingZeros(const double* x, int count) {
+    constexpr int chunk = 8;
     int zeros = 0;
+    while (zeros + chunk <= count && allZero<Step, chunk>(x + zeros * Step)) zeros += chunk;
     while (zeros < count && x[zeros * Step] == 0) ++zeros;
     return zeros;
 }
+
+/// How many columns ahead of its survey a column is asked for: its first reading waits for memory.
+constexpr int surveyAhead = 8;
 
 /// Prepares column j for the elimination and returns its 1-norm. Its reach gets the rows it may
 /// come to fill, and the row of its first non-zero is marked as reaching at least this column.
 CLONED_PER_INSTRUCTION_SET
 double surveyColumn(BandMatrix& a, int j) {
+    if (const int ahead = j + surveyAhead; ahead < a.n) {
+        prefetch(&a(ahead - a.ml - a.mu, ahead), &a(std::min(a.n - 1, ahead + a.ml), ahead));
+    }
     std::fill_n(&a(j - a.ml - a.mu, j), a.ml, 0.0);
     int top = std::max(0, j - a.mu);
     int bottom = std::min(a.n - 1, j + a.ml);
@@ -60,7 +81,10 @@ struct Factorization {
     double norm = 0;  ///< 1-norm of the matrix that was factored.
 };
 
-Factorization factor(BandMatrix& a) {
+/// Factors `a`, and calls `afterPanel(elimination, first, next)` once steps `first` to
+/// `next` - 1 are complete, their rows of U included.
+template <class AfterPanel>
+Factorization factor(BandMatrix& a, AfterPanel afterPanel) {
     if (a.n == 0) return {};
     a.pivots.resize(a.n);
     a.reach.assign(a.n, {});
@@ -77,6 +101,7 @@ Factorization factor(BandMatrix& a) {
         elimination.factorPanel(first, steps);
         for (int k = first; k < next; ++k) settleReach(a, k);
         elimination.updateRemainder(first, steps);
+        afterPanel(std::as_const(elimination), first, next);
     }
     return {elimination.status(), norm};
 }
@@ -86,12 +111,36 @@ Factorization factor(BandMatrix& a) {
 /// scaled down whenever it is about to grow beyond 1, so nothing overflows.
 class InverseNormEstimator {
 public:
+    /// For the factors that `factors` is about to receive.
     InverseNormEstimator(const BandMatrix& factors, std::span<double> z)
-        : a_(factors), z_(z.data()) {}
+        : a_(factors), z_(z.data()), row_(factors.ml + factors.mu) {
+        std::fill_n(z_, a_.n, 0.0);
+    }
 
-    /// |y| / |z|
+    /// Where row k of U, from column k + 1 to the end of its reach, is to be put for step k.
+    double* row() { return row_.data(); }
+
+    /// Step k of solving U' y = e, which needs only rows 0 to k of U: the steps are taken in turn
+    /// while the factorization goes on, and the rows are read where it holds them together.
+    void solveUpperTransposedForGrowth(int k) {
+        if (z_[k] != 0) e_ = std::copysign(e_, -z_[k]);
+        e_ *= limit(e_ - z_[k], a_(k, k));
+        const int count = a_.reach[k].lastColumn - k;
+
+        const auto growth = [&](double residual) {
+            const double w = overPivot(residual, k);
+            return std::abs(residual) + records::sumOf(count, [&](int j) {
+                       return std::abs(z_[k + 1 + j] + w * row_[j]);
+                   });
+        };
+        const double plus = e_ - z_[k];
+        const double minus = -e_ - z_[k];
+        z_[k] = overPivot(growth(plus) < growth(minus) ? minus : plus, k);
+        DAXPY(count, z_[k], row_.data(), z_ + k + 1);
+    }
+
+    /// |y| / |z|, once every step of U' y = e is taken.
     double reciprocal() {
-        solveUpperTransposedForGrowth();
         normalise();
         const auto factors = factorsOf(a_);
         for (int k = a_.n - 1; k >= 0; --k) {
@@ -115,29 +164,6 @@ public:
     }
 
 private:
-    void solveUpperTransposedForGrowth() {
-        std::fill_n(z_, a_.n, 0.0);
-        std::vector<double> row(a_.ml + a_.mu);
-        double e = 1;
-        for (int k = 0; k < a_.n; ++k) {
-            if (z_[k] != 0) e = std::copysign(e, -z_[k]);
-            e *= limit(e - z_[k], a_(k, k));
-            const int count = a_.reach[k].lastColumn - k;
-            for (int j = 0; j < count; ++j) row[j] = a_(k, k + 1 + j);
-
-            const auto growth = [&](double residual) {
-                const double w = overPivot(residual, k);
-                return std::abs(residual) + records::sumOf(count, [&](int j) {
-                           return std::abs(z_[k + 1 + j] + w * row[j]);
-                       });
-            };
-            const double plus = e - z_[k];
-            const double minus = -e - z_[k];
-            z_[k] = overPivot(growth(plus) < growth(minus) ? minus : plus, k);
-            DAXPY(count, z_[k], row.data(), z_ + k + 1);
-        }
-    }
-
     double overPivot(double value, int k) const { return a_(k, k) != 0 ? value / a_(k, k) : 1; }
 
     /// Scales the vector so that `value` would not exceed `bound` in magnitude; returns the factor.
@@ -155,12 +181,29 @@ private:
 
     const BandMatrix& a_;
     double* z_;
+    std::vector<double> row_;
+    double e_ = 1;
     double scaleOfY_ = 1;
 };
 
+/// Steps `first` to `next` - 1 of the estimator's first solve. The rows of U right of the panel
+/// are still together in the elimination, where the band would give them one column apart.
 CLONED_PER_INSTRUCTION_SET
-double reciprocalOfInverseNorm(const BandMatrix& factors, std::span<double> z) {
-    return InverseNormEstimator(factors, z).reciprocal();
+void solveWithPanel(InverseNormEstimator& estimator, const BandMatrix& a,
+                    const Elimination& elimination, int first, int next) {
+    for (int k = first; k < next; ++k) {
+        const int count = a.reach[k].lastColumn - k;
+        const int inPanel = std::min(count, next - 1 - k);
+        double* row = estimator.row();
+        for (int j = 0; j < inPanel; ++j) row[j] = a(k, k + 1 + j);
+        std::copy_n(elimination.rowOfU(k - first), count - inPanel, row + inPanel);
+        estimator.solveUpperTransposedForGrowth(k);
+    }
+}
+
+CLONED_PER_INSTRUCTION_SET
+double reciprocalOfInverseNorm(InverseNormEstimator& estimator) {
+    return estimator.reciprocal();
 }
 
 }  // namespace
@@ -185,7 +228,7 @@ void BandMatrix::reshape(int order, int subdiagonals, int superdiagonals) {
 }
 
 int DGBFA(BandMatrix& a) {
-    return factor(a).status;
+    return factor(a, [](const Elimination&, int, int) {}).status;
 }
 
 CLONED_PER_INSTRUCTION_SET
@@ -195,8 +238,11 @@ void DGBSL(const BandMatrix& factors, std::span<double> b, System system) {
 
 double DGBCO(BandMatrix& a, std::span<double> z) {
     if (a.n == 0) return 0;
-    const auto [status, norm] = factor(a);
-    const double reciprocal = reciprocalOfInverseNorm(a, z);
+    InverseNormEstimator estimator(a, z);
+    const auto [status, norm] = factor(a, [&](const Elimination& elimination, int first, int next) {
+        solveWithPanel(estimator, a, elimination, first, next);
+    });
+    const double reciprocal = reciprocalOfInverseNorm(estimator);
     return status == 0 && std::isfinite(reciprocal) && norm > 0 ? reciprocal / norm : 0;
 }
 

@@ -25,6 +25,10 @@ public:
     /// Applies those steps to the columns on their right, as one matrix product.
     void updateRemainder(int first, std::span<const Reach> reach);
 
+    /// Once `updateRemainder` has run: row `first` + p of U, from the column right of the panel
+    /// on, as far as that step reaches.
+    const double* rowOfU(int p) const { return pivotRows_.column(p); }
+
     /// 0, or the number (from 1) of the last step so far whose pivot was zero.
     int status() const { return status_; }
 

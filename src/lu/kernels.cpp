@@ -9,6 +9,26 @@
 namespace lu {
 namespace {
 
+/// The terms of `Depth` rows of the right factor from `top` on, by `product.tile<Depth, Width>`
+/// in tiles that narrow at the right edge.
+template <int Depth, int Width, class Product>
+void forEachSliceTile(const Product& product, ProductShape shape, int top, int left = 0) {
+    for (; left + Width <= shape.columns; left += Width) {
+        product.template tile<Depth, Width>(top, left);
+    }
+    if constexpr (Width > 1) forEachSliceTile<Depth, Width - 1>(product, shape, top, left);
+}
+
+/// All terms of the product: `TileDepth` rows of the right factor at a time, then one by one.
+template <int TileDepth, int Width, class Product>
+void forEachTile(const Product& product, ProductShape shape) {
+    int top = 0;
+    for (; top + TileDepth <= shape.depth; top += TileDepth) {
+        forEachSliceTile<TileDepth, Width>(product, shape, top);
+    }
+    for (; top < shape.depth; ++top) forEachSliceTile<1, Width>(product, shape, top);
+}
+
 /// C += Sign A B, where `b(p, j)` gives the elements of B. Loops of fixed length are unrolled.
 template <int Sign, class RightFactor>
 struct TiledProduct {
@@ -20,18 +40,7 @@ struct TiledProduct {
     RightFactor b;
     ProductShape shape;
 
-    void run() const {
-        int top = 0;
-        for (; top + tileDepth <= shape.depth; top += tileDepth) slice<tileDepth>(top);
-        for (; top < shape.depth; ++top) slice<1>(top);
-    }
-
-    /// The terms of `Depth` rows of B from `top` on, in tiles that narrow at the right edge.
-    template <int Depth, int Width = tileWidth>
-    void slice(int top, int left = 0) const {
-        for (; left + Width <= shape.columns; left += Width) tile<Depth, Width>(top, left);
-        if constexpr (Width > 1) slice<Depth, Width - 1>(top, left);
-    }
+    void run() const { forEachTile<tileDepth, tileWidth>(*this, shape); }
 
     /// The terms of a tile of B small enough to stay in registers while the rows stream past.
     template <int Depth, int Width>
@@ -59,6 +68,72 @@ struct TiledProduct {
     }
 };
 
+/// C += A B', where B is columns by depth, with each element of C summed in registers over
+/// `tileDepth` terms at a time: its terms are added one by one in the order of the depth, as in
+/// TiledProduct, but blocks of rows and columns of C stay in registers while A and B stream past.
+struct AccumulatedProduct {
+    static constexpr int tileDepth = 8;
+    static constexpr int lanes = 4;
+    using Lanes =
+        double __attribute__((vector_size(lanes * sizeof(double)), aligned(8), may_alias));
+
+    MatrixView c;
+    ConstMatrixView a;
+    ConstMatrixView b;
+    ProductShape shape;
+
+    void run() const { forEachTile<tileDepth, 4>(*this, shape); }
+
+    /// The terms of `Depth` columns of B from `top` on in columns `left` to `left` + Width - 1.
+    template <int Depth, int Width>
+    void tile(int top, int left) const {
+        int i = 0;
+        for (; i + 3 * lanes <= shape.rows; i += 3 * lanes) block<Depth, Width, 3>(top, left, i);
+        if (i + 2 * lanes <= shape.rows) {
+            block<Depth, Width, 2>(top, left, i);
+            i += 2 * lanes;
+        }
+        if (i + lanes <= shape.rows) {
+            block<Depth, Width, 1>(top, left, i);
+            i += lanes;
+        }
+        for (; i < shape.rows; ++i) {
+            for (int j = 0; j < Width; ++j) {
+                double sum = c(i, left + j);
+                for (int p = 0; p < Depth; ++p) sum += a(i, top + p) * b(left + j, top + p);
+                c(i, left + j) = sum;
+            }
+        }
+    }
+
+    /// Rows i to i + 4 Height - 1 of columns left to left + Width - 1 of C.
+    template <int Depth, int Width, int Height>
+    void block(int top, int left, int i) const {
+        Lanes sum[Height][Width];
+        for (int j = 0; j < Width; ++j) {
+            for (int r = 0; r < Height; ++r) {
+                sum[r][j] = *reinterpret_cast<const Lanes*>(c.at(i + r * lanes, left + j));
+            }
+        }
+        for (int p = 0; p < Depth; ++p) {
+            Lanes column[Height];
+            for (int r = 0; r < Height; ++r) {
+                column[r] = *reinterpret_cast<const Lanes*>(a.at(i + r * lanes, top + p));
+            }
+            for (int j = 0; j < Width; ++j) {
+                const double factor = b(left + j, top + p);
+                const Lanes factors = {factor, factor, factor, factor};
+                for (int r = 0; r < Height; ++r) sum[r][j] += column[r] * factors;
+            }
+        }
+        for (int j = 0; j < Width; ++j) {
+            for (int r = 0; r < Height; ++r) {
+                *reinterpret_cast<Lanes*>(c.at(i + r * lanes, left + j)) = sum[r][j];
+            }
+        }
+    }
+};
+
 CLONED_PER_INSTRUCTION_SET
 void subtractByTiles(MatrixView c, ConstMatrixView a, ConstMatrixView b, ProductShape shape) {
     TiledProduct<-1, ConstMatrixView>{c, a, b, shape}.run();
@@ -78,8 +153,7 @@ void subtractByBlas(MatrixView c, ConstMatrixView a, ConstMatrixView b, ProductS
 
 CLONED_PER_INSTRUCTION_SET
 void addProduct(MatrixView c, ConstMatrixView a, ConstMatrixView b, ProductShape shape) {
-    const auto transposed = [b](int p, int j) { return b(j, p); };
-    TiledProduct<1, decltype(transposed)>{c, a, transposed, shape}.run();
+    AccumulatedProduct{c, a, b, shape}.run();
 }
 
 void subtractProduct(MatrixView c, ConstMatrixView a, ConstMatrixView b, ProductShape shape) {

@@ -112,15 +112,25 @@ void IterationMatrix::differenceJacobian(const Problem& problem, const Predictio
     };
 
     const lu::MatrixView J = elements();
+    const auto storeColumn = [&](int j, const double* moved, double step) {
+        const int top = std::max(j - above, 0);
+        const int count = std::min(j + below, n - 1) - top + 1;
+        storeQuotients(count, moved + top, &at.f[top], step, J.at(top, j));
+    };
+    if (problem.perturbedRHS && groups == n) {
+        increments_.resize(n);
+        for (int j = 0; j < n; ++j) increments_[j] = increment(j);
+        problem.perturbedRHS(at.t, at.y, increments_,
+                             [&](int j, Values f) { storeColumn(j, f.data(), increments_[j]); });
+        return;
+    }
     std::ranges::copy(at.y, probe_.begin());
     for (int group = 0; group < groups; ++group) {
         for (int j = group; j < n; j += groups) probe_[j] = at.y[j] + increment(j);
         problem.RHSFUNC(at.t, probe_, probeDerivative_);
         for (int j = group; j < n; j += groups) {
             probe_[j] = at.y[j];
-            const int top = std::max(j - above, 0);
-            const int count = std::min(j + below, n - 1) - top + 1;
-            storeQuotients(count, &probeDerivative_[top], &at.f[top], increment(j), J.at(top, j));
+            storeColumn(j, probeDerivative_.data(), increment(j));
         }
     }
 }

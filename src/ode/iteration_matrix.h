@@ -71,6 +71,7 @@ private:
     std::vector<double> savedJacobian_;
     std::vector<double> probe_;            ///< A perturbed state,
     std::vector<double> probeDerivative_;  ///< and the right-hand side there.
+    std::vector<double> increments_;       ///< Of the columns, when they come from one call.
 };
 
 }  // namespace ode

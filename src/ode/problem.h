@@ -12,6 +12,9 @@ namespace ode {
 
 using Values = std::span<const double>;
 
+/// Receives column j of a difference Jacobian: the right-hand side at y + d(j) e(j).
+using ColumnSink = std::function<void(int j, Values f)>;
+
 /// The caller's routines. The `y` that they receive is scratch space, which they may change.
 struct Problem {
     /// Stores f(t, y) in `ydot`.
@@ -21,6 +24,12 @@ struct Problem {
     /// matrix (`ML` and `MU` are then 0), at (i - j + MU, j) for a band. Only the iteration kinds
     /// with a given Jacobian need it.
     std::function<void(double t, Values y, int ML, int MU, lu::MatrixView PD)> JACFUNC{};
+
+    /// If set, a difference Jacobian whose columns each take an evaluation of their own gets them
+    /// all from one call: for j = 0, 1, ... in turn, `sink` receives what RHSFUNC gives at
+    /// y + d(j) e(j), bit for bit, on one scratch copy of y that keeps what each call did to it
+    /// but for the component it moved.
+    std::function<void(double t, Values y, Values d, const ColumnSink& sink)> perturbedRHS{};
 
     /// If set, receives the last accepted state after every step, and after a step that failed.
     std::function<void(double t, std::span<double> y)> stepHook{};

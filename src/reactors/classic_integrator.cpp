@@ -9,6 +9,7 @@
 
 #include "ode/dvint.h"
 #include "reactors/chain_branching.h"
+#include "reactors/perturbed_derivatives.h"
 
 namespace reactors {
 
@@ -23,9 +24,11 @@ constexpr int callsPerOutputPoint = 100;
 /// Sound runs need up to some hundred.
 constexpr int restartsPerOutputPoint = 5000;
 
-ode::Problem problemOf(Model& model, StepHook hook) {
+ode::Problem problemOf(Model& model, PerturbedDerivatives& perturbed, StepHook hook) {
     return {.RHSFUNC = [&model](double t, auto y,
                                 auto f) { SISDI(model, t, y, f, kinetics::Deficits::repaid); },
+            .perturbedRHS = [&perturbed](double t, ode::Values y, ode::Values d,
+                                         const ode::ColumnSink& sink) { perturbed(y, t, d, sink); },
             .stepHook = std::move(hook),
             // The console adds the blank that opens every line.
             .messageSink = [](int, std::string_view line) { run::ZLKR_WARNING(line.substr(1)); }};
@@ -38,7 +41,8 @@ class ClassicIntegrator : public Integrator {
 public:
     ClassicIntegrator(Model& model, double TIME0, StepHook hook)
         : model_(model),
-          dvint_(problemOf(model, std::move(hook)),
+          perturbed_(model, kinetics::Deficits::repaid),
+          dvint_(problemOf(model, perturbed_, std::move(hook)),
                  {.RTOL = {model.unit.parameters.RTOL},
                   .ATOL = resolvingIgnition(model, TIME0, model.state.ATOL),
                   .MF = bdfWithDifferenceJacobian,
@@ -124,6 +128,7 @@ private:
     }
 
     const Model& model_;
+    PerturbedDerivatives perturbed_;  ///< The columns of DVINT's difference Jacobians.
     ode::DVINT dvint_;
     Status ISTATE_ = Status::start;
     std::vector<double> Y_;

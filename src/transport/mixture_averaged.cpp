@@ -7,18 +7,37 @@
 #include "gas/constants.h"
 #include "lu/kernels.h"
 #include "records/floating_point.h"
+#include "records/vector_length.h"
 
 namespace transport {
 namespace {
 
 /// For each gas i, the sum of x_j / D_ij over the others, from the triangle of the 1 / D_ij.
+/// Row i of the triangle gives its own sum over j < i, in the partial sums of records::sumOf,
+/// and adds x_i / D_ij to the sums of those j, in one pass.
 CLONED_PER_INSTRUCTION_SET
 void sumResistances(std::span<const double> x, std::span<const double> inverseDiffusion,
                     std::span<double> sums) {
+    constexpr int lanes = records::vectorLength;
+    static_assert(lanes == 8, "the partial sums are combined as records::sumOf combines them");
     for (int i = 0; i < std::ssize(x); ++i) {
         const double* row = &inverseDiffusion[pairIndex(i, 0)];
-        sums[i] = lu::DDOT(i, row, x.data());
-        lu::DAXPY(i, x[i], row, sums.data());
+        const double xi = x[i];
+        double s[lanes] = {};
+        int j = 0;
+        for (; j + lanes <= i; j += lanes) {
+#pragma omp simd
+            for (int lane = 0; lane < lanes; ++lane) {
+                s[lane] += row[j + lane] * x[j + lane];
+                sums[j + lane] += xi * row[j + lane];
+            }
+        }
+        double rest = 0;
+        for (; j < i; ++j) {
+            rest += row[j] * x[j];
+            sums[j] += xi * row[j];
+        }
+        sums[i] = rest + (((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7])));
     }
 }
 

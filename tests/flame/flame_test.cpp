@@ -9,6 +9,8 @@
 #include "flame/anchor.h"
 #include "flame/diffusion.h"
 #include "flame/driver.h"
+#include "flame/equations.h"
+#include "flame/jacobian.h"
 #include "flame/keywords.h"
 #include "flame/pass.h"
 #include "flame/reports.h"
@@ -174,6 +176,49 @@ TEST_F(Flame, ReusesTheTemperatureTermsOfAnIntervalOnlyAtTheSameTemperature) {
     const Coefficients oneUlpHotter = fresh();
     EXPECT_NE(oneUlpHotter, atT);
     EXPECT_EQ(evaluate(kept), oneUlpHotter);
+}
+
+// The Jacobian shares rates, densities and midpoints between its columns: each column must still be
+// what fresh residuals at the perturbed state give, bit for bit, at a time step too.
+TEST_F(Flame, JacobianColumnsAreTheDifferencesOfFreshResiduals) {
+    const Solution base = solve();
+    records::TextFile output;
+    FLAMEOPTS options;
+    KeywordReader(records::LineReader(readFile("premix.inp")), scheme.NAMES, scheme.ITHIRD, output)
+        .RDKEY(options);
+    options.ENERGYON = true;
+    Mixture mixture(run->scheme, run->state);
+    Solution older = base;
+    for (double& value : older.S) value *= 0.999;
+    for (const bool stepping : {false, true}) {
+        const std::optional<TimeStep> step =
+            stepping ? std::optional<TimeStep>(TimeStep{older, 1e-6}) : std::nullopt;
+        Equations equations(mixture, options, base);
+        lu::BandMatrix ABAND;
+        JacobianWork work;
+        JACOB2(equations, step, Coefficients::updated, ABAND, work);
+
+        const int NCOMP = base.NCOMP();
+        std::vector<double> FBASE(base.S.size()), F(base.S.size());
+        equations.FUN(step, FBASE);
+        ASSERT_EQ(FBASE, work.FBASE) << "the state after the Jacobian";
+        for (const int j : {0, 1, base.NPTS() / 2, base.NPTS() - 2, base.NPTS() - 1}) {
+            for (int n = 0; n < NCOMP; ++n) {
+                std::vector<double> S = base.S;
+                const double DSTEP = RELAT * std::abs(S[j * NCOMP + n]) + ABSOL;
+                S[j * NCOMP + n] += DSTEP;
+                equations.moveTo(S);
+                equations.FUN(step, F);
+                const int first = std::max(j - 1, 0) * NCOMP;
+                const int last = (std::min(j + 1, base.NPTS() - 1) + 1) * NCOMP;
+                for (int i = first; i < last; ++i) {
+                    ASSERT_EQ(ABAND(i, j * NCOMP + n), (F[i] - FBASE[i]) * (1.0 / DSTEP))
+                        << "row " << i << ", point " << j << ", unknown " << n << ", time step "
+                        << stepping;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Flame, LosesHeatToABurner) {

@@ -76,6 +76,19 @@ TEST(Thermodynamics, EachSpeciesChangesRangeAboveItsOwnMiddleTemperature) {
     EXPECT_DOUBLE_EQ(gas::CKCPBS(1401, Values{0.2, 7, 0.8}, work), 0.47 * gasConstant);
 }
 
+// In and beyond both ranges, at either species' middle temperature and just above it.
+TEST(Thermodynamics, EnthalpiesAndHeatCapacitiesTogetherAreThoseOfEachAlone) {
+    const gas::WorkArrays work = threeSlots();
+    for (const double T : {200.0, 1000.0, std::nextafter(1000.0, 2000.0), 1400.0, 1401.0, 5000.0}) {
+        Values H, cp, bothH, bothCp;
+        gas::CKHML(T, work, H);
+        gas::CKCPMS(T, work, cp);
+        gas::enthalpiesAndHeatCapacities(T, work, bothH, bothCp);
+        EXPECT_EQ(bothH, H) << T;
+        EXPECT_EQ(bothCp, cp) << T;
+    }
+}
+
 TEST(Thermodynamics, TheHeatOfFormationCanBeShifted) {
     gas::WorkArrays work = threeSlots();
     std::array<double, 2> A6{};

@@ -34,6 +34,24 @@ TEST(Thermodynamics, TakesTheLowerSetUpToTheMiddleTemperature) {
     EXPECT_THAT(state.CP[H2] / gasConstant, near(4.009));
 }
 
+/// Below, at, between and above midpoints that differ from species to species.
+TEST(Thermodynamics, EachSpeciesTakesTheSetOfItsOwnMiddleTemperature) {
+    ToyScheme toy;
+    for (std::size_t k = 0; k < toy.species.size(); ++k) toy.species[k].TMID = 1000 + 100.0 * k;
+    const double highest = toy.species.back().TMID;
+    const KINDATA scheme{toy};
+    REACSTATE state(scheme);
+    for (const double T : {900.0, 1000.0, 1450.0, highest, std::nextafter(highest, 1e4), 3000.0}) {
+        state.T = T;
+        CALC(scheme, state);
+        for (std::size_t k = 0; k < toy.species.size(); ++k) {
+            const auto [H, S] = plainThermo(toy.species[k], T);
+            EXPECT_THAT(state.H[k] / (gasConstant * T), near(H)) << T << " " << k;
+            EXPECT_THAT(state.S[k] / gasConstant, near(S)) << T << " " << k;
+        }
+    }
+}
+
 TEST(Falloff, EveryFormAndItsLimits) {
     // M = 2 and K0 / KINF = 5 make Pr = 10, and the plain blend 100 * 10 / 11.
     const double blend = 1000.0 / 11;

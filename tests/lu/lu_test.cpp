@@ -78,7 +78,9 @@ const std::vector<Shape> shapes{
     {5, 9, 9},
     {77, 21, 21, 0, [](int i, int j) { return std::abs(i / 11 - j / 11) <= 1; }},
     {77, 21, 21, 4, [](int i, int j) { return std::abs(i / 11 - j / 11) <= 1; }},
-    {90, 17, 25, 1, [](int i, int j) { return i == j || (i * 7 + j * j) % 23 == 0; }}};
+    {90, 17, 25, 1, [](int i, int j) { return i == j || (i * 7 + j * j) % 23 == 0; }},
+    // Narrow blocks in a wide band: columns open and close with up to 39 zeros.
+    {97, 40, 40, 0, [](int i, int j) { return std::abs(i / 5 - j / 5) <= 1; }}};
 
 Dense randomMatrix(const Shape& shape) {
     std::mt19937 generator(shape.n);

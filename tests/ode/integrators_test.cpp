@@ -1,5 +1,6 @@
 // What both integrators must do: accuracy with every method, tasks, inputs, failures, restoring.
 #include <limits>
+#include <tuple>
 
 #include "ode/problems.h"
 #include "records/fatal_error.h"
@@ -43,6 +44,26 @@ TYPED_TEST(Integrators, EveryMethodFlagSolvesEveryProblem) {
 }
 
 // A wrong matrix or error constant still gives the right answer, but after many more steps.
+/// A band as wide as the matrix takes one evaluation per column too; a narrow one shares them.
+TYPED_TEST(Integrators, JacobianColumnsFromOneCallChangeNoBit) {
+    for (const auto& [problem, MF, together] :
+         {std::tuple{robertson(), 22, true}, std::tuple{heatEquation(), 22, true},
+          std::tuple{robertson(), 25, true}, std::tuple{heatEquation(), 25, false}}) {
+        SCOPED_TRACE(problem.name + " with MF " + std::to_string(MF));
+        Session<TypeParam> apart(problem, MF);
+        Session<TypeParam> joined(problem, MF, true);
+        ASSERT_EQ(apart.finish(), Status::running);
+        ASSERT_EQ(joined.finish(), Status::running);
+        EXPECT_EQ(joined.y, apart.y);
+        EXPECT_EQ(joined.state().NSTEPS, apart.state().NSTEPS);
+        EXPECT_EQ(joined.state().NFEVALS, apart.state().NFEVALS);
+        const int jacobians = apart.state().NJEVALS;
+        EXPECT_EQ(joined.columnCalls, together ? jacobians : 0);
+        EXPECT_EQ(apart.evaluations - joined.evaluations,
+                  together ? jacobians * static_cast<int>(problem.y0.size()) : 0);
+    }
+}
+
 TYPED_TEST(Integrators, StepsAreLimitedByAccuracyAlone) {
     for (const int MF : {21, 22, 24, 25}) {
         for (const auto& [problem, mostSteps] :

@@ -98,8 +98,10 @@ inline KnownProblem scalarProblem(const std::function<double(double t, double y)
 /// An integrator with its caller's variables, and a record of what it sent to the caller.
 template <typename Kind>
 struct Session {
-    explicit Session(KnownProblem known, int MF = 22)
-        : problem(std::move(known)),
+    /// With `columnsTogether`, difference Jacobians may take their columns from one call.
+    explicit Session(KnownProblem known, int MF = 22, bool together = false)
+        : columnsTogether(together),
+          problem(std::move(known)),
           y(problem.y0),
           t(problem.t0),
           integrator(routines(), {.RTOL = {1e-8},
@@ -151,11 +153,13 @@ struct Session {
         }
     }
 
+    const bool columnsTogether;
     KnownProblem problem;
     Vector y;
     double t;
     Status next = Status::start;
     int evaluations = 0;
+    int columnCalls = 0;  ///< Of the columns of difference Jacobians, taken together.
     Vector hookTimes;
     Vector hookState;
     std::string messages;
@@ -163,20 +167,40 @@ struct Session {
 
 private:
     Problem routines() {
-        return {.RHSFUNC =
-                    [this](double time, auto values, auto ydot) {
-                        ++evaluations;
-                        problem.f(time, values, ydot);
-                    },
-                .JACFUNC = [this](double, Values values, int ML, int MU,
-                                  lu::MatrixView PD) { fillJacobian(values, ML, MU, PD); },
-                .stepHook =
-                    [this](double time, std::span<double> values) {
-                        hookTimes.push_back(time);
-                        hookState.assign(values.begin(), values.end());
-                        std::ranges::fill(values, 1e9);  // The integrator must not mind.
-                    },
-                .messageSink = [this](int, std::string_view line) { (messages += line) += '\n'; }};
+        Problem given{
+            .RHSFUNC =
+                [this](double time, auto values, auto ydot) {
+                    ++evaluations;
+                    problem.f(time, values, ydot);
+                },
+            .JACFUNC = [this](double, Values values, int ML, int MU,
+                              lu::MatrixView PD) { fillJacobian(values, ML, MU, PD); },
+            .stepHook =
+                [this](double time, std::span<double> values) {
+                    hookTimes.push_back(time);
+                    hookState.assign(values.begin(), values.end());
+                    std::ranges::fill(values, 1e9);  // The integrator must not mind.
+                },
+            .messageSink = [this](int, std::string_view line) { (messages += line) += '\n'; }};
+        if (columnsTogether) {
+            given.perturbedRHS = [this](double time, Values values, Values d,
+                                        const ColumnSink& sink) {
+                moveEachColumn(time, values, d, sink);
+            };
+        }
+        return given;
+    }
+
+    void moveEachColumn(double time, Values values, Values d, const ColumnSink& sink) {
+        ++columnCalls;
+        Vector moved(values.begin(), values.end());
+        Vector ydot(values.size());
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            moved[j] = values[j] + d[j];
+            problem.f(time, moved, ydot);
+            moved[j] = values[j];
+            sink(static_cast<int>(j), ydot);
+        }
     }
 
     void fillJacobian(Values values, int ML, int MU, lu::MatrixView PD) const {

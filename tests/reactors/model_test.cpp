@@ -39,31 +39,33 @@ TEST_F(BatchModel, TheResidualIsTheGivenSlopeLessThatOfTheEquations) {
 
 TEST_F(BatchModel, PerturbedDerivativesAreThoseOfEachStateBitForBit) {
     std::vector<double> y = batch->state.Y;
-    y[1] = -1e-9;  // A deficit, which the rates take as 0.
+    y[1] = -1e-9;  // A deficit, which the rates take as 0 or repay.
     const int temperature = *batch->state.temperature;
     std::vector<double> d(y.size());
     for (std::size_t j = 0; j < d.size(); ++j) d[j] = 1e-7 * static_cast<double>(j + 1);
     // One column of a temperature of its own, and one beyond the highest that the equations take.
-    for (const double temperatureStep : {1e-3, 5000.0}) {
-        d[temperature] = temperatureStep;
-        std::map<int, std::vector<double>> columns;
-        reactors::PerturbedDerivatives perturbed(*batch, kinetics::Deficits::ignored);
-        perturbed(y, 0, d, [&](int j, std::span<const double> f) {
-            EXPECT_TRUE(columns.emplace(j, std::vector(f.begin(), f.end())).second) << j;
-        });
-        const kinetics::REACSTATE afterwards = run.state;
+    for (const auto deficits : {kinetics::Deficits::ignored, kinetics::Deficits::repaid}) {
+        for (const double temperatureStep : {1e-3, 5000.0}) {
+            d[temperature] = temperatureStep;
+            std::map<int, std::vector<double>> columns;
+            reactors::PerturbedDerivatives perturbed(*batch, deficits);
+            perturbed(y, 0, d, [&](int j, std::span<const double> f) {
+                EXPECT_TRUE(columns.emplace(j, std::vector(f.begin(), f.end())).second) << j;
+            });
+            const kinetics::REACSTATE afterwards = run.state;
 
-        ASSERT_EQ(columns.size(), y.size());
-        std::vector<double> f(y.size());
-        for (int j = 0; j < std::ssize(y); ++j) {
-            std::vector<double> moved = y;
-            moved[j] += d[j];
-            reactors::SISDI(*batch, 0, moved, f);
-            EXPECT_EQ(columns[j], f) << "column " << j;
+            ASSERT_EQ(columns.size(), y.size());
+            std::vector<double> f(y.size());
+            for (int j = 0; j < std::ssize(y); ++j) {
+                std::vector<double> moved = y;
+                moved[j] += d[j];
+                reactors::SISDI(*batch, 0, moved, f, deficits);
+                EXPECT_EQ(columns[j], f) << "column " << j;
+            }
+            EXPECT_EQ(afterwards.RR, run.state.RR);
+            EXPECT_EQ(afterwards.WDOT, run.state.WDOT);
+            EXPECT_EQ(afterwards.C, run.state.C);
         }
-        EXPECT_EQ(afterwards.RR, run.state.RR);
-        EXPECT_EQ(afterwards.WDOT, run.state.WDOT);
-        EXPECT_EQ(afterwards.C, run.state.C);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "lu/kernels.h"
 #include "records/floating_point.h"
+#include "records/quad_sums.h"
 
 namespace numlib {
 namespace {
@@ -12,41 +13,50 @@ namespace {
 using Input = Block<const double>;
 using TileRow = std::array<double, tileSize>;
 
-/// solveUnitLower for a triangle of one tile.
+using records::Quad;
+using records::quadAt;
+
+/// solveUnitLower for a triangle of one tile, four columns of b at a time: each column of b is
+/// independent, and a tile of four columns stays in registers.
 CLONED_PER_INSTRUCTION_SET void solveUnitLowerTile(Input lower, Block<double> b) {
-    for (int left = 0; left < b.columns; left += tileSize) {
-        double x[tileSize][tileSize];
+    for (int left = 0; left < b.columns; left += 4) {
+        Quad x[tileSize];
 #pragma GCC unroll 8
         for (int i = 0; i < tileSize; ++i) {
-#pragma omp simd
-            for (int j = 0; j < tileSize; ++j) x[i][j] = b(i, left + j);
+            x[i] = quadAt(&b(i, left));
 #pragma GCC unroll 8
-            for (int k = 0; k < i; ++k) {
-#pragma omp simd
-                for (int j = 0; j < tileSize; ++j) x[i][j] -= lower(i, k) * x[k][j];
-            }
-#pragma omp simd
-            for (int j = 0; j < tileSize; ++j) b(i, left + j) = x[i][j];
+            for (int k = 0; k < i; ++k) x[i] -= lower(i, k) * x[k];
+            quadAt(&b(i, left)) = x[i];
         }
     }
 }
 
-/// b - a x for a strip `a` of tileSize rows.
-TileRow stripResidual(Input a, const double* x, const double* b) {
-    double lanes[tileSize][tileSize] = {};
+/// b - a x for four rows `a` of a strip. Each row sums in eight lanes, one per column of a tile,
+/// which then add up as ((s0 + s4) + (s2 + s6)) + ((s1 + s5) + (s3 + s7)). Four rows at a time
+/// keep all sums in registers.
+[[gnu::always_inline]] inline void subtractFourRows(Input a, const double* x, const double* b,
+                                                    double* residual) {
+    Quad low[4] = {};
+    Quad high[4] = {};
     for (int left = 0; left < a.columns; left += tileSize) {
-#pragma GCC unroll 8
-        for (int i = 0; i < tileSize; ++i) {
-#pragma omp simd
-            for (int j = 0; j < tileSize; ++j) lanes[i][j] += a(i, left + j) * x[left + j];
+        const Quad xLow = quadAt(x + left);
+        const Quad xHigh = quadAt(x + left + 4);
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            low[i] += quadAt(&a(i, left)) * xLow;
+            high[i] += quadAt(&a(i, left + 4)) * xHigh;
         }
     }
+    Quad sums;
+    records::sumLanesOfFourRows(low, high, sums);
+    quadAt(residual) = quadAt(b) - sums;
+}
+
+/// b - a x for a strip `a` of tileSize rows.
+[[gnu::always_inline]] inline TileRow stripResidual(Input a, const double* x, const double* b) {
     TileRow residual;
-#pragma GCC unroll 8
-    for (int i = 0; i < tileSize; ++i) {
-        const double* s = lanes[i];
-        residual[i] = b[i] - (((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7])));
-    }
+    subtractFourRows(a, x, b, residual.data());
+    subtractFourRows(a.part(4, 0, 4, a.columns), x, b + 4, residual.data() + 4);
     return residual;
 }
 
