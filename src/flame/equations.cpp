@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "flame/starting_profiles.h"
+#include "gas/constants.h"
 #include "gas/properties.h"
 #include "records/floating_point.h"
 
@@ -31,7 +32,7 @@ Equations::Equations(Mixture& mixture, FLAMEOPTS options, Solution solution)
       WDOT_(state_.NPTS(), state_.KK),
       HK_(state_.NPTS(), state_.KK),
       CPK_(state_.NPTS(), state_.KK),
-      densities_(state_.NPTS()),
+      meanMolarMasses_(state_.NPTS()),
       lanes_(mixture.scheme),
       pointConstants_(state_.NPTS()),
       perturbedRates_(state_.KK, state_.KK),
@@ -69,9 +70,7 @@ void Equations::moveTo(Values S) {
 }
 
 void Equations::evaluateTerms() {
-    std::ranges::fill(densities_, std::nullopt);
-    for (int j = 0; j < state_.NPTS(); ++j)
-        gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
+    for (int j = 0; j < state_.NPTS(); ++j) evaluateComposition(j);
     for (int j = 0; j + 1 < state_.NPTS(); ++j) evaluateFluxes(j, Coefficients::updated);
     updateChemistry();
 }
@@ -99,6 +98,10 @@ void Equations::evaluateAllRates(Values RATEMULT) {
         first += count;
     }
     for (double& C : gas.C) C = std::max(C, 0.0);
+}
+
+void Equations::evaluateComposition(int j) {
+    meanMolarMasses_[j] = gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
 }
 
 void Equations::evaluateThermodynamics(int j) {
@@ -171,8 +174,7 @@ void Equations::perturb(int j, Values unknowns, Coefficients coefficients,
                         std::optional<int> raised) {
     const bool newTemperature = unknowns[NT] != state_.T(j);
     std::ranges::copy(unknowns, state_.at(j).begin());
-    densities_[j].reset();
-    gas::CKYTX(state_.Y(j), mixture_.gas, moleFractions_[j]);
+    evaluateComposition(j);
     if (j > 0) evaluateFluxes(j - 1, coefficients);
     if (j < state_.NPTS() - 1) evaluateFluxes(j, coefficients);
     if (!isInterior(j)) return;
@@ -270,9 +272,9 @@ double Equations::flowRateRow(int j) const {
 }
 
 void Equations::addTimeDerivatives(int j, const TimeStep& step, std::span<double> F) const {
-    std::optional<double>& density = densities_[j];
-    if (!density) density = gas::CKRHOY(options_.PRES, state_.T(j), state_.Y(j), mixture_.gas);
-    const double factor = *density * stencils_[j].area / step.DT;
+    // As CKRHOY gives it.
+    const double density = options_.PRES * meanMolarMasses_[j] / (gas::gasConstant * state_.T(j));
+    const double factor = density * stencils_[j].area / step.DT;
     const Values now = state_.at(j), old = step.SOLD.at(j);
     for (int n = options_.ENERGYON ? NT : NY; n < state_.NM(); ++n) {
         F[n] += factor * (now[n] - old[n]);

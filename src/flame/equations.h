@@ -94,6 +94,7 @@ private:
     bool isInterior(int j) const { return j > 0 && j < state_.NPTS() - 1; }
     void layOutGrid();
     void evaluateTerms();
+    void evaluateComposition(int j);
     void evaluateThermodynamics(int j);
     void evaluateRates(int j, std::span<const double> RATEMULT, kinetics::CacheUse cacheUse);
     void evaluateAllRates(std::span<const double> RATEMULT);
@@ -120,13 +121,11 @@ private:
 
     Diffusion diffusion_;
     SpeciesTable moleFractions_;
-    SpeciesTable WDOT_;             ///< Production rates before `GFAC`, mol/(cm3 s).
-    SpeciesTable HK_;               ///< Enthalpies, erg/mol.
-    SpeciesTable CPK_;              ///< Specific heats, erg/(g K).
-    kinetics::CKWYPSAV rateCache_;  ///< One slot, for the point being perturbed.
-    /// g/cm3, once a time step has asked for them: the Jacobian's columns share those of the
-    /// points they leave alone.
-    mutable std::vector<std::optional<double>> densities_;
+    SpeciesTable WDOT_;                    ///< Production rates before `GFAC`, mol/(cm3 s).
+    SpeciesTable HK_;                      ///< Enthalpies, erg/mol.
+    SpeciesTable CPK_;                     ///< Specific heats, erg/(g K).
+    kinetics::CKWYPSAV rateCache_;         ///< One slot, for the point being perturbed.
+    std::vector<double> meanMolarMasses_;  ///< g/mol, from the mole fractions' evaluation.
 
     kinetics::FlameRateLanes lanes_;
     std::vector<kinetics::RateConstants> pointConstants_;

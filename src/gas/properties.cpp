@@ -129,10 +129,11 @@ double CKRHOY(double P, double T, std::span<const double> Y, const WorkArrays& w
 }
 
 CLONED_PER_INSTRUCTION_SET
-void CKYTX(std::span<const double> Y, const WorkArrays& work, std::span<double> X) {
+double CKYTX(std::span<const double> Y, const WorkArrays& work, std::span<double> X) {
     const std::span<const double> W = CKWT(work);
     const double meanMolarMass = CKMMWY(Y, work);
     for (std::size_t k = 0; k < W.size(); ++k) X[k] = overMolarMass(Y[k] * meanMolarMass, W[k]);
+    return meanMolarMass;
 }
 
 void CKXTY(std::span<const double> X, const WorkArrays& work, std::span<double> Y) {

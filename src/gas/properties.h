@@ -31,8 +31,8 @@ double CKMMWY(std::span<const double> Y, const WorkArrays& work);
 /// Density, g/cm3.
 double CKRHOY(double P, double T, std::span<const double> Y, const WorkArrays& work);
 
-/// Mole fractions from mass fractions, which may be the same array.
-void CKYTX(std::span<const double> Y, const WorkArrays& work, std::span<double> X);
+/// Mole fractions from mass fractions, which may be the same array; returns CKMMWY.
+double CKYTX(std::span<const double> Y, const WorkArrays& work, std::span<double> X);
 
 /// Mass fractions from mole fractions, which may be the same array.
 void CKXTY(std::span<const double> X, const WorkArrays& work, std::span<double> Y);

@@ -2,6 +2,7 @@
 #include "kinetics/flame_rates.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "kinetics/composition.h"
@@ -214,12 +215,15 @@ void FlameRateLanes::evaluate(std::size_t count, Values multipliers) {
         applyAllGroups(plan, true, constants_[0]->KF.data(), constants_[0]->KB.data(),
                        FINIB_.data(), factors, RR_.data());
     } else {
+        // Row by row, so that each row of the table is written at once.
         const auto transpose = [&](auto member, std::vector<double>& table) {
             const std::size_t size = (constants_[0]->*member).size();
             table.resize(size * L);
-            for (std::size_t l = 0; l < L; ++l) {
-                const std::vector<double>& values = constants_[l]->*member;
-                for (std::size_t term = 0; term < size; ++term) table[term * L + l] = values[term];
+            std::array<const double*, L> lanes{};
+            for (std::size_t l = 0; l < L; ++l) lanes[l] = (constants_[l]->*member).data();
+            double* row = table.data();
+            for (std::size_t term = 0; term < size; ++term, row += L) {
+                for (std::size_t l = 0; l < L; ++l) row[l] = lanes[l][term];
             }
         };
         transpose(&RateConstants::KF, KF_);

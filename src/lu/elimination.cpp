@@ -116,7 +116,11 @@ void Elimination::updateRemainder(int first, std::span<const Reach> reach) {
         const int row = pivots_[k] - 1;
         const int count = length(p);
         double* u = pivotRows_.column(p);
-        for (int j = 0; j < count; ++j) u[j] = std::exchange(right(row, j), right(k, j));
+        if (row == k) {
+            for (int j = 0; j < count; ++j) u[j] = right(k, j);
+        } else {
+            for (int j = 0; j < count; ++j) u[j] = std::exchange(right(row, j), right(k, j));
+        }
         std::fill(u + count, u + paddedSize(columns), 0.0);
     }
     eliminateWithinPivotRows(panel_.view(), pivotRows_.view(), paddedSize(columns));

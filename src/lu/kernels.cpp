@@ -74,8 +74,14 @@ struct TiledProduct {
 struct AccumulatedProduct {
     static constexpr int tileDepth = 8;
     static constexpr int lanes = 4;
-    using Lanes =
-        double __attribute__((vector_size(lanes * sizeof(double)), aligned(8), may_alias));
+    /// `Count` doubles in a vector register, at any address. (An alias template would lose the
+    /// attribute.)
+    template <int Count>
+    struct Lanes {
+        // NOLINTNEXTLINE(modernize-use-using)
+        typedef double type
+            __attribute__((vector_size(Count * sizeof(double)), aligned(8), may_alias));
+    };
 
     MatrixView c;
     ConstMatrixView a;
@@ -97,6 +103,10 @@ struct AccumulatedProduct {
             block<Depth, Width, 1>(top, left, i);
             i += lanes;
         }
+        if (i + lanes / 2 <= shape.rows) {
+            block<Depth, Width, 1, lanes / 2>(top, left, i);
+            i += lanes / 2;
+        }
         for (; i < shape.rows; ++i) {
             for (int j = 0; j < Width; ++j) {
                 double sum = c(i, left + j);
@@ -106,29 +116,29 @@ struct AccumulatedProduct {
         }
     }
 
-    /// Rows i to i + 4 Height - 1 of columns left to left + Width - 1 of C.
-    template <int Depth, int Width, int Height>
+    /// Rows i to i + Height Count - 1 of columns left to left + Width - 1 of C.
+    template <int Depth, int Width, int Height, int Count = lanes>
     void block(int top, int left, int i) const {
-        Lanes sum[Height][Width];
+        using Rows = typename Lanes<Count>::type;
+        Rows sum[Height][Width];
         for (int j = 0; j < Width; ++j) {
             for (int r = 0; r < Height; ++r) {
-                sum[r][j] = *reinterpret_cast<const Lanes*>(c.at(i + r * lanes, left + j));
+                sum[r][j] = *reinterpret_cast<const Rows*>(c.at(i + r * Count, left + j));
             }
         }
         for (int p = 0; p < Depth; ++p) {
-            Lanes column[Height];
+            Rows column[Height];
             for (int r = 0; r < Height; ++r) {
-                column[r] = *reinterpret_cast<const Lanes*>(a.at(i + r * lanes, top + p));
+                column[r] = *reinterpret_cast<const Rows*>(a.at(i + r * Count, top + p));
             }
             for (int j = 0; j < Width; ++j) {
                 const double factor = b(left + j, top + p);
-                const Lanes factors = {factor, factor, factor, factor};
-                for (int r = 0; r < Height; ++r) sum[r][j] += column[r] * factors;
+                for (int r = 0; r < Height; ++r) sum[r][j] += column[r] * factor;
             }
         }
         for (int j = 0; j < Width; ++j) {
             for (int r = 0; r < Height; ++r) {
-                *reinterpret_cast<Lanes*>(c.at(i + r * lanes, left + j)) = sum[r][j];
+                *reinterpret_cast<Rows*>(c.at(i + r * Count, left + j)) = sum[r][j];
             }
         }
     }

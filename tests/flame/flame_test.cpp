@@ -181,12 +181,14 @@ TEST_F(Flame, ReusesTheTemperatureTermsOfAnIntervalOnlyAtTheSameTemperature) {
 // The Jacobian shares rates, densities and midpoints between its columns: each column must still be
 // what fresh residuals at the perturbed state give, bit for bit, at a time step too.
 TEST_F(Flame, JacobianColumnsAreTheDifferencesOfFreshResiduals) {
-    const Solution base = solve();
+    Solution base = solve();
     records::TextFile output;
     FLAMEOPTS options;
     KeywordReader(records::LineReader(readFile("premix.inp")), scheme.NAMES, scheme.ITHIRD, output)
         .RDKEY(options);
     options.ENERGYON = true;
+    base.JFIX = pointAtTemperature(base, options.TFIX);
+    ASSERT_TRUE(base.JFIX);
     Mixture mixture(run->scheme, run->state);
     Solution older = base;
     for (double& value : older.S) value *= 0.999;

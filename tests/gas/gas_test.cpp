@@ -103,9 +103,10 @@ TEST(Thermodynamics, TheHeatOfFormationCanBeShifted) {
 TEST(Composition, ConversionsSkipTheMasslessSlot) {
     const gas::WorkArrays work = threeSlots();
     Values fractions{0.2, 7, 0.8};
-    EXPECT_DOUBLE_EQ(gas::CKMMWY(fractions, work), 1 / 0.12);
+    const double meanMolarMass = gas::CKMMWY(fractions, work);
+    EXPECT_DOUBLE_EQ(meanMolarMass, 1 / 0.12);
     EXPECT_DOUBLE_EQ(gas::CKRHOY(1e6, 500, fractions, work), 1e6 / (0.12 * gasConstant * 500));
-    gas::CKYTX(fractions, work, fractions);
+    EXPECT_EQ(gas::CKYTX(fractions, work, fractions), meanMolarMass);
     EXPECT_THAT(fractions, ElementsAre(DoubleEq(5.0 / 6), 0, DoubleEq(1.0 / 6)));
     gas::CKXTY(fractions, work, fractions);
     EXPECT_THAT(fractions, ElementsAre(DoubleEq(0.2), 0, DoubleEq(0.8)));

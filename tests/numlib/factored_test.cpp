@@ -331,23 +331,36 @@ TYPED_TEST(Gauss, PivotsOnScaledCandidatesThatClearlyWin) {
     EXPECT_NEAR(F.Determinant(), -0.9, 4 * epsilonOf<TypeParam>);
 }
 
-/// Step-by-step elimination by the same rule, on the rows of an n x n array, as a reference.
-/// Returns the number of steps at which a larger candidate failed to displace the diagonal.
-int eliminateStepByStep(int n, std::vector<double>& a, std::vector<int>& pivots) {
+/// How often the rules of the pivot decided against the largest scaled candidate.
+struct PivotRulesTaken {
+    int handicap = 0;  ///< Steps at which a larger candidate failed to displace the diagonal.
+    int storable = 0;  ///< Steps at which a multiplier would have lain beyond the range.
+};
+
+/// Step-by-step elimination by the same rules, on the rows of an n x n array, as a reference.
+PivotRulesTaken eliminateStepByStep(int n, std::vector<double>& a, std::vector<int>& pivots) {
     const auto at = [&](int i, int j) -> double& { return a[i * n + j]; };
     std::vector<double> scales(n);
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) scales[i] = std::max(scales[i], std::abs(at(i, j)));
         scales[i] = 1 / scales[i];
     }
-    int handicapped = 0;
+    PivotRulesTaken taken;
     for (int k = 0; k < n; ++k) {
         const auto candidate = [&](int i) { return std::abs(scales[i] * at(i, k)); };
         int best = k + 1;
         for (int i = k + 2; i < n; ++i) best = candidate(i) > candidate(best) ? i : best;
         if (best == n || 0.9 * candidate(best) <= candidate(k)) {
-            handicapped += best < n && candidate(best) > candidate(k);
+            taken.handicap += best < n && candidate(best) > candidate(k);
             best = k;
+        }
+        int largest = k;
+        for (int i = k + 1; i < n; ++i) {
+            largest = std::abs(at(i, k)) > std::abs(at(largest, k)) ? i : largest;
+        }
+        if (std::abs(at(largest, k)) / std::numeric_limits<double>::max() > std::abs(at(best, k))) {
+            ++taken.storable;
+            best = largest;
         }
         pivots[k] = best;
         for (int j = 0; j < n; ++j) std::swap(at(k, j), at(best, j));
@@ -358,7 +371,7 @@ int eliminateStepByStep(int n, std::vector<double>& a, std::vector<int>& pivots)
             for (int j = k + 1; j < n; ++j) at(i, j) -= multiplier * at(k, j);
         }
     }
-    return handicapped;
+    return taken;
 }
 
 TEST(GaussDouble, BlocksKeepThePivotRuleOfSingleSteps) {
@@ -369,7 +382,7 @@ TEST(GaussDouble, BlocksKeepThePivotRuleOfSingleSteps) {
     A.ScaleRows(1e3 * randomVector(n));
     std::vector<double> reference(A.elements().begin(), A.elements().end());
     std::vector<int> expectedPivots(n);
-    EXPECT_GE(eliminateStepByStep(n, reference, expectedPivots), 2);
+    EXPECT_GE(eliminateStepByStep(n, reference, expectedPivots).handicap, 2);
     EXPECT_GT(std::ranges::count_if(expectedPivots, [k = 0](int p) mutable { return p != k++; }),
               n / 2);
 
@@ -384,6 +397,25 @@ TEST(GaussDouble, BlocksKeepThePivotRuleOfSingleSteps) {
         largest = std::max(largest, std::abs(reference[k]));
     }
     EXPECT_LT(largestDifference, 1e-12 * largest);
+}
+
+TEST(GaussDouble, BlocksKeepTheRuleOfStorableMultipliers) {
+    // Rows of magnitudes 1e150 and 1e-160: the scaled choice of a pivot would often give a
+    // multiplier beyond the range of a double, in every column of the panels.
+    constexpr int n = 64;
+    OrvMatrixDouble A = randomMatrix(n, n);
+    std::mt19937 random(3);
+    std::vector<double> rowScales(n);
+    for (double& scale : rowScales) scale = random() % 2 == 0 ? 1e150 : 1e-160;
+    A.ScaleRows(OrvVectorDouble(n, rowScales.data()));
+    std::vector<double> reference(A.elements().begin(), A.elements().end());
+    std::vector<int> expectedPivots(n);
+    EXPECT_GE(eliminateStepByStep(n, reference, expectedPivots).storable, n / 4);
+
+    std::vector<int> pivots(n);
+    std::vector<double> scales(n);
+    gaussElimination<double>({blockOf(A), pivots, scales});
+    EXPECT_EQ(pivots, expectedPivots);
 }
 
 /// The double twin takes tiles and the BLAS at this size, the float one goes column by column.

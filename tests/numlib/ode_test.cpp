@@ -1,11 +1,14 @@
 // The multistep integrators: accuracy, bounds, output calls and failures.
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "library_checks.h"
 #include "numlib/containers.h"
 #include "numlib/ode/adams.h"
 #include "numlib/ode/bdf_dense.h"
+#include "numlib/solving/tolerances.h"
+#include "records/vector_length.h"
 
 namespace numlib {
 namespace {
@@ -136,6 +139,34 @@ TEST(Ode, AStepThatStopsGrowingDropsTheOrderForAWhile) {
     EXPECT_THAT(reportAfter(2500), atOrderOne);
     EXPECT_THAT(reportAfter(2900), testing::Not(atOrderOne));
     EXPECT_NEAR(ode(now)[1], std::sin(now), 1e-4);
+}
+
+/// Every length that leaves a rest. The terms are exact squares of exact products of 20-bit
+/// numbers: their sum rounds by the order of the additions alone, with fused multiply-adds or
+/// without. Then with terms cut at 1e150, and with a NaN that must stay one.
+TEST(WeightedNorm, SumsItsTermsInTheOrderOfSumOfBitForBit) {
+    std::mt19937_64 random(5);
+    const auto plain = [](std::span<const double> w, std::span<const double> e) {
+        const double sum = records::sumOf(static_cast<int>(w.size()), [&](int i) {
+            const double term = std::min(std::abs(w[i] * e[i]), 1e150);
+            return term * term;
+        });
+        return std::sqrt(sum / static_cast<double>(w.size()));
+    };
+    for (int n = 1; n <= 40; ++n) {
+        std::vector<double> w(n), e(n);
+        for (int i = 0; i < n; ++i) {
+            w[i] = std::ldexp(1.0, static_cast<int>(random() % 5) - 2);
+            const double digits = static_cast<double>(random() % (1 << 20));
+            e[i] = (i % 3 == 0 ? -1 : 1) * std::ldexp(digits, static_cast<int>(random() % 9) - 4);
+        }
+        EXPECT_EQ(weightedNorm(w, e), plain(w, e)) << n;
+        e[n / 3] = 1e200;
+        e[n - 1] = -1e300;
+        EXPECT_EQ(weightedNorm(w, e), plain(w, e)) << n;
+        e[n / 2] = std::nan("");
+        EXPECT_TRUE(std::isnan(weightedNorm(w, e))) << n;
+    }
 }
 
 TEST(MethodTables, HoldTheClassicCoefficients) {

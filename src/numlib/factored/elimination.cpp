@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -47,40 +48,78 @@ CLONED_PER_INSTRUCTION_SET void setReciprocalScales(Elimination<T> work) {
     }
 }
 
+/// Whether a multiplier of `largest` over `pivot` would lie beyond the range of T, where it could
+/// not be stored.
+template <typename T>
+bool beyondStorable(double largest, double pivot) {
+    if constexpr (SinglePrecision<T>) {
+        return largest > largestFloat * pivot;
+    } else {
+        return largest / std::numeric_limits<T>::max() > pivot;
+    }
+}
+
 /// `chosen`, the row of the pivot of column j among the rows from `first` on, unless a multiplier
-/// would then lie beyond the range of T, where it could not be stored: then the row of the largest
-/// magnitude of the column.
+/// would then lie beyond the range of T: then the row of the largest magnitude of the column.
 template <typename T>
 int withStorableMultipliers(Block<T> a, int j, int first, int chosen) {
     int largestRow = chosen;
     for (int i = first; i < a.rows; ++i) {
         if (std::abs(a(i, j)) > std::abs(a(largestRow, j))) largestRow = i;
     }
-    const double largest = std::abs(a(largestRow, j));
-    const double pivot = std::abs(a(chosen, j));
-    if constexpr (SinglePrecision<T>) {
-        return largest > largestFloat * pivot ? largestRow : chosen;
-    } else {
-        return largest / std::numeric_limits<T>::max() > pivot ? largestRow : chosen;
-    }
+    return beyondStorable<T>(std::abs(a(largestRow, j)), std::abs(a(chosen, j))) ? largestRow
+                                                                                 : chosen;
 }
+
+/// What the choice of the pivot of column k needs to know of the column from the diagonal down.
+/// It sees the rows in their order, and can do so while they are being updated.
+class PivotSearch {
+public:
+    explicit PivotSearch(int k) : k_(k), bestRow_(k), largestRow_(k) {}
+
+    void look(int i, double scale, double element) {
+        const double magnitude = std::abs(element);
+        if (magnitude > largest_) {
+            largest_ = magnitude;
+            largestRow_ = i;
+        }
+        if (i == k_) return;
+        if (const double value = std::abs(scale * element); value > best_) {
+            best_ = value;
+            bestRow_ = i;
+        }
+    }
+
+    /// Brings the pivot to the diagonal: the row of the largest scaled candidate below it, if that
+    /// beats the diagonal's by the handicap, and the largest magnitude if a multiplier could not
+    /// be stored otherwise. False when the column offers no pivot.
+    template <typename T>
+    bool settle(Elimination<T> work) const {
+        constexpr double handicap = 0.9;
+        const double diagonal = std::abs(double{work.scales[k_]} * work.a(k_, k_));
+        const int chosen = handicap * best_ > diagonal ? bestRow_ : k_;
+        // The first row of the largest magnitude takes over only if it is larger than the chosen
+        // one, whose multipliers could then not all be stored.
+        const double pivot = std::abs(work.a(chosen, k_));
+        const bool larger = largest_ > pivot;
+        exchangeRows(work, k_, larger && beyondStorable<T>(largest_, pivot) ? largestRow_ : chosen);
+        return work.a(k_, k_) != 0;
+    }
+
+private:
+    int k_;
+    double best_ = 0;
+    int bestRow_;
+    double largest_ = -1;
+    int largestRow_;
+};
 
 /// Brings the pivot of column k to the diagonal; false when the column offers none.
 template <typename T>
 bool choosePivot(Elimination<T> work, int k) {
-    constexpr double handicap = 0.9;
-    const auto candidate = [&](int i) { return std::abs(double{work.scales[i]} * work.a(i, k)); };
-    double best = 0;
-    int bestRow = k;
-    for (int i = k + 1; i < work.a.rows; ++i) {
-        if (const double value = candidate(i); value > best) {
-            best = value;
-            bestRow = i;
-        }
-    }
-    const int chosen = handicap * best > candidate(k) ? bestRow : k;
-    exchangeRows(work, k, withStorableMultipliers(work.a, k, k, chosen));
-    return work.a(k, k) != 0;
+    PivotSearch search(k);
+    for (int i = k; i < work.a.rows; ++i) search.look(i, work.scales[i], work.a(i, k));
+    return search.settle(work);
 }
 
 /// Step k, passing over zero multipliers and the zeros at both ends of the pivot row. Returns the
@@ -106,12 +145,16 @@ CLONED_PER_INSTRUCTION_SET long eliminateColumn(Elimination<T> work, int k) {
     return updated;
 }
 
-/// The steps of the tileSize columns from `left` on, updating those columns only.
+/// The steps of the tileSize columns from `left` on, updating those columns only. Each step
+/// looks for the next one's pivot as it updates the rows.
 CLONED_PER_INSTRUCTION_SET void eliminatePanel(Elimination<double> work, int left) {
     const Block<double> a = work.a;
+    std::optional<PivotSearch> next;
     for (long column = 0; column < tileSize; ++column) {
         const int k = left + static_cast<int>(column);
-        if (!choosePivot(work, k)) continue;
+        const bool regular = next ? next->settle(work) : choosePivot(work, k);
+        next.reset();
+        if (!regular) continue;
 
         // With these two masks, one vector operation per row leaves the finished columns alone,
         // stores the multiplier and updates the columns to its right.
@@ -124,11 +167,20 @@ CLONED_PER_INSTRUCTION_SET void eliminatePanel(Elimination<double> work, int lef
             pivotRow[j] = j > column ? element : kept[j] - 1;
         }
         const double reciprocal = 1 / a(k, k);
-        for (int i = k + 1; i < a.rows; ++i) {
+        const auto update = [&](int i) {
             const double multiplier = reciprocal * a(i, k);
             double* row = &a(i, left);
 #pragma omp simd
             for (int j = 0; j < tileSize; ++j) row[j] = kept[j] * row[j] - multiplier * pivotRow[j];
+        };
+        if (column + 1 == tileSize) {
+            for (int i = k + 1; i < a.rows; ++i) update(i);
+            continue;
+        }
+        next.emplace(k + 1);
+        for (int i = k + 1; i < a.rows; ++i) {
+            update(i);
+            next->look(i, work.scales[i], a(i, k + 1));
         }
     }
 }
