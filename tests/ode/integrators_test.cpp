@@ -43,7 +43,6 @@ TYPED_TEST(Integrators, EveryMethodFlagSolvesEveryProblem) {
     }
 }
 
-// A wrong matrix or error constant still gives the right answer, but after many more steps.
 /// A band as wide as the matrix takes one evaluation per column too; a narrow one shares them.
 TYPED_TEST(Integrators, JacobianColumnsFromOneCallChangeNoBit) {
     for (const auto& [problem, MF, together] :
@@ -64,6 +63,7 @@ TYPED_TEST(Integrators, JacobianColumnsFromOneCallChangeNoBit) {
     }
 }
 
+// A wrong matrix or error constant still gives the right answer, but after many more steps.
 TYPED_TEST(Integrators, StepsAreLimitedByAccuracyAlone) {
     for (const int MF : {21, 22, 24, 25}) {
         for (const auto& [problem, mostSteps] :
