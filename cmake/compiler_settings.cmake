@@ -17,6 +17,12 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Werror)
 add_compile_options(-fno-math-errno -fopenmp-simd -ffunction-sections -fdata-sections)
 add_link_options(-Wl,--gc-sections)
 
+# A small hot loop that straddles a 64-byte boundary of the code fetches from two windows per
+# iteration and runs up to half as fast again; where a loop falls is a matter of every function
+# linked before it, so an unrelated change could move a kernel across such a boundary and back.
+# Starting each loop on a 32-byte boundary keeps a loop of up to 32 bytes inside one window.
+add_compile_options(-falign-loops=32)
+
 if(ZELKOR_SANITIZE)
   add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=all)
   # Instrumentation makes g++ misjudge this inside the standard library; the plain build checks it.
