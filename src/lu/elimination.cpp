@@ -76,14 +76,16 @@ Elimination::Elimination(MatrixView a, std::span<int> pivots, int below, int bes
 CLONED_PER_INSTRUCTION_SET
 void Elimination::factorPanel(int first, std::span<const Reach> reach) {
     const int steps = std::ssize(reach);
-    const int rows = paddedSize(reach.back().lastRow + 1 - first);
+    const int heldRows = reach.back().lastRow + 1 - first;
+    const int rows = paddedSize(heldRows);
     const MatrixView panel = panel_.view();
     loadPanel(a_, first, reach, panel, rows);
 
     for (int p = 0; p < steps; ++p) {
         const int k = first + p;
         double* column = panel.at(0, p);
-        const int row = pivotRow(column, rows, p);
+        // Not the padding, where an infinite element of U leaves NaN (zero times infinity).
+        const int row = pivotRow(column, heldRows, p);
         pivots_[k] = first + row + 1;
         if (row != p) {
             for (int q = 0; q < steps; ++q) std::swap(panel(p, q), panel(row, q));

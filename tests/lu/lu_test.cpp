@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "lu/band.h"
@@ -163,6 +164,22 @@ TEST(Lu, ReportsTheLastZeroPivotAndPrefersTheUpperOfEqualOnes) {
         std::vector<int> pivots(c.a.n);
         EXPECT_EQ(lu::DGEFA(c.a.values, c.a.leadingDimension, c.a.n, pivots), c.status);
         EXPECT_EQ(pivots, c.pivots);
+    }
+}
+
+// Eliminating with an infinite element of U leaves NaN wherever a multiplier is zero; the rows
+// that only pad the working copy must never be taken for a pivot.
+TEST(Lu, AnInfiniteElementKeepsEveryPivotInTheMatrix) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const Dense& a :
+         {fromRows({{1, infinity}, {1, 1}}), fromRows({{2, 0, infinity}, {1, 3, 0}, {1, 1, 1}})}) {
+        lu::BandMatrix band = bandOf(a, a.n - 1, a.n - 1);
+        std::ignore = lu::DGBFA(band);
+        EXPECT_THAT(band.pivots, testing::Each(testing::AllOf(testing::Ge(1), testing::Le(a.n))));
+        Dense dense = a;
+        std::vector<int> pivots(a.n);
+        std::ignore = lu::DGEFA(dense.values, dense.leadingDimension, dense.n, pivots);
+        EXPECT_THAT(pivots, testing::Each(testing::AllOf(testing::Ge(1), testing::Le(a.n))));
     }
 }
 
