@@ -124,6 +124,10 @@ protected:
     /// written to since, so that the next solve factorizes it again.
     void restoreFactors(Matrix* matrix, Matrix* factors, bool consumed, bool changed, bool singular,
                         T infinityNorm);
+    /// For factors that grow a row at a time in storage with room for more rows (see
+    /// restoreFactors): the number of rows in use, and whether they are singular.
+    void useRows(int rows) { numRows_ = rows; }
+    void markSingular(bool singular) { singular_ = singular; }
     /// Whether there are factors, even if the matrix has been changed since.
     bool isFactored() const { return factored_; }
     bool factorsAreCurrent() const { return factored_ && state_ != MatrixState::changed; }

@@ -28,13 +28,8 @@ const char* notStartedFormat(const char* operation) {
 
 template <std::floating_point T>
 void FactoredLQ<T>::ResetQRLQ() {
-    Delete(&system_);
-    systemDiagonal_.clear();
-    systemNorms_.clear();
-    systemRows_ = 0;
     startingRows_ = 0;
     systemStarted_ = false;
-    systemSingular_ = false;
 }
 
 template <std::floating_point T>
@@ -45,10 +40,9 @@ void FactoredLQ<T>::requireSystem(const char* operation) const {
 }
 
 template <std::floating_point T>
-Reflections<T> FactoredLQ<T>::systemRowsView() {
-    const Block<T> all = blockOf(system_);
-    return {all.part(0, 0, systemRows_, all.columns),
-            std::span<T>(systemDiagonal_).first(systemRows_), DependentLine::isSkipped};
+void FactoredLQ<T>::keepRows(int count) {
+    this->useRows(count);
+    this->diagonal_.resize(count);  // within the room for n rows: nothing moves
 }
 
 template <std::floating_point T>
@@ -57,28 +51,31 @@ char FactoredLQ<T>::StartingSystem(const DenseMatrix<T>& A) {
     const int m = A.numRows();
     const int n = A.numColumns();
     if (m > n) OrvFatalError("%s", FactoredTraits<T>::lqShapeError);
-    ChangeDimensions(n, n, &system_);
-    std::copy(A.elements().begin(), A.elements().end(), system_.elements().begin());
-    systemDiagonal_.assign(n, T{0});
-    systemNorms_.assign(m, T{0});
-    systemRows_ = m;
+    DenseMatrix<T> storage(n, n);
+    std::copy(A.elements().begin(), A.elements().end(), storage.elements().begin());
+    // The storage becomes the factors of a consumed matrix; its arrays get room for n rows.
+    DenseMatrix<T> none;
+    this->restoreFactors(&none, &storage, true, false, false, T{1});
+    keepRows(m);
+    this->norms_.resize(m);
     startingRows_ = m;
     systemStarted_ = true;
-    systemSingular_ = LQFactorization<T>(systemRowsView(), this->precision_, systemNorms_);
-    return systemSingular_;
+    const bool singular = LQFactorization<T>(rows(), this->precision_, this->norms_);
+    this->markSingular(singular);
+    return singular;
 }
 
 template <std::floating_point T>
 char FactoredLQ<T>::appendRow(std::span<T> row, RealVector<T>* bx) {
-    const int m = systemRows_;
-    const int n = system_.numColumns();
+    const int m = this->numRows();
+    const int n = this->numColumns();
     if (m == n) OrvFatalError("%s Householder", reason::dimensionCheck);
-    systemRowsView().applyInOrder(row);
+    rows().applyInOrder(row);
     const T d = Householder(row.subspan(m));
     if (std::abs(d) < this->precision_) return 1;  // in the span of the present equations
-    std::ranges::copy(row, system_.rowAt(m).begin());
-    systemDiagonal_[m] = d;
-    ++systemRows_;
+    std::ranges::copy(row, this->factors().rowAt(m).begin());
+    keepRows(m + 1);
+    this->diagonal_[m] = d;
     SolveSystem(bx);
     return 0;
 }
@@ -86,11 +83,11 @@ char FactoredLQ<T>::appendRow(std::span<T> row, RealVector<T>* bx) {
 template <std::floating_point T>
 char FactoredLQ<T>::AddRowAndSolve(const RealVector<T>& row, RealVector<T>* bx) {
     requireSystem("AddRowAndSolve");
-    if (systemSingular_) {
+    if (this->singular()) {
         OrvFatalError("%s%sAddRowAndSolve: the starting equations are not independent",
                       FactoredTraits<T>::classText, kind::function);
     }
-    this->requireDimensions(row.Size() == system_.numColumns() && bx->Size() == systemRows_ + 1,
+    this->requireDimensions(row.Size() == this->numColumns() && bx->Size() == this->numRows() + 1,
                             "AddRowAndSolve");
     std::vector<T> transformed(row.elements().begin(), row.elements().end());
     return appendRow(transformed, bx);
@@ -100,11 +97,11 @@ template <std::floating_point T>
 char FactoredLQ<T>::AddRowLinProMat(RealVector<T>* row,
                                     RealVector<T>* x) requires std::same_as<T, float> {
     requireSystem("AddRowAndSolve");
-    if (systemSingular_) {
+    if (this->singular()) {
         OrvFatalError("%s%sAddRowLinProMat: the starting equations are not independent",
                       FactoredTraits<T>::classText, kind::function);
     }
-    this->requireDimensions(row->Size() == system_.numColumns() && x->Size() == systemRows_ + 1,
+    this->requireDimensions(row->Size() == this->numColumns() && x->Size() == this->numRows() + 1,
                             "SolveLinProMat");
     return appendRow(row->elements(), x);
 }
@@ -112,24 +109,22 @@ char FactoredLQ<T>::AddRowLinProMat(RealVector<T>* row,
 template <std::floating_point T>
 char FactoredLQ<T>::SolveSystem(RealVector<T>* bx) {
     requireSystem("SolveSystem");
-    this->requireDimensions(bx->Size() == systemRows_,
+    this->requireDimensions(bx->Size() == this->numRows(),
                             std::same_as<T, float> ? "SolveLinProMat" : "SolveSystem");
-    RealVector<T> x(system_.numColumns());
-    LQSolution<T>(systemRowsView(), bx->elements(), x.elements());
-    Swap(bx, &x);
-    return systemSingular_;
+    Solution(*bx, bx);
+    return this->singular();
 }
 
 template <std::floating_point T>
 void FactoredLQ<T>::ResetSystem() {
     requireSystem("ResetSystem");
-    systemRows_ = startingRows_;
+    keepRows(startingRows_);
 }
 
 template <std::floating_point T>
 void FactoredLQ<T>::DeleteLastRow() {
     requireSystem("DeleteLastRow");
-    systemRows_ = std::max(systemRows_ - 1, startingRows_);
+    keepRows(std::max(this->numRows() - 1, startingRows_));
 }
 
 template <class T>

@@ -123,10 +123,12 @@ public:
 
     // The incremental system: starting equations factorized once, equations appended one at a
     // time, each for one reflection, and dropped again last first. Solves give the solution of
-    // minimum norm of the equations present.
+    // minimum norm of the equations present. The system is the object's factorization, of a
+    // consumed matrix with a row for each equation present: Solve, GetDependentEquations and the
+    // other operations on the factors see those rows.
 
-    /// Starts afresh (the matrix and factors go) with the m <= n rows of A; returns whether one of
-    /// them depends on the others, in which case no row can be appended.
+    /// Starts afresh (the matrix and factors go) with the m <= n rows of A, in storage for n rows;
+    /// returns whether one of them depends on the others, in which case no row can be appended.
     char StartingSystem(const DenseMatrix<T>& A);
     /// The same from a matrix stored by rows in compressed form.
     char StartingSystem(
@@ -143,7 +145,7 @@ public:
     bool systemStarted() const { return systemStarted_; }
     /// The number of starting equations, and of those present.
     int startingRows() const { return startingRows_; }
-    int systemRows() const { return systemRows_; }
+    int systemRows() const { return this->numRows(); }
 
     // The names of the single-precision class, which transforms the row in place.
     char StartLinProMat(const DenseMatrix<T>& A) requires std::same_as<T, float> {
@@ -158,24 +160,25 @@ private:
     void Solution(const RealVector<T>& b, RealVector<T>* x) override;
     void TransposeSolution(const RealVector<T>& b, RealVector<T>* x) override;
 
-    Reflections<T> rows() { return this->reflections(DependentLine::isSkipped); }
+    /// Those of the rows in use: the storage of the incremental system has room for more.
+    Reflections<T> rows() {
+        Reflections<T> lines = this->reflections(DependentLine::isSkipped);
+        lines.lines.rows = this->numRows();
+        return lines;
+    }
     void requireWide(const char* label) const;
     void getLeadingColumnsOfP(int count, DenseMatrix<T>* P, const char* label);
     void matrixReplaced() override { ResetQRLQ(); }
     /// Forgets the incremental system.
     void ResetQRLQ();
     void requireSystem(const char* operation) const;
-    Reflections<T> systemRowsView();
+    /// Keeps the first `count` rows of the system.
+    void keepRows(int count);
     /// Transforms `row` by the present reflections and reflects the rest: 1 if it depends on them.
     char appendRow(std::span<T> row, RealVector<T>* bx);
 
-    DenseMatrix<T> system_;  ///< n x n, of which the first systemRows_ are in use
-    std::vector<T> systemDiagonal_;
-    std::vector<T> systemNorms_;
-    int systemRows_ = 0;
     int startingRows_ = 0;
     bool systemStarted_ = false;
-    bool systemSingular_ = false;
 };
 
 /// For A (m x n, m >= n): row i of X (m - n + 1 x n) solves the first n - 1 equations together

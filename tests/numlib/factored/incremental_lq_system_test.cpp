@@ -2,6 +2,7 @@
 #include <random>
 
 #include "numlib/both_precisions.h"
+#include "numlib/factored/constrained_least_squares.h"
 #include "numlib/factored/qr_lq.h"
 #include "numlib/library_checks.h"
 
@@ -68,6 +69,54 @@ TYPED_TEST(IncrementalSystem, AppendsAndDropsEquations) {
         Solve(&whole, b, &z);
         EXPECT_THAT(valuesOf(y), near(valuesOf(z), 100 * epsilonOf<TypeParam>)) << m;
     }
+}
+
+// The started system is the object's factorization, of as many rows as it has equations: the
+// object solves, lists its dependent equations and classifies constraints as any factorized LQ.
+TYPED_TEST(IncrementalSystem, IsTheFactorizationOfTheObject) {
+    using Vec = VectorOf<TypeParam>;
+    using Mat = MatrixOf<TypeParam>;
+    const double tolerance = 10 * epsilonOf<TypeParam>;
+    LQOf<TypeParam> F;
+    F.StartingSystem(Mat(1, 3, {1, 1, 1}));
+    EXPECT_EQ(F.numRows(), 1);
+    EXPECT_EQ(F.numColumns(), 3);
+    Vec x;
+    Solve(&F, Vec{3}, &x);
+    EXPECT_THAT(valuesOf(x), near(std::vector<double>{1, 1, 1}, tolerance));
+    Vec y{3, 0};
+    ASSERT_EQ(F.AddRowAndSolve(Vec{1, -1, 0}, &y), 0);
+    EXPECT_EQ(F.numRows(), 2);
+    EXPECT_EQ(F.GetRank(), 2);
+    Solve(F, Vec{3, 0}, &x);
+    EXPECT_THAT(valuesOf(x), near(std::vector<double>{1, 1, 1}, tolerance));
+    F.ResetSystem();
+    EXPECT_EQ(F.numRows(), 1);
+    TransposeSolve(&F, Vec{1, 1, 1}, &x);  // least squares of x1 (1, 1, 1) = (1, 1, 1)
+    EXPECT_THAT(valuesOf(x), near(std::vector<double>{1}, tolerance));
+
+    OrvVectorInt dependent;
+    OrvVectorInt variables;
+    OrvVectorInt rows;
+    Vec e{1, 0};
+    ASSERT_EQ(F.AddRowAndSolve(Vec{1, -1, 0}, &e), 0);
+    e = Vec{2, 0};
+    EXPECT_FALSE(ClassifyConstraints(&F, &e, Mat(1, 3, {0, 0, 1}), Vec{1}, Vec(3), Vec{1, 1, 1},
+                                     &dependent, &variables, &rows));
+    EXPECT_THAT(valuesOf(e), near(std::vector<double>{2.0 / 3, 2.0 / 3, 2.0 / 3}, tolerance));
+    EXPECT_THAT(valuesOf(variables), ElementsAre(0, 0, 0));
+    EXPECT_THAT(valuesOf(rows), ElementsAre(0));
+
+    LQOf<TypeParam> singular;
+    ASSERT_EQ(singular.StartingSystem(Mat(2, 3, {1, 1, 0, 2, 2, 0})), 1);
+    EXPECT_THAT(valuesOf(singular.GetDependentEquations()), ElementsAre(2));
+    EXPECT_TRUE(singular.IsSingular());
+    EXPECT_EQ(singular.GetRank(), 1);
+    Vec f{2, 4};
+    EXPECT_TRUE(ClassifyConstraints(&singular, &f, Mat(), Vec(), Vec(3), Vec(3), &dependent,
+                                    &variables, &rows));
+    EXPECT_THAT(valuesOf(dependent), ElementsAre(2));
+    EXPECT_THAT(valuesOf(f), near(std::vector<double>{1, 1, 0}, tolerance));
 }
 
 TYPED_TEST(IncrementalSystem, RefusesWhatItCannotDo) {
@@ -145,6 +194,10 @@ TEST(SinglePrecisionIncrementalSystem, TransformsTheAppendedRowInPlace) {
     const double tolerance = 10 * epsilonOf<float>;
     OrvFactoredLQ F;
     EXPECT_EQ(F.StartLinProMat(OrvMatrix(1, 3, {1, 1, 1})), 0);
+    OrvVector b{3};
+    OrvVector solution;
+    Solve(&F, b, &solution);
+    EXPECT_THAT(valuesOf(solution), near(std::vector<double>{1, 1, 1}, tolerance));
     OrvVector row{1, -1, 0};
     OrvVector x{3, 0};
     EXPECT_EQ(F.AddRowLinProMat(&row, &x), 0);
