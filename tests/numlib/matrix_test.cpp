@@ -158,6 +158,17 @@ TYPED_TEST(Matrices, ItsOwnRowServesAsAVector) {
     }
 }
 
+TYPED_TEST(Matrices, AllItsElementsServeAsAVector) {
+    using Matrix = MatrixOf<TypeParam>;
+    using Vector = VectorOf<TypeParam>;
+    Matrix A(2, 2, {1, 2, 3, 4});
+    Vector v;
+    EXPECT_EQ(A.UseMatrixAsVector(&v), &v);
+    EXPECT_THAT(valuesOf(v), ElementsAre(1, 2, 3, 4));
+    v[3] = 7;
+    EXPECT_EQ(A(2, 1), 7);
+}
+
 TYPED_TEST(Matrices, RowsColumnsDiagonalsAndBlocks) {
     using Matrix = MatrixOf<TypeParam>;
     using Vector = VectorOf<TypeParam>;

@@ -241,8 +241,9 @@ RealVector<T> DenseMatrix<T>::GetDiagonal(int k) const {
 }
 
 template <std::floating_point T>
-void DenseMatrix<T>::UseMatrixAsVector(Vector* v) {
+auto DenseMatrix<T>::UseMatrixAsVector(Vector* v) -> Vector* {
     v->storage().borrow(elements(), Ownership::matrixAlias);
+    return v;
 }
 
 template <std::floating_point T>

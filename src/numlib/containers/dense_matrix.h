@@ -134,9 +134,9 @@ public:
     /// For any shape and any k: places outside the matrix are skipped.
     void SetDiagonal(int k, double c) { fill(diagonal(k), c); }
 
-    /// Make `v` an alias of all elements, row by row, or of row i. It must not be used after the
-    /// matrix has been resized or destroyed.
-    void UseMatrixAsVector(Vector* v);
+    /// Make `v` an alias of all elements, row by row (returning `v`), or of row i. It must not be
+    /// used after the matrix has been resized or destroyed.
+    Vector* UseMatrixAsVector(Vector* v);
     void UseMatrixRowAsVector(int i, Vector* v);
 
     /// Multiply row i, or column j, by the matching element of `v`.
