@@ -5,8 +5,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "numlib/containers/container_file.h"
@@ -167,6 +169,63 @@ double reciprocal(double scale) {
     return scale == 0 ? 0 : double{narrowTo<T>(1 / scale)};
 }
 
+/// A sum as value x 2^exponent, which may lie beyond the range of doubles.
+struct ScaledSum {
+    double value = 0;
+    int exponent = 0;
+
+    /// The sum divided by d, an infinity only where that lies beyond the range.
+    double over(double d) const { return std::ldexp(value / d, exponent); }
+};
+
+/// The sum of term(x, 1) over the values that `forEach` visits, in their order, as a plain loop
+/// forms it. Where that sum overflows although every value and `centre` are finite, the values
+/// are visited again and the terms formed from them and the centre scaled by the power of two s
+/// that brings the largest of their magnitudes below 1, so that no term exceeds 4: term(x, s) must
+/// be s^degree term(x, 1), as x s and (x s - c s)^2 are. Scaling by s is exact but for values that
+/// it takes below the smallest normal double, far below the last digit of such a sum.
+template <class ForEach, class Term>
+ScaledSum sumOf(ForEach&& forEach, const Term& term, int degree, double centre = 0) {
+    double sum = 0;
+    double largest = std::abs(centre);
+    bool finite = std::isfinite(centre);
+    {
+        const records::MaskedFloatingPointFaults overflowIsTestedBelow;
+        forEach([&](double x) {
+            sum += term(x, 1.0);
+            largest = std::max(largest, std::abs(x));
+            finite = finite && std::isfinite(x);
+        });
+    }
+    if (std::isfinite(sum) || !finite) return {sum, 0};
+    const int exponent = std::ilogb(largest) + 1;
+    const double s = std::ldexp(1.0, -exponent);
+    double scaled = 0;
+    forEach([&](double x) { scaled += term(x, s); });
+    return {scaled, degree * exponent};
+}
+
+/// Visits the elements of a vector, or some of them, in order.
+template <class T>
+auto valuesOf(std::span<const T> elements) {
+    return [elements](auto visit) {
+        for (const T x : elements) visit(double{x});
+    };
+}
+
+constexpr auto value = [](double x, double s) { return x * s; };
+
+/// (x - c)^2 and |x - c|, from x and c scaled by s.
+auto squaredDistanceFrom(double c) {
+    return [c](double x, double s) {
+        const double d = x * s - c * s;
+        return d * d;
+    };
+}
+auto distanceFrom(double c) {
+    return [c](double x, double s) { return std::abs(x * s - c * s); };
+}
+
 }  // namespace
 
 // Location
@@ -174,7 +233,7 @@ double reciprocal(double scale) {
 template <class T>
 T Mean(const RealVector<T>& v) {
     requireSize(v, 1, "Mean");
-    return narrowTo<T>(v.GetSumElements() / v.Size());
+    return narrowTo<T>(sumOf(valuesOf(v.elements()), value, 1).over(v.Size()));
 }
 
 float Median(const OrvVector& v) {
@@ -207,9 +266,9 @@ T TrimmedMean(double f, const RealVector<T>& v) {
     const RealVector<T> s = sortedCopy(v, "TrimmedMean");
     const int h = n / 2;
     const int k = std::clamp(static_cast<int>(f * h) + 1, 2, h);
-    double sum = 0;
-    for (int i = k; i <= n - k + 1; ++i) sum += s[i];
-    return narrowTo<T>(sum / (n - 2 * k + 2));
+    const int count = n - 2 * k + 2;
+    const std::span<const T> middle = s.elements().subspan(k - 1, count);
+    return narrowTo<T>(sumOf(valuesOf(middle), value, 1).over(count));
 }
 
 double ShortestHalfMean(const OrvVectorDouble& v) {
@@ -225,9 +284,8 @@ float ShortestHalfMidpoint(const OrvVector& v) {
 template <class T>
 T Variance(const RealVector<T>& v, std::type_identity_t<T> c) {
     requireSize(v, 2, "Variance");
-    double sum = 0;
-    for (const T x : v.elements()) sum += (x - double{c}) * (x - double{c});
-    return narrowTo<T>(sum / (v.Size() - 1));
+    const ScaledSum sum = sumOf(valuesOf(v.elements()), squaredDistanceFrom(c), 2, c);
+    return narrowTo<T>(sum.over(v.Size() - 1));
 }
 
 template <class T>
@@ -305,9 +363,7 @@ float LeastMedianScale(const OrvVector& v, int h) {
 template <class T>
 T MeanAbsoluteDeviation(const RealVector<T>& v) {
     const double m = Mean(v);
-    double sum = 0;
-    for (const T x : v.elements()) sum += std::abs(x - m);
-    return narrowTo<T>(sum / v.Size());
+    return narrowTo<T>(sumOf(valuesOf(v.elements()), distanceFrom(m), 1, m).over(v.Size()));
 }
 
 template <class T>
@@ -323,11 +379,35 @@ T LinearRegressionCoefficient(const RealVector<T>& x, const RealVector<T>& y) {
         fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, label);
     }
     requireSize(x, 1, label);
-    const RealVector<T> dx = deviations(x, Mean(x), false);
-    const RealVector<T> dy = deviations(y, Mean(y), false);
-    const double p = OrvArrayDot(dx.Size(), dx.GetHandle(), dy.GetHandle());
-    const double nx = narrowTo<T>(SqrtSumSqr(dx.Size(), dx.GetHandle()));
-    const double ny = narrowTo<T>(SqrtSumSqr(dy.Size(), dy.GetHandle()));
+    RealVector<T> dx = deviations(x, Mean(x), false);
+    RealVector<T> dy = deviations(y, Mean(y), false);
+    double p = 0;
+    double nx = 0;
+    double ny = 0;
+    const auto products = [&] {
+        const records::MaskedFloatingPointFaults overflowIsTestedBelow;
+        p = OrvArrayDot(dx.Size(), dx.GetHandle(), dy.GetHandle());
+        nx = narrowTo<T>(SqrtSumSqr(dx.Size(), dx.GetHandle()));
+        ny = narrowTo<T>(SqrtSumSqr(dy.Size(), dy.GetHandle()));
+    };
+    products();
+    const auto saturated = [](double z) {
+        return !std::isnan(z) && std::abs(z) >= std::numeric_limits<T>::max();
+    };
+    const auto finite = [](const RealVector<T>& d) {
+        return std::ranges::all_of(d.elements(), [](T z) { return std::isfinite(z); });
+    };
+    if ((saturated(p) || saturated(nx) || saturated(ny)) && finite(dx) && finite(dy)) {
+        // The coefficient does not depend on the scale of either vector: each is brought below 1
+        // by a power of two, which changes no digit.
+        for (RealVector<T>* d : {&dx, &dy}) {
+            const T largest = d->MaxAbs();
+            if (largest == 0) continue;
+            const int exponent = std::ilogb(largest) + 1;
+            for (T& z : d->elements()) z = std::ldexp(z, -exponent);
+        }
+        products();
+    }
     if (nx == 0 || ny == 0) {
         OrvWarningMessage("norm = 0");
         return 0;
@@ -513,26 +593,33 @@ double fileMedian(const std::string& fileName, const std::optional<double>& c, c
     return Median(OrvVectorDouble(std::ssize(medians), medians.data()));
 }
 
-double sumOfSquares(const std::string& fileName, double c, int* count) {
-    DataFile file(fileName);
-    const int n = file.count(2, "Variance");
-    double sum = 0;
-    for (int i = 0; i < n; ++i) {
-        const double d = file.next() - c;
-        sum += d * d;
+/// Visits the values of a data file that holds at least `least`, reading it anew at each call.
+class DataValues {
+public:
+    DataValues(const std::string& fileName, int least, const char* label)
+        : fileName_(fileName), least_(least), label_(label) {}
+
+    template <class Visit>
+    void operator()(Visit visit) {
+        DataFile file(fileName_);
+        count_ = file.count(least_, label_);
+        for (int i = 0; i < count_; ++i) visit(file.next());
     }
-    *count = n;
-    return sum;
-}
+    int count() const { return count_; }
+
+private:
+    const std::string& fileName_;
+    int least_;
+    const char* label_;
+    int count_ = 0;
+};
 
 }  // namespace
 
 double Mean(const std::string& fileName) {
-    DataFile file(fileName);
-    const int n = file.count(1, "Mean");
-    double sum = 0;
-    for (int i = 0; i < n; ++i) sum += file.next();
-    return sum / n;
+    DataValues values(fileName, 1, "Mean");
+    const ScaledSum sum = sumOf(values, value, 1);
+    return sum.over(values.count());
 }
 
 double Median(const std::string& fileName) {
@@ -540,9 +627,9 @@ double Median(const std::string& fileName) {
 }
 
 double Variance(const std::string& fileName, double c) {
-    int n = 0;
-    const double sum = sumOfSquares(fileName, c, &n);
-    return sum / (n - 1);
+    DataValues values(fileName, 2, "Variance");
+    const ScaledSum sum = sumOf(values, squaredDistanceFrom(c), 2, c);
+    return sum.over(values.count() - 1);
 }
 
 double Variance(const std::string& fileName) {

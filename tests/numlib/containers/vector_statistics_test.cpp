@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -238,6 +239,90 @@ TYPED_TEST(Statistics, TooFewElementsAndNaNAreFatal) {
     });
     EXPECT_TRUE(std::isnan(Mean(withNaN)));
     EXPECT_EQ(LinearRegressionCoefficient(V{1, 1, 1}, V{1, 2, 3}), 0);  // with a warning
+}
+
+/// Near the largest value of the element type the plain sums of the means, variances and
+/// correlation overflow; long double, whose range is wider, gives the statistics all the same.
+TYPED_TEST(Statistics, ValuesNearTheLargestGiveFiniteResults) {
+    using T = TypeParam;
+    using V = RealVector<T>;
+    const long double big = std::numeric_limits<T>::max();
+    const long double root = std::sqrt(big);
+    const auto vectorOfLong = [](const std::vector<long double>& values) {
+        V v(std::ssize(values));
+        for (int i = 1; i <= v.Size(); ++i) v[i] = static_cast<T>(values[i - 1]);
+        return v;
+    };
+    const auto sumOf = [](const V& v, auto term) {
+        long double sum = 0;
+        for (const T x : v.elements()) sum += term(x);
+        return sum;
+    };
+    const auto expectNear = [](double actual, long double expected, const char* what) {
+        EXPECT_NEAR(actual, static_cast<double>(expected),
+                    8 * epsilonOf<T> * std::abs(static_cast<double>(expected)))
+            << what;
+    };
+    const TrappedFaults traps;
+    for (const std::vector<long double>& values :
+         {std::vector<long double>{0.9 * big, 0.8 * big, 0.95 * big},
+          {-0.9 * big, -0.9 * big},
+          {0.9 * big, -0.9 * big, 0.8 * big, -0.7 * big}}) {
+        const V v = vectorOfLong(values);
+        const long double m = Mean(v);
+        expectNear(m, sumOf(v, [](T x) { return x; }) / v.Size(), "Mean");
+        expectNear(TrimmedMean(0, v), m, "TrimmedMean");
+        const auto distance = [&](T x) { return std::abs(x - m); };
+        expectNear(MeanAbsoluteDeviation(v), sumOf(v, distance) / v.Size(),
+                   "MeanAbsoluteDeviation");
+    }
+    for (const std::vector<long double>& values : {std::vector<long double>{0, 0, 1.5 * root},
+                                                   {-1.5 * root, 0, 0, 0.5 * root},
+                                                   {0.9 * big, 0.9 * big, 0.9 * big}}) {
+        const V v = vectorOfLong(values);
+        const T m = Mean(v);
+        const auto square = [&](T x) { return (x - static_cast<long double>(m)) * (x - m); };
+        const long double variance = sumOf(v, square) / (v.Size() - 1);
+        expectNear(Variance(v), variance, "Variance");
+        expectNear(Variance(v, m), variance, "Variance about c");
+        expectNear(StandardDeviation(v), std::sqrt(variance), "StandardDeviation");
+    }
+    // Where the plain sums stay finite, they give the results, to the last bit.
+    std::mt19937 random(11);
+    V w(51);
+    for (T& x : w.elements()) x = static_cast<T>(std::normal_distribution(1.0, 3.0)(random));
+    double sum = 0;
+    for (const T x : w.elements()) sum += x;
+    const T m = static_cast<T>(sum / w.Size());
+    double squares = 0;
+    double distances = 0;
+    for (const T x : w.elements()) {
+        squares += (x - double{m}) * (x - double{m});
+        distances += std::abs(x - double{m});
+    }
+    EXPECT_EQ(Mean(w), m);
+    EXPECT_EQ(Variance(w), static_cast<T>(squares / (w.Size() - 1)));
+    EXPECT_EQ(MeanAbsoluteDeviation(w), static_cast<T>(distances / w.Size()));
+
+    V ten(10);
+    ten = static_cast<double>(static_cast<T>(0.9 * big));
+    expectNear(TrimmedMean(0.2, ten), ten[1], "TrimmedMean of the middle");
+    const T s = static_cast<T>(10 * root);
+    const V x{s, 2 * s, 3 * s};
+    EXPECT_NEAR(LinearRegressionCoefficient(x, V{2 * s, 4 * s, 6 * s}), 1, 4 * epsilonOf<T>);
+    EXPECT_NEAR(LinearRegressionCoefficient(x, V{3 * s, 2 * s, s}), -1, 4 * epsilonOf<T>);
+}
+
+TEST(Statistics, DataFilesOfValuesNearTheLargestDoubleGiveFiniteResults) {
+    const ScratchFolder folder;
+    const TrappedFaults traps;
+    writeFile("large.txt", " 3\n 1.7e308 1.6e308 1.5e308");
+    EXPECT_DOUBLE_EQ(Mean("large.txt"), 1.6e308);
+    writeFile("same.txt", " 2\n 1.7e308 1.7e308");
+    EXPECT_EQ(Variance("same.txt"), 0);
+    writeFile("wide.txt", " 3\n 0 0 1.5e154");
+    EXPECT_DOUBLE_EQ(Variance("wide.txt"), Variance(OrvVectorDouble{0, 0, 1.5e154}));
+    EXPECT_DOUBLE_EQ(Variance("wide.txt", 0), 1.5e154 * (1.5e154 / 2));
 }
 
 TEST(Statistics, ExponentialOverflowIsFatalInDoubleAndSaturatesInFloat) {
