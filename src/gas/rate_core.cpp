@@ -63,14 +63,21 @@ inline double scaled(double K, double factor) {
     return factor > 1 && K > largest / factor ? infinity : K * factor;
 }
 
-/// Quotients of at most this size times their divisor stay finite.
-constexpr double finiteQuotients = largest / 2;
+/// Whether a / b rounds beyond the largest double, for b >= SMALL, without overflowing itself.
+/// That happens where a / b >= 2^1024 - 2^970, half-way from the largest double to 2^1024, that
+/// is where 2^1023 b - |a| / 2 <= 2^969 b. Both powers of b are exact, and so is the difference
+/// wherever it could be that small; a divisor of 1 or more leaves every finite a finite.
+inline bool quotientOverflows(double a, double b) {
+    const double below1 = std::min(b, 1 - 0x1p-53);
+    return (b < 1) & (below1 * 0x1p1023 - std::abs(a) * 0.5 <= below1 * 0x1p969);
+}
 
-/// a / max(b, SMALL) for b >= 0, or BIG in size where the floor of the divisor would make the
-/// quotient overflow. An infinite b gives 0.
+/// a / max(b, SMALL) for b >= 0, or BIG in size where that quotient would overflow. An infinite
+/// b gives 0. Without branches, for the vector units.
 inline double flooredQuotient(double a, double b) {
     b = std::max(b, SMALL);
-    return b < 1 && std::abs(a) > finiteQuotients * b ? std::copysign(BIG, a) : a / b;
+    const bool capped = quotientOverflows(a, b);
+    return (capped ? std::copysign(BIG, a) : a) / (capped ? 1.0 : b);
 }
 
 inline double arrhenius(const double* parameters, double lnT, double T) {
@@ -201,12 +208,7 @@ void reverseConstants(const ReactionTables& t, double T1, std::span<const double
     const int II = t.II;
 #pragma omp simd
     for (int i = 0; i < II; ++i) {
-        // flooredQuotient without branches, for the vector units.
-        const double divisor = std::max(Kc[i], SMALL);
-        const bool capped =
-            (divisor < 1) & (std::abs(kf[i]) > finiteQuotients * std::min(divisor, 1.0));
-        const double quotient =
-            (capped ? std::copysign(BIG, kf[i]) : kf[i]) / (capped ? 1.0 : divisor);
+        const double quotient = flooredQuotient(kf[i], Kc[i]);
         kr[i] = t.IFREV[i] > 0 ? quotient : 0;
     }
     const double lnT = std::log(T1);

@@ -245,6 +245,57 @@ TEST(RateFaults, AnEquilibriumConstantBelowSmallDividesByIt) {
     EXPECT_EQ(kr[1], gas::CKMACH.BIG);
 }
 
+// Every quotient floored at SMALL is BIG in size exactly where it would overflow, and as it
+// comes below, up to the largest double.
+TEST(RateFaults, AFlooredQuotientIsBigOnlyWhereItOverflows) {
+    namespace m = small_mechanism;
+    constexpr double SMALL = gas::CKMACH.SMALL;
+    constexpr double largest = std::numeric_limits<double>::max();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    // The smallest forward constant whose quotient by SMALL overflows.
+    double overflowing = largest * SMALL;
+    while (std::isinf(overflowing / SMALL)) overflowing = std::nextafter(overflowing, 0.0);
+    while (!std::isinf(overflowing / SMALL)) overflowing = std::nextafter(overflowing, infinity);
+    const double below = std::nextafter(overflowing, 0.0);
+    ASSERT_EQ(below / SMALL, largest);
+
+    // A <=> B, with Kc = exp(-700) below SMALL at 1000 K: from the equilibrium constant, from a
+    // reverse constant of 0 without and with a Landau-Teller term, and both again at a
+    // temperature of its own.
+    const std::vector<gas::Species> species{m::species("A", 1, 0, 0, 0),
+                                            m::species("B", 1, 0, 7e5, 0)};
+    const m::Line fromKc{.reactants = {{1}}, .products = {{2}}};
+    m::Line fromReverse = fromKc, withLandauTeller = fromKc, ownFromKc = fromKc;
+    fromReverse.reverse = m::Line::Arrhenius{};
+    withLandauTeller.reverse = m::Line::Arrhenius{};
+    withLandauTeller.reverseLandauTeller = {{0.0, 0.0}};
+    ownFromKc.electronImpact = 1;
+    m::Line ownFromReverse = fromReverse;
+    ownFromReverse.electronImpact = 1;
+    std::vector<m::Line> lines{fromKc, fromReverse, withLandauTeller, ownFromKc, ownFromReverse};
+
+    for (const double A : {1e8, 1.5e8, std::nextafter(below, 0.0), below, overflowing,
+                           std::nextafter(overflowing, infinity), 1e10, -1.5e8, -overflowing}) {
+        SCOPED_TRACE(A);
+        for (m::Line& line : lines) line.rate.A = A;
+        gas::WorkArrays work = support::workArraysOf(species, lines);
+        Values SMH(2), kf(5), kr(5), Kc(5);
+        {
+            const support::TrappedFaults trapped;
+            gas::CKRATT(gas::reactionTablesOf(work), 1000.0, SMH, kf, kr, Kc);
+        }
+        ASSERT_THAT(kf, testing::Each(A));
+        ASSERT_LT(Kc[0], SMALL);
+        const double expected =
+            std::isinf(A / SMALL) ? std::copysign(gas::CKMACH.BIG, A) : A / SMALL;
+        EXPECT_EQ(kr[0], expected);
+        EXPECT_EQ(Kc[1], expected);
+        EXPECT_EQ(Kc[2], expected);
+        EXPECT_EQ(kr[3], expected);
+        EXPECT_EQ(Kc[4], expected);
+    }
+}
+
 TEST(RateFaults, ReactionsWithoutTablesAreRefused) {
     // The layout that the flame makes: reactions counted, no table of them.
     gas::WorkArrays work = gas::CKINIT(3, 5);
