@@ -272,6 +272,32 @@ TEST(DiagonalBlockGauss, StatesAndTakeOver) {
     EXPECT_EQ(F.matrixStatus(), 1);
 }
 
+TEST(DiagonalBlockGauss, AnObjectWithoutRowsTouchesNoElement) {
+    const auto answers = [](Gauss& F) {
+        Vector x;
+        Solve(&F, &x);
+        TransposeSolve(&F, &x);
+        Matrix X(0, 2);
+        TransposeSolve(&F, &X);
+        EXPECT_EQ(F.matrixStatus(), 2);
+        EXPECT_EQ(F.ConditionNumberEvaluation(), 0);
+        EXPECT_EQ(F.DeterminantEvaluation(), 1);
+        EXPECT_THAT(printedBy([&] {
+                        F.PrintObject();
+                        F.PrintStructure();
+                    }),
+                    testing::EndsWith("\nrows 0 columns 0\n\n"));
+    };
+    Gauss sized(0, 1);
+    answers(sized);
+    Gauss assigned;
+    assigned = Blocks();
+    answers(assigned);
+    expectFatal({{[&] { sized.Initialize(OrvVectorInt()); }, "Wrong number of rows"},
+                 {[&] { sized.Initialize(0, 0); }, "Wrong number of rows"},
+                 {[] { Gauss(4, -2); }, "Wrong number of rows"}});
+}
+
 TEST(DiagonalBlockGauss, AZeroBlockWarnsForEachRow) {
     Gauss F(OrvVectorInt{2, 2});
     F(1, 1) = 1;

@@ -161,6 +161,22 @@ TEST(TridiagonalBlockGauss, TheNormCountsEveryRowAndAZeroRowHasNoShare) {
     EXPECT_EQ(G.Determinant(), 0);
 }
 
+TEST(TridiagonalBlockGauss, AnObjectWithoutRowsTouchesNoElement) {
+    Gauss F(0, 1);
+    Product(2.0, &F);
+    Vector x;
+    Solve(&F, &x);
+    TransposeSolve(&F, &x);
+    EXPECT_EQ(F.state(), 2);
+    EXPECT_EQ(F.ConditionNumber(), 0);
+    EXPECT_EQ(F.Determinant(), 1);
+    EXPECT_THAT(printedBy([&] {
+                    F.PrintObject();
+                    F.PrintStructure();
+                }),
+                testing::EndsWith("\nrows 0 columns 0\n\n"));
+}
+
 TEST(TridiagonalBlockGauss, StatesAndScaling) {
     Gauss F(4, 2);
     Product(2.0, &F);
