@@ -57,7 +57,8 @@ public:
     enum Kind { undefined, number, dense, band, sparse, lower, upper, symmetric };
 
     DiagonalBlockAndSparse() = default;
-    DiagonalBlockAndSparse(int numVariables, int numBlocks) { Initialize(numVariables, numBlocks); }
+    /// As `Initialize`, under the one number that the object takes.
+    DiagonalBlockAndSparse(int numVariables, int numBlocks) { setUp(numVariables, numBlocks); }
     DiagonalBlockAndSparse(const DiagonalBlockAndSparse&) = delete;
     DiagonalBlockAndSparse& operator=(const DiagonalBlockAndSparse&) = delete;
     ~DiagonalBlockAndSparse() override = default;
