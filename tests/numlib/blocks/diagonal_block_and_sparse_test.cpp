@@ -262,6 +262,7 @@ TYPED_TEST(DiagonalBlockAndSparseTest, RefusesWhatItCannotHold) {
         {[&] { F.Insert(0, 1.0, &S2); }, range},
         {[&] { F.Insert(4, 1.0, &S2); }, range},
         {[&] { F.Insert(2, 0.0, &S2); }, classText + "Singular Matrix 2"},
+        {[&] { F.Insert(2, 0.0, &S3); }, range},  // the coupling is checked first
         {[&] { F.Insert(1, &A, &S2); }, classText + "Impossible to Insert a different element"},
         {[&] { F.Insert(2, &A); }, classText + "Impossible to Insert a different element"},
         {[&] { F.Insert(3, &square, &wrong); }, range},
