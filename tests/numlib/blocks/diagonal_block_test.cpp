@@ -8,6 +8,7 @@
 #include "numlib/blocks/diagonal_block_gauss.h"
 #include "numlib/blocks/run_checks.h"
 #include "numlib/factored/gauss.h"
+#include "numlib/io/loader.h"
 #include "numlib/library_checks.h"
 
 namespace numlib {
@@ -153,12 +154,18 @@ TEST(DiagonalBlockMatrix, ProductWithTheBlocksOfAFile) {
         claims.append(reinterpret_cast<const char*>(&size), sizeof size);
     }
     support::writeFile("claims", claims);
+    // A file cut short is the generic loader's error, as when it reads the blocks itself.
+    const std::string unreadable = fatalText([] {
+        OrvLoad file(binaryFile, "short");
+        int blocks = 0;
+        Matrix M;
+        file >> blocks >> M >> M;
+    });
+    EXPECT_EQ(unreadable, std::string("OrvLoad class") + reason::cannotRead);
     expectFatal({{[&] { DiagonalProduct("blocks", Vector(4), &y); },
                   "Wrong check dimensions in DiagonalProduct! Columns = 5"},
-                 {[&] { DiagonalProduct("short", x, &y); },
-                  std::string("OrvLoad class") + reason::cannotRead + "short"},
-                 {[&] { DiagonalProduct("claims", x, &y); },
-                  std::string("OrvLoad class") + reason::cannotRead + "claims"},
+                 {[&] { DiagonalProduct("short", x, &y); }, unreadable},
+                 {[&] { DiagonalProduct("claims", x, &y); }, unreadable},
                  {[&] { DiagonalProduct("absent", x, &y); },
                   std::string("OrvLoad class") + reason::cannotOpen + "absent"}});
 }
