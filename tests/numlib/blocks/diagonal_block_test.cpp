@@ -281,19 +281,10 @@ TEST(DiagonalBlockGauss, StatesAndTakeOver) {
 
 TEST(DiagonalBlockGauss, AnObjectWithoutRowsTouchesNoElement) {
     const auto answers = [](Gauss& F) {
-        Vector x;
-        Solve(&F, &x);
-        TransposeSolve(&F, &x);
-        Matrix X(0, 2);
-        TransposeSolve(&F, &X);
+        solveAndPrintWithoutRows(&F);
         EXPECT_EQ(F.matrixStatus(), 2);
         EXPECT_EQ(F.ConditionNumberEvaluation(), 0);
         EXPECT_EQ(F.DeterminantEvaluation(), 1);
-        EXPECT_THAT(printedBy([&] {
-                        F.PrintObject();
-                        F.PrintStructure();
-                    }),
-                    testing::EndsWith("\nrows 0 columns 0\n\n"));
     };
     Gauss sized(0, 1);
     answers(sized);

@@ -164,17 +164,10 @@ TEST(TridiagonalBlockGauss, TheNormCountsEveryRowAndAZeroRowHasNoShare) {
 TEST(TridiagonalBlockGauss, AnObjectWithoutRowsTouchesNoElement) {
     Gauss F(0, 1);
     Product(2.0, &F);
-    Vector x;
-    Solve(&F, &x);
-    TransposeSolve(&F, &x);
+    solveAndPrintWithoutRows(&F);
     EXPECT_EQ(F.state(), 2);
     EXPECT_EQ(F.ConditionNumber(), 0);
     EXPECT_EQ(F.Determinant(), 1);
-    EXPECT_THAT(printedBy([&] {
-                    F.PrintObject();
-                    F.PrintStructure();
-                }),
-                testing::EndsWith("\nrows 0 columns 0\n\n"));
 }
 
 TEST(TridiagonalBlockGauss, StatesAndScaling) {
