@@ -58,9 +58,21 @@ inline double realPower(double c, double exponent) {
     return std::pow(c > 0 ? c : 0.0, exponent);
 }
 
+/// Whether K f rounds beyond the largest double, for K >= 0 and f > 0, without overflowing
+/// itself. Where K / 2 exceeds largest / f, even as rounded, K f exceeds 2 (1 - 2^-53) largest.
+/// Elsewhere a quarter of K f is computed without overflow, and rounds as K f does, four times
+/// smaller: it exceeds a quarter of the largest double exactly where K f overflows. Without
+/// branches, for the vector units.
+inline bool productOverflows(double K, double f) {
+    const double atLeast1 = std::max(f, 1.0);
+    const double bound = largest / atLeast1;
+    const double quarter = std::min(K * 0.25, bound * 0.5) * atLeast1;
+    return (f > 1) & ((K * 0.5 > bound) | (quarter > largest * 0.25));
+}
+
 /// K times a positive factor, infinite where the product would overflow.
 inline double scaled(double K, double factor) {
-    return factor > 1 && K > largest / factor ? infinity : K * factor;
+    return productOverflows(K, factor) ? infinity : K * factor;
 }
 
 /// Whether a / b rounds beyond the largest double, for b >= SMALL, without overflowing itself.
@@ -173,21 +185,18 @@ void pressureEquilibriumConstants(const ReactionTables& t, double T1, std::span<
 void toConcentrationUnits(const ReactionTables& t, double c0, std::span<const double> nu,
                           std::span<double> Kc) {
     const int II = t.II;
-    // The common changes in moles take their power, and the bound above which a product would
-    // overflow, from a table.
+    // The common changes in moles take their power from a table.
     constexpr int maxCommon = 3;
-    std::array<double, 2 * maxCommon + 1> powers{}, bounds{};
+    std::array<double, 2 * maxCommon + 1> powers{};
     for (int change = -maxCommon; change <= maxCommon; ++change) {
-        const double power = integerPower(c0, change);
-        powers[change + maxCommon] = power;
-        bounds[change + maxCommon] = power > 1 ? largest / power : infinity;
+        powers[change + maxCommon] = integerPower(c0, change);
     }
 #pragma omp simd
     for (int i = 0; i < II; ++i) {
         const int change = static_cast<int>(nu[i]);
         const bool common = std::abs(change) <= maxCommon;
         const int row = std::clamp(change, -maxCommon, maxCommon) + maxCommon;
-        const bool overflows = common & (Kc[i] > bounds[row]);
+        const bool overflows = common & productOverflows(Kc[i], powers[row]);
         const double product = Kc[i] * ((common & !overflows) ? powers[row] : 1.0);
         Kc[i] = overflows ? infinity : product;
     }

@@ -1,7 +1,9 @@
 // The temperature and concentration steps, on a mechanism with every kind of reaction once.
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 #include "gas/constants.h"
@@ -293,6 +295,60 @@ TEST(RateFaults, AFlooredQuotientIsBigOnlyWhereItOverflows) {
         EXPECT_EQ(Kc[2], expected);
         EXPECT_EQ(kr[3], expected);
         EXPECT_EQ(Kc[4], expected);
+    }
+}
+
+// Equilibrium constants K = exp(a7) of 64 sizes near 1e300, times (RT / P)^2 for two moles
+// less, through the table of integer changes and through a real power, at the temperatures around
+// each one where the product overflows: each is the product, infinite exactly where the product
+// overflows, without a trapped fault. Reactions without a change give K, reactions of two moles
+// less between species without fits the factor. Each reaction is evaluated alone, so that every
+// exponential takes the same path.
+TEST(RateFaults, AConstantInConcentrationUnitsIsInfiniteExactlyWhereItOverflows) {
+    namespace m = small_mechanism;
+    constexpr int sizes = 64;
+    std::vector<gas::Species> species{m::species("A", 1, 0, 0, 0), m::species("C", 1, 0, 0, 0)};
+    for (int j = 0; j < sizes; ++j) {
+        const double a7 = 690.0 + 0.0073 * j;
+        species.push_back(m::species(fmt::format("B{}", j).c_str(), 1, 0, 0, a7));
+        species.push_back(m::species(fmt::format("D{}", j).c_str(), 1, 0, 0, 2 * a7));
+    }
+    // The layout of the last work arrays made is global: each evaluation makes its own.
+    const auto constantAt = [&](m::Line line, double T) {
+        line.rate = {1.0};
+        line.realCoefficients = line.reactants[0].coefficient == 2.5;
+        gas::WorkArrays work = support::workArraysOf(species, std::vector<m::Line>{line});
+        Values SMH(species.size()), kf(1), kr(1), Kc(1);
+        const support::TrappedFaults trapped;
+        gas::CKRATT(gas::reactionTablesOf(work), T, SMH, kf, kr, Kc);
+        return Kc[0];
+    };
+    const m::Line factor{.reactants = {{1, 3}}, .products = {{2}}};
+    const m::Line factorReal{.reactants = {{1, 2.5}}, .products = {{2, 0.5}}};
+    for (int j = 0; j < sizes; ++j) {
+        const int B = 3 + 2 * j, D = B + 1;
+        const m::Line constant{.reactants = {{1}}, .products = {{B}}};
+        const m::Line integer{.reactants = {{1, 3}}, .products = {{B}}};
+        const m::Line real{.reactants = {{1, 2.5}}, .products = {{D, 0.5}}};
+        const double K = constantAt(constant, 1000);
+        for (const auto& [converted, factorOf] :
+             {std::pair{&integer, &factor}, {&real, &factorReal}}) {
+            SCOPED_TRACE(
+                fmt::format("K = {}, {} power", K, converted == &real ? "real" : "integer"));
+            // Infinite where it overflows, faults being masked.
+            const auto product = [&](double T) { return K * constantAt(*factorOf, T); };
+            // The product grows as T^2: the last temperature where it is finite, by bisection.
+            double finite = 100, infinite = 300;
+            while (std::nextafter(finite, infinite) != infinite) {
+                const double T = 0.5 * (finite + infinite);
+                (std::isinf(product(T)) ? infinite : finite) = T;
+            }
+            double T = finite;
+            for (int step = 0; step < 50; ++step) T = std::nextafter(T, 0.0);
+            for (int step = 0; step < 100; ++step, T = std::nextafter(T, 1000.0)) {
+                ASSERT_EQ(constantAt(*converted, T), product(T)) << std::setprecision(17) << T;
+            }
+        }
     }
 }
 
