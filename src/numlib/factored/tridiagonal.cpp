@@ -27,10 +27,21 @@ void FactoredTridiagonal<T>::ReplaceDiagonals(Vector* lower, Vector* diagonal, V
     const int n = diagonal->Size();
     requireOrder(n > 2 && lower->Size() == n - 1 && upper->Size() == n - 1, reason::dimensionCheck,
                  "Constructor");
-    for (auto [mine, theirs] :
-         {std::pair{&lower_, lower}, {&diagonal_, diagonal}, {&upper_, upper}}) {
+    // An alias cannot give up its elements: refused before anything is taken, so that no vector
+    // of the caller's is left looking into what the object then owns.
+    for (Vector* v : {lower, diagonal, upper}) v->storage().refuseIfAlias();
+    const auto takeOver = [](Vector* mine, Vector* theirs) {
         Delete(mine);
         Swap(mine, theirs);
+    };
+    takeOver(&lower_, lower);
+    takeOver(&diagonal_, diagonal);
+    // One vector may hold both bands (the diagonal has another size): taken over once, copied
+    // into the other.
+    if (upper == lower) {
+        upper_ = lower_;
+    } else {
+        takeOver(&upper_, upper);
     }
     n_ = n;
     sign_ = 1;
