@@ -161,7 +161,7 @@ void FactoredTridiagonalWithoutPivoting<T>::Solution(std::span<T> x) {
     const T* u = this->upper_.GetHandle();
     const int n = this->n_;
     for (int i = 1; i < n; ++i) x[i] = narrowTo<T>(x[i] - double{l[i - 1]} * x[i - 1]);
-    x[n - 1] = static_cast<T>(double{x[n - 1]} / d[n - 1]);
+    x[n - 1] = narrowTo<T>(double{x[n - 1]} / d[n - 1]);
     for (int i = n - 2; i >= 0; --i) x[i] = narrowTo<T>((x[i] - double{u[i]} * x[i + 1]) / d[i]);
 }
 
@@ -221,7 +221,7 @@ void FactoredTridiagonalWithPivoting<T>::Solution(std::span<T> x) {
         if (swaps_[i]) std::swap(x[i], x[i + 1]);
         x[i + 1] = narrowTo<T>(x[i + 1] - double{l[i]} * x[i]);
     }
-    x[n - 1] = static_cast<T>(double{x[n - 1]} / d[n - 1]);
+    x[n - 1] = narrowTo<T>(double{x[n - 1]} / d[n - 1]);
     x[n - 2] = narrowTo<T>((x[n - 2] - double{u[n - 2]} * x[n - 1]) / d[n - 2]);
     for (int i = n - 3; i >= 0; --i) {
         x[i] = narrowTo<T>((x[i] - (double{w[i]} * x[i + 2] + double{u[i]} * x[i + 1])) / d[i]);

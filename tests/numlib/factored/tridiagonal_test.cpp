@@ -282,7 +282,7 @@ TYPED_TEST(Tridiagonal, ReadsItsFileAndRefusesBadOnes) {
 namespace numlib {
 namespace {
 
-TEST(TridiagonalFloat, SaturatesAtTheFloatRangeButForTheLastUnknown) {
+TEST(TridiagonalFloat, SaturatesAtTheFloatRange) {
     const TrappedFaults trapped;
     OrvVector l{0, 0};
     OrvVector d{1e-30, 1, 1};
@@ -291,6 +291,21 @@ TEST(TridiagonalFloat, SaturatesAtTheFloatRangeButForTheLastUnknown) {
     OrvVector x{1e10, 1, 1};
     Solve(&F, &x);
     EXPECT_EQ(x[1], std::numeric_limits<float>::max());
+
+    // The last unknown too, which is divided apart from the others, in both classes.
+    const auto lastOverflows = [](OrvFactoredTridiagonal* T) {
+        OrvVector zeros{0, 0};
+        OrvVector diagonal{1, 1, 1e-30};
+        OrvVector alsoZeros{0, 0};
+        T->ReplaceDiagonals(&zeros, &diagonal, &alsoZeros);
+        OrvVector bx{1, 1, 1e10};
+        Solve(T, &bx);
+        EXPECT_THAT(valuesOf(bx), ElementsAre(1, 1, std::numeric_limits<float>::max()));
+    };
+    OrvFactoredTridiagonalWithoutPivoting plain;
+    OrvFactoredTridiagonalWithPivoting pivoting;
+    lastOverflows(&plain);
+    lastOverflows(&pivoting);
 
     OrvVector lower(39);
     OrvVector diagonal(40);
