@@ -111,6 +111,29 @@ TYPED_TEST(BothMethods, NeverStepsPastTCritic) {
     EXPECT_EQ(constant.statistics().numHDecrements, 0U);
 }
 
+/// Refused before it is compared with anything, which for NaN would be an invalid operation.
+TYPED_TEST(BothMethods, AnOutputTimeThatIsNoFiniteNumberIsIllegalAndChangesNothing) {
+    for (const double tOut : {NAN, INFINITY, -INFINITY}) {
+        for (const bool midway : {false, true}) {
+            for (const bool withTCritic : {false, true}) {
+                SCOPED_TRACE(testing::Message() << tOut << (midway ? " midway" : " at t0")
+                                                << (withTCritic ? " with tCritic" : ""));
+                TypeParam ode;
+                ode.SetInitialConditions({1}, 0, decay);
+                const auto call = [&](double t) { return withTCritic ? ode(t, 2) : ode(t); };
+                if (midway) call(1);
+                const OdeStatistics before = ode.statistics();
+                Vector y;
+                EXPECT_THAT(printedBy([&] { y = call(tOut); }), HasSubstr("Illegal value of tOut"));
+                EXPECT_EQ(ode.GetCalculationState(), OdeState::illegalTOut);
+                EXPECT_THAT(valuesOf(y), ElementsAre(0));
+                EXPECT_EQ(ode.statistics().numSteps, before.numSteps);
+                EXPECT_EQ(ode.statistics().numSystemEvaluations, before.numSystemEvaluations);
+            }
+        }
+    }
+}
+
 /// y = (sin t, cos t)
 void startOscillator(Bdf& ode, double tolAbs) {
     ode.SetInitialConditions({0, 1}, 0, [](Vector& y, double, Vector& f) {
