@@ -1,15 +1,20 @@
 # A thin front for CMake. Every target installs the packages it needs.
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 SOURCES = $(shell find apps src tests benchmarks fuzz -name '*.cpp' -o -name '*.h')
 
-.PHONY: all demo test sanitize bench fuzz lint format packages configure clean
+.PHONY: all demo install test sanitize bench fuzz lint format packages configure clean
 
 all: configure
 	@cmake --build build -j $(JOBS) --target pravik zelkor
 
 demo: all
 	@tools/run-example hydrogen-ignition
+
+# make install [PREFIX=/usr/local]: pravik and zelkor into PREFIX/bin (DESTDIR is honoured)
+install: all
+	@cmake --install build --prefix $(PREFIX)
 
 test: configure
 	@cmake --build build -j $(JOBS)

@@ -1,8 +1,12 @@
 // Prepares the gas-phase and transport libraries for the solver's kinetic scheme.
 #include "flame/mixture.h"
 
-#include <algorithm>
+#include <fmt/core.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "flame/stop.h"
 #include "gas/save.h"
 #include "transport/fits.h"
 #include "transport/save.h"
@@ -38,6 +42,20 @@ Mixture::Mixture(const kinetics::KINDATA& kineticScheme, kinetics::REACSTATE& re
       gas(gasOf(scheme)),
       transport(transport::COMPACT(transport::FITTRAN(gas))),
       factors{.FACT = std::vector<double>(scheme.NR(), 1.0)} {}
+
+void CKRDEX2(int I, FLAMERATE& rates, double& RD) {
+    const long long reaction = std::abs(static_cast<long long>(I));
+    if (reaction < 1 || reaction > std::ssize(rates.FACT)) {
+        throw Stop(
+            fmt::format("CKRDEX2: reaction {} is not within 1 to {}", reaction, rates.FACT.size()));
+    }
+    double& factor = rates.FACT[static_cast<std::size_t>(reaction - 1)];
+    if (I > 0) {
+        RD = factor;
+    } else {
+        factor = RD;
+    }
+}
 
 void PRSAVE(const Mixture& mixture, records::ByteFile& file) {
     gas::CKSAVE(mixture.gas, file);

@@ -16,6 +16,10 @@ struct FLAMERATE {
     std::vector<double> FACT;  ///< Per reaction, the factor on its normalised sensitivities.
 };
 
+/// For I > 0, RD becomes the factor of reaction I; for I < 0, the factor of reaction -I becomes
+/// RD. A reaction that FACT does not hold ends the run.
+void CKRDEX2(int I, FLAMERATE& rates, double& RD);
+
 struct Mixture {
     /// Fills the gas-phase work arrays from the scheme, and fits transport from "tran.dat".
     /// THIRD keeps its slot but gets no mass, which keeps it out of every sum.

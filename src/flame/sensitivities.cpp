@@ -154,8 +154,10 @@ void REASEN(Mixture& mixture, const FLAMEOPTS& options, const Solution& solution
     SpeciesTable store(solution.NPTS(), NR * variables.size());
     std::vector<double> RATEMULT(NR, 1.0);
     for (int i = 0; i < NR; ++i) {
+        double factor = 0;
+        CKRDEX2(i + 1, mixture.factors, factor);
         RATEMULT[i] += RELAT;
-        const Solution change = linearisation.response(RELAT, mixture.factors.FACT[i], RATEMULT);
+        const Solution change = linearisation.response(RELAT, factor, RATEMULT);
         RATEMULT[i] = 1.0;
         STAMPARECS(records::listed("REAZIONE ", i + 1), change, printed, tables);
         for (int j = 0; j < solution.NPTS(); ++j) {

@@ -58,19 +58,38 @@ inline double realPower(double c, double exponent) {
     return std::pow(c > 0 ? c : 0.0, exponent);
 }
 
-/// K times a positive factor, infinite where the product would overflow.
-inline double scaled(double K, double factor) {
-    return factor > 1 && K > largest / factor ? infinity : K * factor;
+/// Whether K f rounds beyond the largest double, for K >= 0 and f > 0, without overflowing
+/// itself. Where K / 2 exceeds largest / f, even as rounded, K f exceeds 2 (1 - 2^-53) largest.
+/// Elsewhere a quarter of K f is computed without overflow, and rounds as K f does, four times
+/// smaller: it exceeds a quarter of the largest double exactly where K f overflows. Without
+/// branches, for the vector units.
+inline bool productOverflows(double K, double f) {
+    const double atLeast1 = std::max(f, 1.0);
+    const double bound = largest / atLeast1;
+    const double quarter = std::min(K * 0.25, bound * 0.5) * atLeast1;
+    return (f > 1) & ((K * 0.5 > bound) | (quarter > largest * 0.25));
 }
 
-/// Quotients of at most this size times their divisor stay finite.
-constexpr double finiteQuotients = largest / 2;
+/// K times a positive factor, infinite where the product would overflow.
+inline double scaled(double K, double factor) {
+    return productOverflows(K, factor) ? infinity : K * factor;
+}
 
-/// a / max(b, SMALL) for b >= 0, or BIG in size where the floor of the divisor would make the
-/// quotient overflow. An infinite b gives 0.
+/// Whether a / b rounds beyond the largest double, for b >= SMALL, without overflowing itself.
+/// That happens where a / b >= 2^1024 - 2^970, half-way from the largest double to 2^1024, that
+/// is where 2^1023 b - |a| / 2 <= 2^969 b. Both powers of b are exact, and so is the difference
+/// wherever it could be that small; a divisor of 1 or more leaves every finite a finite.
+inline bool quotientOverflows(double a, double b) {
+    const double below1 = std::min(b, 1 - 0x1p-53);
+    return (b < 1) & (below1 * 0x1p1023 - std::abs(a) * 0.5 <= below1 * 0x1p969);
+}
+
+/// a / max(b, SMALL) for b >= 0, or BIG in size where that quotient would overflow. An infinite
+/// b gives 0. Without branches, for the vector units.
 inline double flooredQuotient(double a, double b) {
     b = std::max(b, SMALL);
-    return b < 1 && std::abs(a) > finiteQuotients * b ? std::copysign(BIG, a) : a / b;
+    const bool capped = quotientOverflows(a, b);
+    return (capped ? std::copysign(BIG, a) : a) / (capped ? 1.0 : b);
 }
 
 inline double arrhenius(const double* parameters, double lnT, double T) {
@@ -166,21 +185,18 @@ void pressureEquilibriumConstants(const ReactionTables& t, double T1, std::span<
 void toConcentrationUnits(const ReactionTables& t, double c0, std::span<const double> nu,
                           std::span<double> Kc) {
     const int II = t.II;
-    // The common changes in moles take their power, and the bound above which a product would
-    // overflow, from a table.
+    // The common changes in moles take their power from a table.
     constexpr int maxCommon = 3;
-    std::array<double, 2 * maxCommon + 1> powers{}, bounds{};
+    std::array<double, 2 * maxCommon + 1> powers{};
     for (int change = -maxCommon; change <= maxCommon; ++change) {
-        const double power = integerPower(c0, change);
-        powers[change + maxCommon] = power;
-        bounds[change + maxCommon] = power > 1 ? largest / power : infinity;
+        powers[change + maxCommon] = integerPower(c0, change);
     }
 #pragma omp simd
     for (int i = 0; i < II; ++i) {
         const int change = static_cast<int>(nu[i]);
         const bool common = std::abs(change) <= maxCommon;
         const int row = std::clamp(change, -maxCommon, maxCommon) + maxCommon;
-        const bool overflows = common & (Kc[i] > bounds[row]);
+        const bool overflows = common & productOverflows(Kc[i], powers[row]);
         const double product = Kc[i] * ((common & !overflows) ? powers[row] : 1.0);
         Kc[i] = overflows ? infinity : product;
     }
@@ -201,12 +217,7 @@ void reverseConstants(const ReactionTables& t, double T1, std::span<const double
     const int II = t.II;
 #pragma omp simd
     for (int i = 0; i < II; ++i) {
-        // flooredQuotient without branches, for the vector units.
-        const double divisor = std::max(Kc[i], SMALL);
-        const bool capped =
-            (divisor < 1) & (std::abs(kf[i]) > finiteQuotients * std::min(divisor, 1.0));
-        const double quotient =
-            (capped ? std::copysign(BIG, kf[i]) : kf[i]) / (capped ? 1.0 : divisor);
+        const double quotient = flooredQuotient(kf[i], Kc[i]);
         kr[i] = t.IFREV[i] > 0 ? quotient : 0;
     }
     const double lnT = std::log(T1);

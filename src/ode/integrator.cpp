@@ -6,6 +6,7 @@
 
 #include "ode/inputs.h"
 #include "records/fatal_error.h"
+#include "records/floating_point.h"
 
 namespace ode {
 namespace {
@@ -71,7 +72,9 @@ bool Integrator::checkCall(Status ISTATE, const Goal& goal) const {
            messages_.require(goal.ITASK >= Task::toOutput && goal.ITASK <= Task::oneStepWithLimit,
                              Message::illegalITASK, {static_cast<int>(goal.ITASK)}) &&
            messages_.require(ISTATE == Status::start || state().INITDONE, Message::notInitialized,
-                             {kind});
+                             {kind}) &&
+           messages_.require(records::isFiniteByBits(goal.TOUT), Message::illegalTOUT, {},
+                             {goal.TOUT});
 }
 
 bool Integrator::takeInputs(bool starting, int NEQ, double T, double TOUT) {

@@ -17,6 +17,7 @@ enum class Message {
     illegalISTATE,
     illegalITASK,
     notInitialized,
+    illegalTOUT,
     noEquations,
     moreEquations,
     illegalITOL,

@@ -96,7 +96,9 @@ struct Goal {
         return ITASK == Task::toOutput || ITASK == Task::toOutputWithLimit;
     }
 
-    double TOUT = 0;  ///< The first call's also gives the direction of the integration.
+    /// A finite number in every call, whatever the task. The first call's also gives the
+    /// direction of the integration.
+    double TOUT = 0;
     Task ITASK = Task::toOutput;
     double TCRIT = 0;
 

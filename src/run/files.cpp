@@ -19,8 +19,14 @@ using records::TextFile;
 
 constexpr const char* logName = "fort.3";
 
-std::string sootReportName(std::size_t index) {
-    return fmt::format("soot{}.ris", index + 1);
+/// The unit of the first soot report; the others follow it.
+constexpr int firstSootUnit = 75;
+
+/// "soot1.ris" to "soot5.ris" with a SOOT file. Without one nothing opens their units, whose
+/// records then go to the units' default files "fort.75" to "fort.79".
+std::string sootReportName(std::size_t index, bool sootFileGiven) {
+    return sootFileGiven ? fmt::format("soot{}.ris", index + 1)
+                         : fmt::format("fort.{}", firstSootUnit + index);
 }
 
 /// Every file that a run may write, whichever unit does it.
@@ -32,7 +38,9 @@ std::vector<std::string> possibleOutputs(const RUNFILES& files) {
                                   ".BDT", ".RTM", ".SNY", ".SEN", ".FLU", ".TAU"}) {
         names.push_back(files.outputName(extension));
     }
-    for (std::size_t i = 0; i < files.soot.size(); ++i) names.push_back(sootReportName(i));
+    for (std::size_t i = 0; i < files.soot.size(); ++i) {
+        names.push_back(sootReportName(i, !files.SOOTFILE.empty()));
+    }
     return names;
 }
 
@@ -65,9 +73,10 @@ RUNFILES ZLKR_OPEN_FILES(const CommandLine& command) {
     files.IRESTART = command.IRESTART;
     protectInputs(command, files);
 
-    const auto sootMode = files.SOOTFILE.empty() ? OpenMode::onFirstWrite : OpenMode::replace;
+    const bool sootFileGiven = !files.SOOTFILE.empty();
+    const auto sootMode = sootFileGiven ? OpenMode::replace : OpenMode::onFirstWrite;
     for (std::size_t i = 0; i < files.soot.size(); ++i) {
-        files.soot[i] = TextFile(sootReportName(i), sootMode);
+        files.soot[i] = TextFile(sootReportName(i, sootFileGiven), sootMode);
     }
     files.STR = TextFile(files.outputName(".STR"));
     files.NEW = TextFile(files.outputName(".NEW"));

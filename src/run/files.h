@@ -43,7 +43,8 @@ struct RUNFILES {
     records::ByteFile SDM;                 ///< The final stream table.
     std::optional<records::ByteFile> SNY;  ///< Raw sensitivities; there with SENS 1.
     std::optional<records::ByteFile> FLU;  ///< Reaction fluxes; there with any other SENS.
-    /// "soot1.ris" to "soot5.ris". Without a SOOT file each is created only if it is written to.
+    /// "soot1.ris" to "soot5.ris", with a SOOT file. Without one they are "fort.75" to "fort.79",
+    /// each created only if it is written to: the flame's sensitivity tables may go to the last.
     std::array<records::TextFile, 5> soot;
     records::TextFile logFile;
 };

@@ -1,6 +1,9 @@
 // From the soot variables to moments of mass.
 #include "soot/moments.h"
 
+#include <fmt/core.h>
+
+#include "run/console.h"
 #include "soot/constants.h"
 
 namespace soot {
@@ -27,6 +30,13 @@ double startingMass(const SOOTMODEL& model) {
     }
     for (const StartSpecies& start : model.start) sum += model.classes[start.ISTARTN].WCLASS;
     return sum / static_cast<double>(model.start.size());
+}
+
+void refuseBinomial(int N, int K) {
+    run::fail(
+        fmt::format("The soot model has no binomial coefficient {} over {}: it needs 0 <= "
+                    "K <= N <= {}",
+                    N, K, largestFactorial));
 }
 
 ByOrder powersOf(double x, int NM) {

@@ -12,20 +12,32 @@ namespace soot {
 /// One value for each order of moment; those above the model's highest are 0.
 using ByOrder = std::array<double, maxOrder + 1>;
 
-/// N!, for N up to 12.
+/// The largest N whose N! an int holds.
+inline constexpr int largestFactorial = 12;
+
+/// N!, for N up to largestFactorial.
 constexpr int IFAT(int N) {
     return N > 1 ? N * IFAT(N - 1) : 1;
 }
 
-/// The binomial coefficient, for 0 <= K <= N <= maxOrder.
+/// Ends the run: N over K is not within 0 <= K <= N <= largestFactorial.
+[[noreturn]] void refuseBinomial(int N, int K);
+
+/// The binomial coefficient N over K, exact for 0 <= K <= N <= largestFactorial; any other
+/// N and K end the run.
 inline double IBIN(int N, int K) {
+    constexpr int rows = largestFactorial + 1;
     static constexpr auto triangle = [] {
-        std::array<ByOrder, maxOrder + 1> rows{};
-        for (int n = 0; n <= maxOrder; ++n) {
-            for (int k = 0; k <= n; ++k) rows[n][k] = 1.0 * IFAT(n) / (IFAT(n - k) * IFAT(k));
+        std::array<std::array<double, rows>, rows> coefficients{};
+        for (int n = 0; n < rows; ++n) {
+            for (int k = 0; k <= n; ++k) {
+                coefficients[n][k] = 1.0 * IFAT(n) / (IFAT(n - k) * IFAT(k));
+            }
         }
-        return rows;
+        return coefficients;
     }();
+    if (K < 0 || K > N || N > largestFactorial) [[unlikely]]
+        refuseBinomial(N, K);
     return triangle[N][K];
 }
 

@@ -399,6 +399,21 @@ TEST_F(Flame, HeatOfFormationSensitivitiesAgreeWithReruns) {
     }
 }
 
+TEST(FlameRates, CKRDEX2ReadsOrStoresTheFactorOfOneReaction) {
+    FLAMERATE rates{.FACT = {1.0, 1.0, 1.0}};
+    double RD = 2.5;
+    CKRDEX2(-2, rates, RD);
+    RD = 0;
+    CKRDEX2(2, rates, RD);
+    EXPECT_EQ(RD, 2.5);
+    EXPECT_THAT(rates.FACT, testing::ElementsAre(1.0, 2.5, 1.0));
+    for (const int I : {0, 4, -4}) {
+        EXPECT_THAT([&] { CKRDEX2(I, rates, RD); },
+                    testing::ThrowsMessage<Stop>(HasSubstr("is not within 1 to 3")));
+    }
+    EXPECT_EQ(RD, 2.5);
+}
+
 TEST_F(Flame, SavesTheGasRecordsAndThenTheTransportRecords) {
     const Mixture mixture(run->scheme, run->state);
     records::ByteFile file;

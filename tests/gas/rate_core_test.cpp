@@ -1,7 +1,9 @@
 // The temperature and concentration steps, on a mechanism with every kind of reaction once.
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 #include "gas/constants.h"
@@ -243,6 +245,111 @@ TEST(RateFaults, AnEquilibriumConstantBelowSmallDividesByIt) {
     EXPECT_EQ(Kc[0], 0);
     EXPECT_EQ(kr[0], 100.0 / gas::CKMACH.SMALL);
     EXPECT_EQ(kr[1], gas::CKMACH.BIG);
+}
+
+// Every quotient floored at SMALL is BIG in size exactly where it would overflow, and as it
+// comes below, up to the largest double.
+TEST(RateFaults, AFlooredQuotientIsBigOnlyWhereItOverflows) {
+    namespace m = small_mechanism;
+    constexpr double SMALL = gas::CKMACH.SMALL;
+    constexpr double largest = std::numeric_limits<double>::max();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    // The smallest forward constant whose quotient by SMALL overflows.
+    double overflowing = largest * SMALL;
+    while (std::isinf(overflowing / SMALL)) overflowing = std::nextafter(overflowing, 0.0);
+    while (!std::isinf(overflowing / SMALL)) overflowing = std::nextafter(overflowing, infinity);
+    const double below = std::nextafter(overflowing, 0.0);
+    ASSERT_EQ(below / SMALL, largest);
+
+    // A <=> B, with Kc = exp(-700) below SMALL at 1000 K: from the equilibrium constant, from a
+    // reverse constant of 0 without and with a Landau-Teller term, and both again at a
+    // temperature of its own.
+    const std::vector<gas::Species> species{m::species("A", 1, 0, 0, 0),
+                                            m::species("B", 1, 0, 7e5, 0)};
+    const m::Line fromKc{.reactants = {{1}}, .products = {{2}}};
+    m::Line fromReverse = fromKc, withLandauTeller = fromKc, ownFromKc = fromKc;
+    fromReverse.reverse = m::Line::Arrhenius{};
+    withLandauTeller.reverse = m::Line::Arrhenius{};
+    withLandauTeller.reverseLandauTeller = {{0.0, 0.0}};
+    ownFromKc.electronImpact = 1;
+    m::Line ownFromReverse = fromReverse;
+    ownFromReverse.electronImpact = 1;
+    std::vector<m::Line> lines{fromKc, fromReverse, withLandauTeller, ownFromKc, ownFromReverse};
+
+    for (const double A : {1e8, 1.5e8, std::nextafter(below, 0.0), below, overflowing,
+                           std::nextafter(overflowing, infinity), 1e10, -1.5e8, -overflowing}) {
+        SCOPED_TRACE(A);
+        for (m::Line& line : lines) line.rate.A = A;
+        gas::WorkArrays work = support::workArraysOf(species, lines);
+        Values SMH(2), kf(5), kr(5), Kc(5);
+        {
+            const support::TrappedFaults trapped;
+            gas::CKRATT(gas::reactionTablesOf(work), 1000.0, SMH, kf, kr, Kc);
+        }
+        ASSERT_THAT(kf, testing::Each(A));
+        ASSERT_LT(Kc[0], SMALL);
+        const double expected =
+            std::isinf(A / SMALL) ? std::copysign(gas::CKMACH.BIG, A) : A / SMALL;
+        EXPECT_EQ(kr[0], expected);
+        EXPECT_EQ(Kc[1], expected);
+        EXPECT_EQ(Kc[2], expected);
+        EXPECT_EQ(kr[3], expected);
+        EXPECT_EQ(Kc[4], expected);
+    }
+}
+
+// Equilibrium constants K = exp(a7) of 64 sizes near 1e300, times (RT / P)^2 for two moles
+// less, through the table of integer changes and through a real power, at the temperatures around
+// each one where the product overflows: each is the product, infinite exactly where the product
+// overflows, without a trapped fault. Reactions without a change give K, reactions of two moles
+// less between species without fits the factor. Each reaction is evaluated alone, so that every
+// exponential takes the same path.
+TEST(RateFaults, AConstantInConcentrationUnitsIsInfiniteExactlyWhereItOverflows) {
+    namespace m = small_mechanism;
+    constexpr int sizes = 64;
+    std::vector<gas::Species> species{m::species("A", 1, 0, 0, 0), m::species("C", 1, 0, 0, 0)};
+    for (int j = 0; j < sizes; ++j) {
+        const double a7 = 690.0 + 0.0073 * j;
+        species.push_back(m::species(fmt::format("B{}", j).c_str(), 1, 0, 0, a7));
+        species.push_back(m::species(fmt::format("D{}", j).c_str(), 1, 0, 0, 2 * a7));
+    }
+    // The layout of the last work arrays made is global: each evaluation makes its own.
+    const auto constantAt = [&](m::Line line, double T) {
+        line.rate = {1.0};
+        line.realCoefficients = line.reactants[0].coefficient == 2.5;
+        gas::WorkArrays work = support::workArraysOf(species, std::vector<m::Line>{line});
+        Values SMH(species.size()), kf(1), kr(1), Kc(1);
+        const support::TrappedFaults trapped;
+        gas::CKRATT(gas::reactionTablesOf(work), T, SMH, kf, kr, Kc);
+        return Kc[0];
+    };
+    const m::Line factor{.reactants = {{1, 3}}, .products = {{2}}};
+    const m::Line factorReal{.reactants = {{1, 2.5}}, .products = {{2, 0.5}}};
+    for (int j = 0; j < sizes; ++j) {
+        const int B = 3 + 2 * j, D = B + 1;
+        const m::Line constant{.reactants = {{1}}, .products = {{B}}};
+        const m::Line integer{.reactants = {{1, 3}}, .products = {{B}}};
+        const m::Line real{.reactants = {{1, 2.5}}, .products = {{D, 0.5}}};
+        const double K = constantAt(constant, 1000);
+        for (const auto& [converted, factorOf] :
+             {std::pair{&integer, &factor}, {&real, &factorReal}}) {
+            SCOPED_TRACE(
+                fmt::format("K = {}, {} power", K, converted == &real ? "real" : "integer"));
+            // Infinite where it overflows, faults being masked.
+            const auto product = [&](double T) { return K * constantAt(*factorOf, T); };
+            // The product grows as T^2: the last temperature where it is finite, by bisection.
+            double finite = 100, infinite = 300;
+            while (std::nextafter(finite, infinite) != infinite) {
+                const double T = 0.5 * (finite + infinite);
+                (std::isinf(product(T)) ? infinite : finite) = T;
+            }
+            double T = finite;
+            for (int step = 0; step < 50; ++step) T = std::nextafter(T, 0.0);
+            for (int step = 0; step < 100; ++step, T = std::nextafter(T, 1000.0)) {
+                ASSERT_EQ(constantAt(*converted, T), product(T)) << std::setprecision(17) << T;
+            }
+        }
+    }
 }
 
 TEST(RateFaults, ReactionsWithoutTablesAreRefused) {

@@ -1,5 +1,6 @@
 // The multistep integrators: accuracy, bounds, output calls and failures.
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 
@@ -7,6 +8,8 @@
 #include "numlib/containers.h"
 #include "numlib/ode/adams.h"
 #include "numlib/ode/bdf_dense.h"
+#include "numlib/ode/bdf_diagonal_block.h"
+#include "numlib/ode/bdf_structured.h"
 #include "numlib/ode/vector_kernels.h"
 #include "numlib/solving/tolerances.h"
 #include "records/vector_length.h"
@@ -106,6 +109,29 @@ TYPED_TEST(BothMethods, NeverStepsPastTCritic) {
     constant.SetH0(0.25);
     EXPECT_EQ(constant(1, 1)[1], 1);
     EXPECT_EQ(constant.statistics().numHDecrements, 0U);
+}
+
+/// Refused before it is compared with anything, which for NaN would be an invalid operation.
+TYPED_TEST(BothMethods, AnOutputTimeThatIsNoFiniteNumberIsIllegalAndChangesNothing) {
+    for (const double tOut : {NAN, INFINITY, -INFINITY}) {
+        for (const bool midway : {false, true}) {
+            for (const bool withTCritic : {false, true}) {
+                SCOPED_TRACE(testing::Message() << tOut << (midway ? " midway" : " at t0")
+                                                << (withTCritic ? " with tCritic" : ""));
+                TypeParam ode;
+                ode.SetInitialConditions({1}, 0, decay);
+                const auto call = [&](double t) { return withTCritic ? ode(t, 2) : ode(t); };
+                if (midway) call(1);
+                const OdeStatistics before = ode.statistics();
+                Vector y;
+                EXPECT_THAT(printedBy([&] { y = call(tOut); }), HasSubstr("Illegal value of tOut"));
+                EXPECT_EQ(ode.GetCalculationState(), OdeState::illegalTOut);
+                EXPECT_THAT(valuesOf(y), ElementsAre(0));
+                EXPECT_EQ(ode.statistics().numSteps, before.numSteps);
+                EXPECT_EQ(ode.statistics().numSystemEvaluations, before.numSystemEvaluations);
+            }
+        }
+    }
 }
 
 /// y = (sin t, cos t)
@@ -222,6 +248,8 @@ TEST(Bdf, SolvesRobertsonsProblem) {
     }
 }
 
+// At 1e-9 y(2) turns negative with a tolerance so small that sqrt(eps) times it is lost in the
+// rounding of y(2).
 TEST(Bdf, FollowsAStiffVanDerPolOscillator) {
     const TrappedFaults trapped;
     for (const double tolerance : {1e-5, 1e-7, 1e-9}) {
@@ -234,6 +262,56 @@ TEST(Bdf, FollowsAStiffVanDerPolOscillator) {
         const Vector y = ode(2);
         EXPECT_NEAR(y[1], 1.706167732170483, 300 * tolerance);
         EXPECT_NEAR(y[2], -0.892809701024795, 300 * tolerance);
+    }
+}
+
+/// y = -5 moves as y = 5 does: by its tolerance |rel y + abs|, which exceeds sqrt(eps) |y| there.
+/// Every storage of J, with upper bounds or without.
+TEST(Bdf, ANegativeUnknownMovesAsItsMagnitudeWould) {
+    const TrappedFaults trapped;
+    const Vector y0{-5, 5};
+    std::vector<Vector> seen;
+    const OdeSystem still = [&](Vector& y, double, Vector& f) {
+        seen.push_back(y);
+        f = 0.0;
+    };
+    const auto dense = [&](bool bounded) {
+        auto ode = std::make_unique<Bdf>();
+        ode->SetInitialConditions(y0, 0, still);
+        if (bounded) ode->SetMaximumConstraints(Vector{10, 10});
+        return ode;
+    };
+    const auto structured = [&](auto... form) {
+        auto ode = std::make_unique<OrvOdeBdfStructuredDouble>();
+        ode->SetInitialConditions(y0, 0, still, form...);
+        return ode;
+    };
+    const std::pair<const char*, std::function<std::unique_ptr<OrvOdeDouble>()>> cases[] = {
+        {"dense", [&] { return dense(false); }},
+        {"dense within upper bounds", [&] { return dense(true); }},
+        {"band", [&] { return structured(1, 1); }},
+        {"three block diagonals", [&] { return structured(2); }},
+        {"diagonal blocks",
+         [&] {
+             return std::make_unique<OrvOdeBdfDiagonalBlockDouble>(
+                 y0, 0, still, still, 2,
+                 std::vector{OrvMatrixDoubleSparse(1, 2), OrvMatrixDoubleSparse(1, 2)});
+         }},
+    };
+    for (const auto& [name, start] : cases) {
+        seen.clear();
+        const std::unique_ptr<OrvOdeDouble> ode = start();
+        ode->SetTollRel(1e-3);
+        ode->SetTollAbs(1e-10);
+        ode->SetH0(1e-6);
+        EXPECT_THAT(valuesOf((*ode)(1e-6)), ElementsAre(-5, 5)) << name;
+        const auto firstMove = [&](int i) {
+            const auto moved =
+                std::ranges::find_if(seen, [&](const Vector& y) { return y[i] != y0[i]; });
+            return moved == seen.end() ? 0.0 : (*moved)[i] - y0[i];
+        };
+        EXPECT_NEAR(firstMove(1), 5e-3 - 1e-10, 1e-15) << name;
+        EXPECT_NEAR(firstMove(2), 5e-3 + 1e-10, 1e-15) << name;
     }
 }
 

@@ -327,6 +327,14 @@ TYPED_TEST(Integrators, IllegalInputIsNamedAndChangesNothing) {
          }},
         {false, "at start of problem", [](Call& c) { c.inputs.RTOL = c.inputs.ATOL = {1e-18}; }},
         {true, "not in interval.*trouble from", [](Call& c) { c.goal.TOUT = 1; }},
+        {false, "tout .=r1. illegal *\n.*r1 = +nan",
+         [](Call& c) { c.goal.TOUT = std::numeric_limits<double>::quiet_NaN(); }},
+        {true, "tout .=r1. illegal *\n.*r1 = +inf",
+         [](Call& c) { c.goal.TOUT = std::numeric_limits<double>::infinity(); }},
+        {true, "tout .=r1. illegal *\n.*r1 = +-inf",
+         [](Call& c) {
+             c.goal = {-std::numeric_limits<double>::infinity(), Task::oneStep};
+         }},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.message);
@@ -336,11 +344,13 @@ TYPED_TEST(Integrators, IllegalInputIsNamedAndChangesNothing) {
         Call call{run.change(), run.y, run.next, {5}};
         bad.spoil(call);
         const std::pair before(run.t, run.y);
+        const std::pair counts(run.evaluations, run.state().NSTEPS);
         EXPECT_EQ(run.call(call.ISTATE, call.goal), Status::illegalInput);
         EXPECT_THAT(records::lowerCase(run.messages), ContainsRegex(bad.message));
         EXPECT_EQ(std::pair(run.t, run.y), before);
 
         if (!bad.midway) continue;
+        EXPECT_EQ(std::pair(run.evaluations, run.state().NSTEPS), counts);
         run.y.resize(2);
         run.integrator.inputs = legal;
         EXPECT_EQ(run.finish(), Status::running);

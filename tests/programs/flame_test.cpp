@@ -3,6 +3,7 @@
 
 #include "support/files.h"
 #include "support/flame_runs.h"
+#include "support/reactor_runs.h"
 #include "support/solver_runs.h"
 
 namespace {
@@ -100,6 +101,45 @@ TEST(FlameRun, FailsWithAMessageOnTheConsole) {
         EXPECT_THAT(run.console, HasSubstr(message));
         EXPECT_THAT(readFile("premix.out"), HasSubstr(message));
         EXPECT_FALSE(std::filesystem::exists("RESTART.BIN"));
+    }
+}
+
+// The tables of the SENS species go to soot5.ris when a SOOT file is on the command line, and
+// else to the default file of its unit, which exists only once something is written to it.
+TEST(FlameRun, PrintsReactionSensitivitiesBesideTheSootReportsOrInTheirUnitsDefaultFile) {
+    const ScratchFolder folder;
+    const std::string scheme = compileExampleScheme("hydrogen");
+    writeFile("tran.dat", readFile(sourceFile("examples/flame/tran.dat")));
+    writeFile("case.dat",
+              "SENS 1\nSTREA 1 TEMP 300 PRES 1 RATE 1.0 MOLE N2 1.0\nSEQUE REACT 1\n"
+              "EQUIP REACT 1 TYPE 11 INPU 1\nEOF\n");
+    const std::string flame =
+        "BURN\nTGIV\nMOLE\nPRES 1\nFLRT 0.2\nXEND 0.5\nNPTS 6\nTEMP 0 300\nTEMP 0.1 1500\n"
+        "TEMP 0.5 2300\nREAC H2 0.3\nREAC O2 0.15\nREAC N2 0.55\nPROD H2O 0.35\nPROD N2 0.65\n";
+    const struct {
+        const char* keywords;
+        const char* arguments;
+        const char* tables;  ///< The file that holds them, if any.
+        const char* absent;
+    } cases[] = {{"SENS OH\nEND\n", "", "fort.79", "soot5.ris"},
+                 {"SENS OH\nEND\n", " unused.soot", "soot5.ris", "fort.79"},
+                 {"END\n", "", nullptr, "fort.79"}};
+    for (const auto& [keywords, arguments, tables, absent] : cases) {
+        SCOPED_TRACE(std::string(keywords) + arguments);
+        for (const char* name : {"fort.79", "soot5.ris"}) std::filesystem::remove(name);
+        writeFile("premix.inp", flame + keywords);
+        const ProgramRun run = runProgram("zelkor", scheme + " case.dat" + arguments);
+        ASSERT_EQ(run.status, 0) << run.console;
+        if (tables != nullptr) {
+            ASSERT_TRUE(std::filesystem::exists(tables));
+            const std::string text = readFile(tables);
+            EXPECT_TRUE(text.starts_with(" REAZIONE            1\n  COORDINATA      OH  "))
+                << text.substr(0, 80);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists("soot5.ris"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(absent));
+        EXPECT_FALSE(readFile("case.SNY").empty());
     }
 }
 

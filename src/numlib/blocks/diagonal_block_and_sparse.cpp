@@ -88,15 +88,23 @@ void DiagonalBlockAndSparse<T>::SetStartX(Vector* x0) {
 }
 
 template <std::floating_point T>
-auto DiagonalBlockAndSparse<T>::admit(int k, int order, Kind kind, const Sparse* S) -> Block& {
-    Block& b = block(k);
-    if (S != nullptr && (S->numColumns() != numVariables_ || S->numRows() != order || order < 1)) {
-        outOfRange();
-    }
+void DiagonalBlockAndSparse<T>::requireCoupling(int order, const Sparse& S) const {
+    if (S.numColumns() != numVariables_ || S.numRows() != order || order < 1) outOfRange();
+}
+
+template <std::floating_point T>
+void DiagonalBlockAndSparse<T>::requireKind(const Block& b, Kind kind, bool first) const {
     const bool sameKind = kind == sparse ? b.kind == band || b.kind == sparse : b.kind == kind;
-    if (!(sameKind || (S != nullptr && b.kind == undefined))) {
+    if (!(sameKind || (first && b.kind == undefined))) {
         OrvFatalError("%sImpossible to Insert a different element", Traits::classText);
     }
+}
+
+template <std::floating_point T>
+auto DiagonalBlockAndSparse<T>::admit(int k, int order, Kind kind, const Sparse* S) -> Block& {
+    Block& b = block(k);
+    if (S != nullptr) requireCoupling(order, *S);
+    requireKind(b, kind, S != nullptr);
     if (S == nullptr && order != b.order()) outOfRange();
     return b;
 }
@@ -104,8 +112,9 @@ auto DiagonalBlockAndSparse<T>::admit(int k, int order, Kind kind, const Sparse*
 template <std::floating_point T>
 void DiagonalBlockAndSparse<T>::Insert(int k, double d, Sparse* S) {
     Block& b = block(k);
+    requireCoupling(1, *S);
     if (d == 0) OrvFatalError("%sSingular Matrix %d", Traits::classText, k);
-    admit(k, 1, number, S);
+    requireKind(b, number, true);
     b.kind = number;
     b.store.template emplace<T>(static_cast<T>(d));
     Swap(S, &b.coupling);

@@ -57,7 +57,8 @@ public:
     enum Kind { undefined, number, dense, band, sparse, lower, upper, symmetric };
 
     DiagonalBlockAndSparse() = default;
-    DiagonalBlockAndSparse(int numVariables, int numBlocks) { Initialize(numVariables, numBlocks); }
+    /// As `Initialize`, under the one number that the object takes.
+    DiagonalBlockAndSparse(int numVariables, int numBlocks) { setUp(numVariables, numBlocks); }
     DiagonalBlockAndSparse(const DiagonalBlockAndSparse&) = delete;
     DiagonalBlockAndSparse& operator=(const DiagonalBlockAndSparse&) = delete;
     ~DiagonalBlockAndSparse() override = default;
@@ -128,8 +129,13 @@ private:
     [[noreturn]] void outOfRange() const;
     /// The block k, refusing an index outside 1..numBlocks.
     Block& block(int k);
+    /// Refuses a coupling without numVariables columns and `order` rows, at least one.
+    void requireCoupling(int order, const Sparse& S) const;
+    /// Refuses a block of another kind than `kind`, which may also be undefined at a first
+    /// insertion; `kind` sparse stands for both band and sparse.
+    void requireKind(const Block& b, Kind kind, bool first) const;
     /// Checks what a first insertion (S given) or a replacement (S null) of a block of `order`
-    /// rows and `kind` needs; `kind` sparse stands for both band and sparse.
+    /// rows and `kind` needs.
     Block& admit(int k, int order, Kind kind, const Sparse* S);
     template <class Matrix>
     void insert(int k, Matrix* A, Sparse* S);

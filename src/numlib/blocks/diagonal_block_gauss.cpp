@@ -33,7 +33,7 @@ void DiagonalBlockGauss<T>::Initialize(int numRows, int blockSize) {
 template <std::floating_point T>
 void DiagonalBlockGauss<T>::Initialize(const OrvVectorInt& blockSizes) {
     const std::vector<int> sizes(blockSizes.elements().begin(), blockSizes.elements().end());
-    if (std::ranges::any_of(sizes, [](int size) { return size < 1; })) {
+    if (sizes.empty() || std::ranges::any_of(sizes, [](int size) { return size < 1; })) {
         OrvFatalError("Wrong number of rows");
     }
     layOut(sizes, 0);

@@ -34,7 +34,8 @@ public:
     DiagonalBlockGauss(int numRows, int blockSize) { Initialize(numRows, blockSize); }
     explicit DiagonalBlockGauss(const OrvVectorInt& blockSizes) { Initialize(blockSizes); }
 
-    /// Blocks of `blockSize`, which must divide numRows, or of the given sizes; all values 0.
+    /// Blocks of `blockSize`, at least 1, which must divide numRows, or of the given sizes, at
+    /// least one size and each at least 1; all values 0. No rows make an empty matrix.
     void Initialize(int numRows, int blockSize);
     void Initialize(const OrvVectorInt& blockSizes);
     /// A copy of A, whose blocks must be square.
@@ -53,7 +54,7 @@ public:
     /// The substitutions with the factors, factorizing first if need be.
     void Solution(Vector* bx) { this->solve(Orientation::plain, bx->elements()); }
     void TransposeSolution(Vector* bx) { this->solve(Orientation::transposed, bx->elements()); }
-    /// 1 before the factorization; the largest value for a singular matrix.
+    /// 1 before the factorization; 0 without rows; the largest value for a singular matrix.
     double ConditionNumberEvaluation() { return this->conditionEstimate(); }
     /// 1 before the factorization.
     double DeterminantEvaluation() { return this->determinant(); }

@@ -171,7 +171,7 @@ namespace {
 /// Reads a file of dense blocks one block at a time, with the generic loader's messages.
 class BlockFile {
 public:
-    explicit BlockFile(const std::string& name) : name_(name) {
+    explicit BlockFile(const std::string& name) {
         file_.reset(std::fopen(name.c_str(), "rb"));
         if (!file_) OrvFatalError("%s%s%s", "OrvLoad class", reason::cannotOpen, name.c_str());
         std::fseek(file_.get(), 0, SEEK_END);
@@ -221,11 +221,11 @@ private:
     void read(void* into, std::size_t size, std::size_t count) {
         if (std::fread(into, size, count, file_.get()) != count) failToRead();
     }
-    [[noreturn]] void failToRead() const {
-        OrvFatalError("%s%s%s", "OrvLoad class", reason::cannotRead, name_.c_str());
+    /// The loader's message names no file when a read comes short, unlike a failed open.
+    [[noreturn]] static void failToRead() {
+        OrvFatalError("%s%s", "OrvLoad class", reason::cannotRead);
     }
 
-    std::string name_;
     std::unique_ptr<std::FILE, Closer> file_;
     long bytes_ = 0;
     std::int64_t values_ = 0;

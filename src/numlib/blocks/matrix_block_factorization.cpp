@@ -11,7 +11,7 @@
 namespace numlib {
 
 template <class Diagonal>
-void MatrixBlockFactorization<Diagonal>::Initialize(int numVariables, int numDiagonalMatrices) {
+void MatrixBlockFactorization<Diagonal>::setUp(int numVariables, int numDiagonalMatrices) {
     // In single precision the counts are compared even when there are no blocks.
     if ((numDiagonalMatrices > 0 || std::same_as<T, float>)&&numVariables < numDiagonalMatrices) {
         OrvFatalError("%snumDiagonalMatrices > NumVariables", Traits::classText);
@@ -27,7 +27,7 @@ void MatrixBlockFactorization<Diagonal>::Initialize(int numVariables, int numDia
 template <class Diagonal>
 void MatrixBlockFactorization<Diagonal>::assign(int numVariables, const BlockRows<T>& source,
                                                 double c, bool addIdentity) {
-    Initialize(numVariables, source.count());
+    setUp(numVariables, source.count());
     const int n = source.count();
     for (int i = 1; i <= n; ++i) {
         for (const auto& [j, block] : source.row(i)) {

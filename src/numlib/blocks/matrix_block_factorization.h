@@ -32,16 +32,21 @@ public:
     MatrixBlockFactorization() = default;
     /// Fatal when there are fewer unknowns than block rows.
     MatrixBlockFactorization(int numVariables, int numDiagonalMatrices) {
-        Initialize(numVariables, numDiagonalMatrices);
+        setUp(numVariables, numDiagonalMatrices);
     }
     MatrixBlockFactorization(const MatrixBlockFactorization&) = delete;
     MatrixBlockFactorization& operator=(const MatrixBlockFactorization&) = delete;
     ~MatrixBlockFactorization() override = default;
 
-    /// Drops every block and factorization and starts afresh; the number stays.
-    void Initialize(int numVariables, int numDiagonalMatrices);
+    /// Drops every block and factorization and starts afresh; the double twins keep their
+    /// number, the float ones take the next.
+    void Initialize(int numVariables, int numDiagonalMatrices) {
+        if constexpr (Traits::initializeRenumbers) this->drawNumber();
+        setUp(numVariables, numDiagonalMatrices);
+    }
+    /// The same under the object's number.
     void ChangeDimensions(int numVariables, int numDiagonalMatrices) {
-        Initialize(numVariables, numDiagonalMatrices);
+        setUp(numVariables, numDiagonalMatrices);
     }
     /// Copies of the blocks of A.
     template <MatrixOfBlocks<T> M>
@@ -76,7 +81,7 @@ public:
     }
     /// Every block and factorization; blocks may be inserted again.
     void DeleteSubMatrices() requires std::same_as<T, float> {
-        Initialize(numVariables_, numDiagonalMatrices());
+        setUp(numVariables_, numDiagonalMatrices());
     }
 
     /// N sum(kappa_i / rows_i) over the diagonal factorizations once factorized, saturating at
@@ -106,6 +111,7 @@ public:
     void PrintObject() const override;
 
 private:
+    void setUp(int numVariables, int numDiagonalMatrices);
     void assign(int numVariables, const BlockRows<T>& source, double c, bool addIdentity);
     void requireIndices(int i, int j) const;
     /// The sub-vectors of bx by block rows; fatal when the sizes do not make up N.

@@ -33,6 +33,7 @@ struct RunFactors {
     void transposeSolve(std::span<T> x, const OrvObject& owner, bool floatRange) const;
     /// The estimate with a right-hand side of +1 and -1 chosen step by step, times `normInf`;
     /// `printNorms` notes the norms in the print file. The largest value for a singular matrix.
+    /// Needs at least one row.
     double conditionEstimate(double normInf, bool printNorms) const;
     /// The product of the pivots, negated once per exchange.
     double determinant() const;

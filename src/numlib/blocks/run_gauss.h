@@ -81,7 +81,7 @@ protected:
     }
     /// Status 2, the factors in place of the matrix; a zero pivot becomes 1 with a warning.
     void factorize();
-    /// 1 before the factorization.
+    /// 1 before the factorization; 0 for a matrix without rows, as for the dense matrices.
     double conditionEstimate();
     double determinant();
 
@@ -133,6 +133,7 @@ void RunGauss<Derived, T>::solve(Orientation orientation, std::span<T> x) {
 template <class Derived, std::floating_point T>
 double RunGauss<Derived, T>::conditionEstimate() {
     if (status_ != 2) return 1;
+    if (numRows() == 0) return 0;
     return factors().conditionEstimate(normInf_, texts().printNorms);
 }
 

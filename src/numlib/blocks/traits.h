@@ -14,6 +14,8 @@ struct MatrixBlockTraits;
 
 template <>
 struct MatrixBlockTraits<FactoredGauss<double>> {
+    /// Whether `Initialize` draws a new object number; `ChangeDimensions` always keeps it.
+    static constexpr bool initializeRenumbers = false;
     static constexpr const char* classText = "OrvFactoredDoubleMatrixBlock class\n";
     static constexpr const char* caption = "\nOrvFactoredDoubleMatrixBlock No. %d";
     static constexpr const char* unfactoredWarning =
@@ -24,6 +26,7 @@ struct MatrixBlockTraits<FactoredGauss<double>> {
 
 template <>
 struct MatrixBlockTraits<FactoredLQ<double>> {
+    static constexpr bool initializeRenumbers = false;
     static constexpr const char* classText = "OrvFactoredDoubleLQMatrixBlock class\n";
     static constexpr const char* caption = "\nOrvFactoredDoubleLQMatrixBlock No. %d";
     static constexpr const char* unfactoredWarning =
@@ -34,6 +37,7 @@ struct MatrixBlockTraits<FactoredLQ<double>> {
 
 template <>
 struct MatrixBlockTraits<FactoredGauss<float>> {
+    static constexpr bool initializeRenumbers = true;
     static constexpr const char* classText = "OrvFactoredMatrixBlock class\n";
     static constexpr const char* caption = "\nOrvFactoredMatrixBlock No. %d";
     static constexpr const char* unfactoredWarning =
@@ -44,6 +48,7 @@ struct MatrixBlockTraits<FactoredGauss<float>> {
 
 template <>
 struct MatrixBlockTraits<FactoredLQ<float>> {
+    static constexpr bool initializeRenumbers = true;
     static constexpr const char* classText = "OrvFactoredLQMatrixBlock class\n";
     static constexpr const char* caption = "\nOrvFactoredLQMatrixBlock No. %d";
     static constexpr const char* unfactoredWarning =

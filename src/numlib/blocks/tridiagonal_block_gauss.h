@@ -42,7 +42,7 @@ public:
     int blockSize() const { return blockSize_; }
     int numBlocks() const { return blockSize_ > 0 ? this->numRows() / blockSize_ : 0; }
 
-    /// 1 before the factorization.
+    /// 1 before the factorization; 0 without rows.
     double ConditionNumber() {
         return this->singular_ ? libraryInfinity : this->conditionEstimate();
     }

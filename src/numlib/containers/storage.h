@@ -50,8 +50,11 @@ public:
     /// Whether the blocks are equal byte for byte.
     bool operator==(const Storage& other) const;
 
-private:
+    /// Fatal for an alias, which can neither give its elements away nor take others of another
+    /// size.
     void refuseIfAlias() const;
+
+private:
     void exchangeBlocks(Storage& other);
 
     const char* classText_;

@@ -12,6 +12,11 @@
 namespace numlib {
 namespace {
 
+/// Whether a solve with this threshold keeps the singular value w; with 0 it keeps none.
+bool keeps(double w, double threshold) {
+    return threshold > 0 && w >= threshold;
+}
+
 /// Sets `required` for the lifetime of the object, and puts 4 back.
 class Requiring {
 public:
@@ -285,7 +290,12 @@ bool FactoredSVD<T>::Factorization() {
     decompose<T>(required, blockOf(this->factors()), w_, {v_.data(), n, n});
     largest_ = w_.empty() ? T{0} : *std::ranges::max_element(w_);
     smallest_ = w_.empty() ? T{0} : *std::ranges::min_element(w_);
-    return n > 0 && smallest_ <= Traits::solveTolerance * largest_;  // the solves drop it
+    return n > 0 && !keeps(smallest_, defaultThreshold());  // the solves drop it
+}
+
+template <std::floating_point T>
+double FactoredSVD<T>::roundingTolerance() const {
+    return std::max(this->numRows(), this->numColumns()) * Traits::epsilon;
 }
 
 template <std::floating_point T>
@@ -322,7 +332,7 @@ void FactoredSVD<T>::backSubstitute(Orientation orientation, const Vector& b, Ve
             for (int i = 0; i < n; ++i) t[i] += in(r, i) * br;
         }
         for (int i = 0; i < n; ++i) {
-            t[i] = w_[i] >= threshold ? clampTo<T>(t[i] / w_[i]) : 0;
+            t[i] = keeps(w_[i], threshold) ? clampTo<T>(t[i] / w_[i]) : 0;
         }
     }
     ChangeDimensions(plain ? n : m, x);
@@ -336,13 +346,13 @@ void FactoredSVD<T>::backSubstitute(Orientation orientation, const Vector& b, Ve
 template <std::floating_point T>
 void FactoredSVD<T>::Solution(const Vector& b, Vector* x) {
     requireTall("Solution SVD");
-    backSubstitute(Orientation::plain, b, x, Traits::solveTolerance * largest_);
+    backSubstitute(Orientation::plain, b, x, defaultThreshold());
 }
 
 template <std::floating_point T>
 void FactoredSVD<T>::TransposeSolution(const Vector& b, Vector* x) {
     requireTall("TransposeSolution SVD");
-    backSubstitute(Orientation::transposed, b, x, Traits::solveTolerance * largest_);
+    backSubstitute(Orientation::transposed, b, x, defaultThreshold());
 }
 
 template <std::floating_point T>
@@ -496,7 +506,7 @@ void FactoredSVD<T>::GetNullSpace(Matrix* N) {
     Vector w;
     Matrix V;
     Matrix U;
-    const int rank = sortedRank(Traits::nullSpaceTolerance, &w, &V, &U);
+    const int rank = sortedRank(roundingTolerance(), &w, &V, &U);
     const int n = this->numColumns();
     if (rank == n) {
         Delete(N);
@@ -510,7 +520,7 @@ void FactoredSVD<T>::GetRangeSpace(Matrix* R) {
     Vector w;
     Matrix V;
     Matrix U;
-    const int rank = sortedRank(Traits::rangeTolerance, &w, &V, &U);
+    const int rank = sortedRank(std::max(Traits::rangeTolerance, roundingTolerance()), &w, &V, &U);
     if (rank == 0) {
         Delete(R);
         return;
@@ -523,7 +533,7 @@ int FactoredSVD<T>::PseudoInverse(Matrix* X, int count) {
     Vector w;
     Matrix V;
     Matrix U;
-    const int terms = std::min(sortedRank(Traits::pseudoInverseTolerance, &w, &V, &U), count);
+    const int terms = std::min(sortedRank(roundingTolerance(), &w, &V, &U), count);
     const int m = this->numRows();
     const int n = this->numColumns();
     Matrix result(n, m);

@@ -10,9 +10,10 @@
 namespace numlib {
 
 /// U (m x n) overwrites the factors; W and V (n x n) are held apart. The solves drop the singular
-/// values below epsilon times the largest; IsSingular tells whether the smallest is one of them.
-/// The queries that read only part of the decomposition compute only that part, and leave an object
-/// that was not factored unfactored.
+/// values below max(m, n) epsilons times the largest, the size of the rounding of the
+/// decomposition itself; IsSingular tells whether the smallest is one of them. The queries that
+/// read only part of the decomposition compute only that part, and leave an object that was not
+/// factored unfactored.
 template <std::floating_point T>
 class FactoredSVD final : public Factored<T> {
 public:
@@ -50,13 +51,13 @@ public:
     /// The same, by decreasing singular value, each with its columns of U and V.
     void GetSortedDecomposition(Vector* w, Matrix* V, Matrix* U);
 
-    /// The columns of V of the singular values below epsilon times the largest (0 x 0 if none).
+    /// The columns of V of the singular values that the solves drop (0 x 0 if none).
     void GetNullSpace(Matrix* N);
-    /// The columns of U of the singular values not below the single-precision epsilon times the
-    /// largest.
+    /// The columns of U of the singular values that the solves keep and that are not below the
+    /// single-precision epsilon times the largest.
     void GetRangeSpace(Matrix* R);
-    /// V W^-1 U^T over the largest singular values not below epsilon times the largest, at most
-    /// `count` of them. Returns how many were used.
+    /// V W^-1 U^T over the largest singular values that the solves keep, at most `count` of them.
+    /// Returns how many were used.
     int PseudoInverse(Matrix* X, int count);
     int PseudoInverse(Matrix* X) { return PseudoInverse(X, this->numColumns()); }
 
@@ -98,6 +99,10 @@ private:
     /// x = V W^-1 U^T b, or U W^-1 V^T b, over the singular values w >= threshold > 0.
     void backSubstitute(Orientation orientation, const Vector& b, Vector* x, double threshold);
     void requireTall(const char* label) const;
+    /// max(m, n) epsilons: the rounding of the decomposition, relative to the largest value.
+    double roundingTolerance() const;
+    /// Below it the solves drop a singular value.
+    double defaultThreshold() const { return roundingTolerance() * largest_; }
     std::vector<int> decreasingOrder() const;
     /// The sorted decomposition, and how many of its values stand above tolerance times the first.
     int sortedRank(double tolerance, Vector* w, Matrix* V, Matrix* U);

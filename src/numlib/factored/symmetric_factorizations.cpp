@@ -236,28 +236,87 @@ T FactoredSymmetricBase<T>::ConditionNumber() {
     for (int k = 1; k <= n_; ++k) {
         if (factor(k, k) == 0) return narrowTo<T>(big);
     }
+    if (n_ == 0) return 0;
     const records::MaskedFloatingPointFaults masked;
-    std::vector<double> p(n_ + 1, 0.0);
-    std::vector<double> y(n_ + 1, 0.0);
-    for (int k = 1; k <= n_; ++k) {
-        const double d = factor(k, k);
-        const double plus = (1 - p[k]) / d;
-        const double minus = (-1 - p[k]) / d;
-        double sumPlus = std::abs(plus);
-        double sumMinus = std::abs(minus);
-        for (int m = k + 1; m <= n_; ++m) {
-            const double l = factor(m, k);
-            const double w = 1 / std::abs(double{factor(m, m)});
-            sumPlus += std::abs(plus * l + p[m]) * w;
-            sumMinus += std::abs(minus * l + p[m]) * w;
-        }
-        y[k] = sumPlus < sumMinus ? minus : plus;
-        for (int m = k + 1; m <= n_; ++m) p[m] += factor(m, k) * y[k];
-    }
-    double largest = 0;
-    for (int k = 1; k <= n_; ++k) largest = std::max(largest, std::abs(y[k]));
-    const double estimate = largest * norm_;
+    const double estimate = norm_ * inverseNormEstimate();
     return narrowTo<T>(std::isfinite(estimate) ? estimate : big);
+}
+
+template <std::floating_point T>
+void FactoredSymmetricBase<T>::solveInDouble(std::span<double> x) const {
+    for (int i = 2; i <= n_; ++i) {
+        const auto row = factors_.rowAt(i);
+        double sum = 0;
+        for (int k = 1; k < i; ++k) sum += row[k - 1] * x[k - 1];
+        x[i - 1] -= sum;
+    }
+    for (int i = 1; i <= n_; ++i) x[i - 1] /= factor(i, i);
+    for (int k = n_; k >= 2; --k) {
+        const auto row = factors_.rowAt(k);
+        for (int j = 1; j < k; ++j) x[j - 1] -= row[j - 1] * x[k - 1];
+    }
+}
+
+namespace {
+
+double sumOfMagnitudes(const std::vector<double>& x) {
+    double sum = 0;
+    for (const double a : x) sum += std::abs(a);
+    return sum;
+}
+
+/// The signs of x, +1 for 0.
+std::vector<double> signsOf(const std::vector<double>& x) {
+    std::vector<double> signs(x.size());
+    std::ranges::transform(x, signs.begin(), [](double a) { return a >= 0 ? 1.0 : -1.0; });
+    return signs;
+}
+
+/// The first position of the largest magnitude.
+int largestAt(const std::vector<double>& x) {
+    const auto larger = [](double a, double b) { return std::abs(a) < std::abs(b); };
+    return static_cast<int>(std::ranges::max_element(x, larger) - x.begin());
+}
+
+}  // namespace
+
+template <std::floating_point T>
+double FactoredSymmetricBase<T>::inverseNormEstimate() const {
+    // ||B||_inf of the symmetric B = A^-1 is its largest column sum, the largest ||B x||_1 over
+    // ||x||_1 = 1, reached at a unit vector. From the average of them, each step moves to the
+    // unit vector e_j along which the gradient B sign(B x) of ||B x||_1 rises most, until the
+    // signs repeat, the sum stops growing or e_j is the vector just taken. No value tried exceeds
+    // the norm, and all scale with B. An alternating vector guards against a B on which the
+    // steps stall far below the norm.
+    const int n = n_;
+    std::vector<double> x(n, 1.0 / n);
+    solveInDouble(x);
+    double estimate = sumOfMagnitudes(x);
+    if (n == 1) return estimate;
+    std::vector<double> signs = signsOf(x);
+    x = signs;
+    solveInDouble(x);
+    int j = largestAt(x);
+    constexpr int maxSteps = 5;
+    for (int step = 2; step <= maxSteps; ++step) {
+        x.assign(n, 0.0);
+        x[j] = 1;
+        solveInDouble(x);
+        const double previous = estimate;
+        estimate = std::max(estimate, sumOfMagnitudes(x));
+        std::vector<double> newSigns = signsOf(x);
+        if (newSigns == signs || estimate <= previous) break;
+        signs = std::move(newSigns);
+        x = signs;
+        solveInDouble(x);
+        const int last = j;
+        j = largestAt(x);
+        if (std::abs(x[last]) == std::abs(x[j])) break;
+    }
+    for (int i = 0; i < n; ++i)
+        x[i] = (i % 2 == 0 ? 1 : -1) * (1 + static_cast<double>(i) / (n - 1));
+    solveInDouble(x);
+    return std::max(estimate, 2 * sumOfMagnitudes(x) / (3.0 * n));
 }
 
 template <std::floating_point T>

@@ -45,8 +45,9 @@ public:
 
     // These factorize if need be and keep the matrix.
 
-    /// An estimate of the condition number in the infinity norm; the largest double (the float
-    /// range) for a zero pivot.
+    /// An estimate of the condition number in the infinity norm, ||A|| times an estimate of
+    /// ||A^-1|| from solves with the factors: never above the condition number, and independent
+    /// of the matrix's scale. The largest double (the float range) for a zero pivot.
     virtual T ConditionNumber();
     /// The product of the pivots.
     virtual T Determinant();
@@ -103,6 +104,10 @@ protected:
     /// Elimination without square roots; a non-positive pivot is fatal when `positive`.
     void eliminateWithoutRoots(bool positive);
     void updateLowerDiagonal(double a, std::span<T> z);
+    /// x = A^-1 x by the L D L^T factors, in double.
+    void solveInDouble(std::span<double> x) const;
+    /// A lower bound of ||A^-1||_inf, as a rule within a small factor of it.
+    double inverseNormEstimate() const;
 
     Symmetric factors_;
     double threshold_ = Traits::minimumPivot;

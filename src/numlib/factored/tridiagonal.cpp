@@ -27,10 +27,21 @@ void FactoredTridiagonal<T>::ReplaceDiagonals(Vector* lower, Vector* diagonal, V
     const int n = diagonal->Size();
     requireOrder(n > 2 && lower->Size() == n - 1 && upper->Size() == n - 1, reason::dimensionCheck,
                  "Constructor");
-    for (auto [mine, theirs] :
-         {std::pair{&lower_, lower}, {&diagonal_, diagonal}, {&upper_, upper}}) {
+    // An alias cannot give up its elements: refused before anything is taken, so that no vector
+    // of the caller's is left looking into what the object then owns.
+    for (Vector* v : {lower, diagonal, upper}) v->storage().refuseIfAlias();
+    const auto takeOver = [](Vector* mine, Vector* theirs) {
         Delete(mine);
         Swap(mine, theirs);
+    };
+    takeOver(&lower_, lower);
+    takeOver(&diagonal_, diagonal);
+    // One vector may hold both bands (the diagonal has another size): taken over once, copied
+    // into the other.
+    if (upper == lower) {
+        upper_ = lower_;
+    } else {
+        takeOver(&upper_, upper);
     }
     n_ = n;
     sign_ = 1;
@@ -150,7 +161,7 @@ void FactoredTridiagonalWithoutPivoting<T>::Solution(std::span<T> x) {
     const T* u = this->upper_.GetHandle();
     const int n = this->n_;
     for (int i = 1; i < n; ++i) x[i] = narrowTo<T>(x[i] - double{l[i - 1]} * x[i - 1]);
-    x[n - 1] = static_cast<T>(double{x[n - 1]} / d[n - 1]);
+    x[n - 1] = narrowTo<T>(double{x[n - 1]} / d[n - 1]);
     for (int i = n - 2; i >= 0; --i) x[i] = narrowTo<T>((x[i] - double{u[i]} * x[i + 1]) / d[i]);
 }
 
@@ -210,7 +221,7 @@ void FactoredTridiagonalWithPivoting<T>::Solution(std::span<T> x) {
         if (swaps_[i]) std::swap(x[i], x[i + 1]);
         x[i + 1] = narrowTo<T>(x[i + 1] - double{l[i]} * x[i]);
     }
-    x[n - 1] = static_cast<T>(double{x[n - 1]} / d[n - 1]);
+    x[n - 1] = narrowTo<T>(double{x[n - 1]} / d[n - 1]);
     x[n - 2] = narrowTo<T>((x[n - 2] - double{u[n - 2]} * x[n - 1]) / d[n - 2]);
     for (int i = n - 3; i >= 0; --i) {
         x[i] = narrowTo<T>((x[i] - (double{w[i]} * x[i + 2] + double{u[i]} * x[i + 1])) / d[i]);

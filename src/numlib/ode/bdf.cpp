@@ -24,6 +24,9 @@ double OrvOdeBdfDouble::perturbationFloor() const {
 double OrvOdeBdfDouble::increment(int i, double floor, bool turnAtUpperBound) const {
     constexpr double tiny = 0x1p-63;
     const double y = yWork_.elements()[i];
+    // A negative y makes its tolerance rel y + abs negative: the move is sized by the magnitudes of
+    // both, as for -y. With their signs, sqrt(eps) times the tolerance of a negative y would be
+    // lost in its rounding once rel is below sqrt(eps), and leave its column of J zero.
     const double tolerance = std::abs(1 / weights_.elements()[i]);
     const double d =
         std::max({sqrtMachEpsDouble * std::max(std::abs(y), tolerance), floor * tolerance, tiny});

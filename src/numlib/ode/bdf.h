@@ -17,8 +17,10 @@ protected:
     /// The smallest perturbation, in units of the tolerance, that keeps the rounding errors of f
     /// out of G.
     double perturbationFloor() const;
-    /// The perturbation of component i. An upper bound turns it back when `turnAtUpperBound` is set
-    /// and bounds exist; otherwise it is at most 0.001 (|y(i)| + 1).
+    /// The perturbation of component i, from the magnitudes of y(i) and of its tolerance
+    /// rel y(i) + abs, whatever their signs: sqrt(eps) times the larger, at least `floor` times the
+    /// tolerance's and 2^-63. An upper bound turns it back when `turnAtUpperBound` is set and
+    /// bounds exist; otherwise it is at most 0.001 (|y(i)| + 1).
     double increment(int i, double floor, bool turnAtUpperBound) const;
 
     // What a form of storage supplies

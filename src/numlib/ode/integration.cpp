@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numlib/ode/ode.h"
+#include "records/floating_point.h"
 
 namespace numlib {
 
@@ -20,6 +21,7 @@ OrvVectorDouble OrvOdeDouble::operator()(double tOut) {
 OrvVectorDouble OrvOdeDouble::operator()(double tOut, double tCritic) {
     plan_.tOut = tOut;
     if (refusesCalls()) return y_;
+    if (!records::isFiniteByBits(tOut)) return refuseTOut();
     if (overshootsTCritic(tCritic)) {
         stopWith(OdeState::tCriticOvershot);
         return y_;
@@ -60,17 +62,25 @@ void OrvOdeDouble::stopWith(OdeState failure) {
     y_ = 0.0;
 }
 
+/// Refuses tOut, unless the object has failed already: it then repeats its own failure.
+OrvVectorDouble OrvOdeDouble::refuseTOut() {
+    if (state_ <= OdeState::noProblem && state_ != OdeState::tCriticMissing) {
+        stopWith(state_);
+        return y_;
+    }
+    stopWith(OdeState::illegalTOut);
+    OrvWarningMessage("\nIllegal value of tOut");
+    return y_;
+}
+
+/// A tOut that is no finite number is refused before it is compared with anything.
 OrvVectorDouble OrvOdeDouble::advance() {
+    if (!records::isFiniteByBits(plan_.tOut)) return refuseTOut();
     if (state_ == OdeState::ready) {
         if (plan_.tOut == plan_.t0) return y0_;
         plan_.backward = plan_.tOut < plan_.t0;
     }
-    if (state_ > OdeState::noProblem &&
-        (std::isnan(plan_.tOut) || isBeyond(plan_.t0, plan_.tOut))) {
-        stopWith(OdeState::illegalTOut);
-        OrvWarningMessage("\nIllegal value of tOut");
-        return y_;
-    }
+    if (state_ > OdeState::noProblem && isBeyond(plan_.t0, plan_.tOut)) return refuseTOut();
     try {
         OrvOdeSolve();
     } catch (const OrvExceptionHandling&) {

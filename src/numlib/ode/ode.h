@@ -237,6 +237,7 @@ private:
     bool isBeyond(double t, double limit) const { return plan_.backward ? t < limit : t > limit; }
     bool overshootsTCritic(double tCritic) const;
     bool refusesCalls();
+    OrvVectorDouble refuseTOut();
     OrvVectorDouble advance();
     void OrvOdeSolve();
     void beginIntegration();

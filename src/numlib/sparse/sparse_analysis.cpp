@@ -442,7 +442,8 @@ void SparseMatrix<T>::solveLeftUnit(Vector* bx) const {
 template <std::floating_point T>
 void SparseMatrix<T>::TransposeSolveRight(Vector* bx) const {
     requireSolveSize(*bx, Traits::transposedSolveLabel);
-    sparse_rows::transposeSolveRight<T>(rows_, bx->elements(), solveTexts<T>());
+    sparse_rows::transposeSolveRight<T>(rows_, bx->elements(), solveTexts<T>(),
+                                        sparse_rows::MissingDiagonal::refuse);
 }
 
 template <std::floating_point T>

@@ -552,7 +552,8 @@ void SparseGauss<T>::transposeSolve(Vector* bx) {
 
 template <std::floating_point T>
 void SparseGauss<T>::transposeSolution(Vector* bx) {
-    sparse_rows::transposeSolveRight<T>(rows_, bx->elements(), solveTexts<T>("Solve"));
+    sparse_rows::transposeSolveRight<T>(rows_, bx->elements(), solveTexts<T>("Solve"),
+                                        sparse_rows::MissingDiagonal::singular);
     sparse_rows::transposeSolveLeftUnit<T>(lower_.rows(), bx->elements());
     for (int i = numRows_; i >= 1; --i) {
         if (pivots_[i] != i) std::swap((*bx)[i], (*bx)[pivots_[i]]);
@@ -628,7 +629,8 @@ template <std::floating_point T>
 void SparseGauss<T>::TransposeSolveRight(Vector* bx) const {
     if (bx->Size() != numRows_)
         fail(Traits::classText, reason::dimensionCheck, kind::function, "Solve");
-    sparse_rows::transposeSolveRight<T>(rows_, bx->elements(), solveTexts<T>("Solve"));
+    sparse_rows::transposeSolveRight<T>(rows_, bx->elements(), solveTexts<T>("Solve"),
+                                        sparse_rows::MissingDiagonal::refuse);
 }
 
 template <std::floating_point T>

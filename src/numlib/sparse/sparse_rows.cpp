@@ -121,14 +121,17 @@ void solveLeftUnit(std::span<Node<T>* const> rows, std::span<T> x) {
 }
 
 template <class T>
-void transposeSolveRight(std::span<Node<T>* const> rows, std::span<T> x, const SolveTexts& texts) {
+void transposeSolveRight(std::span<Node<T>* const> rows, std::span<T> x, const SolveTexts& texts,
+                         MissingDiagonal missing) {
     const int n = rowCount(rows);
     const int first = nonZeroRange<T>(x).first;
     for (int i = std::max(first, 1); first > 0 && i <= n; ++i) {
         const Node<T>* head = rows[i];
-        if (head != nullptr && head->column != i)
+        if (head != nullptr && head->column != i &&
+            (head->column < i || missing == MissingDiagonal::refuse)) {
             OrvFatalError("The matrix is not a Right Matrix!");
-        if (head == nullptr || head->value == 0) {
+        }
+        if (head == nullptr || head->column != i || head->value == 0) {
             noteSingular(texts.singularTransposed, texts.classText);
             x[i - 1] = 0;
             continue;
@@ -189,15 +192,16 @@ void transposeSolveLeftUnit(std::span<Node<T>* const> rows, std::span<T> x) {
     }
 }
 
-#define INSTANTIATE_ROW_SOLVES(T)                                                                  \
-    template void solveRight(std::span<Node<T>* const>, std::span<T>, const SolveTexts&);          \
-    template void solveLeft(std::span<Node<T>* const>, std::span<T>, const SolveTexts&,            \
-                            BeyondDiagonal);                                                       \
-    template void solveLeftUnit(std::span<Node<T>* const>, std::span<T>);                          \
-    template void transposeSolveRight(std::span<Node<T>* const>, std::span<T>, const SolveTexts&); \
-    template void transposeSolveLeft(std::span<Node<T>* const>, std::span<T>, const SolveTexts&);  \
-    template void transposeSolveRightUnit(std::span<Node<T>* const>, std::span<T>);                \
-    template void transposeSolveLeftUnit(std::span<Node<T>* const>, std::span<T>);                 \
+#define INSTANTIATE_ROW_SOLVES(T)                                                                 \
+    template void solveRight(std::span<Node<T>* const>, std::span<T>, const SolveTexts&);         \
+    template void solveLeft(std::span<Node<T>* const>, std::span<T>, const SolveTexts&,           \
+                            BeyondDiagonal);                                                      \
+    template void solveLeftUnit(std::span<Node<T>* const>, std::span<T>);                         \
+    template void transposeSolveRight(std::span<Node<T>* const>, std::span<T>, const SolveTexts&, \
+                                      MissingDiagonal);                                           \
+    template void transposeSolveLeft(std::span<Node<T>* const>, std::span<T>, const SolveTexts&); \
+    template void transposeSolveRightUnit(std::span<Node<T>* const>, std::span<T>);               \
+    template void transposeSolveLeftUnit(std::span<Node<T>* const>, std::span<T>);                \
     template void printPatternMap(std::span<Node<T>* const>, int);
 
 INSTANTIATE_ROW_SOLVES(double)

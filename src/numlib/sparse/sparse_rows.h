@@ -228,6 +228,10 @@ struct SolveTexts {
 /// the factorization's ignores it.
 enum class BeyondDiagonal { refuse, ignore };
 
+/// How the transposed upper solve treats a row that starts right of its diagonal: the matrix's
+/// refuses it, the factorization's notes the column that the elimination passed over as singular.
+enum class MissingDiagonal { refuse, singular };
+
 // The solves take the rows 1..n and overwrite x, which holds b, with the solution. They skip the
 // zero head (forward) or tail (backward) of b. Sums are formed in double and a single-precision
 // result saturates.
@@ -240,7 +244,8 @@ void solveLeft(std::span<Node<T>* const> rows, std::span<T> x, const SolveTexts&
 template <class T>
 void solveLeftUnit(std::span<Node<T>* const> rows, std::span<T> x);
 template <class T>
-void transposeSolveRight(std::span<Node<T>* const> rows, std::span<T> x, const SolveTexts& texts);
+void transposeSolveRight(std::span<Node<T>* const> rows, std::span<T> x, const SolveTexts& texts,
+                         MissingDiagonal missing);
 template <class T>
 void transposeSolveLeft(std::span<Node<T>* const> rows, std::span<T> x, const SolveTexts& texts);
 template <class T>

@@ -292,6 +292,13 @@ void TridiagonalReduction(DenseRows<T> rows, int n, T* d, T* e) {
     }
 }
 
+/// x rounded to T, as a float matrix would store it, where it fits a float; beyond the float
+/// range it is kept in double, so that nothing overflows.
+template <class T>
+double roundedAsStored(double x) {
+    return std::abs(x) <= largestFloat ? static_cast<T>(x) : x;
+}
+
 /// Rotates rows i and i + 1 of the transposed eigenvector matrix.
 template <class T>
 void rotate(T* zi, T* next, int n, double s, double c) {
@@ -307,13 +314,15 @@ void rotate(double* zi, double* next, int n, double s, double c) {
     drot_(&n, next, &unit, zi, &unit, &c, &s);
 }
 
-/// The first m >= l at which the subdiagonal is negligible beside its two diagonal elements, in
-/// double; n - 1 if there is none.
+/// The first m >= l at which the subdiagonal is negligible beside its two diagonal elements, that
+/// is where adding it to the sum of their magnitudes changes nothing at the precision of T; n - 1
+/// if there is none. Beside a repeated eigenvalue of a float matrix the subdiagonal stalls far
+/// above the rounding of a double sum.
 template <class T>
 int splitPoint(const T* d, const T* e, int l, int n) {
     for (int m = l; m < n - 1; ++m) {
         const double dd = std::abs(double(d[m])) + std::abs(double(d[m + 1]));
-        if (std::abs(double(e[m])) + dd == dd) return m;
+        if (roundedAsStored<T>(std::abs(double(e[m])) + dd) == roundedAsStored<T>(dd)) return m;
     }
     return n - 1;
 }
@@ -424,12 +433,8 @@ template <class T>
 void eigenpairsOfTwoByTwo(double m11, double m12, double m22, double lambda[2],
                           double vectors[2][2]) {
     const double trace = m11 + m22;
-    // A float matrix rounds the determinant to float where it fits; beyond that range, which
-    // eigenvalues of a float matrix reach long before they do, it is kept in double.
-    const double exactDeterminant = m11 * m22 - m12 * m12;
-    const double determinant = std::abs(exactDeterminant) <= largestFloat
-                                   ? static_cast<T>(exactDeterminant)
-                                   : exactDeterminant;
+    // The determinant leaves the float range long before the eigenvalues of a float matrix do.
+    const double determinant = roundedAsStored<T>(m11 * m22 - m12 * m12);
     const double q = std::hypot(m11 - m22, 2 * m12);
     lambda[0] = trace > 0 ? (trace + q) * 0.5 : 2 * determinant / (trace - q);
     lambda[1] = trace > 0 ? 2 * determinant / (trace + q) : (trace - q) * 0.5;

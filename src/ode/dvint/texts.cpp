@@ -10,6 +10,7 @@ constexpr MessageText texts[] = {
     {illegalISTATE, {"DVINT--  ISTATE (=I1) illegal "}},
     {illegalITASK, {"DVINT--  ITASK (=I1) illegal  "}},
     {notInitialized, {"DVINT--  ISTATE (=I1) .gt. 1 but DVINT not initialized      "}},
+    {illegalTOUT, {"DVINT--  TOUT (=R1) illegal   "}},
     {noEquations, {"DVINT--  NEQ (=I1) .lt. 1     "}},
     {moreEquations, {"DVINT--  ISTATE = 3 and NEQ increased (I1 to I2)  "}},
     {illegalITOL, {"DVINT--  ITOL (=I1) illegal   "}},

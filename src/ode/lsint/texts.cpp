@@ -10,6 +10,7 @@ constexpr MessageText texts[] = {
     {illegalISTATE, {"lsint--  istate (=i1) illegal"}},
     {illegalITASK, {"hlsint--  itask (=i1) illegal"}},
     {notInitialized, {"lsint--  istate .gt. 1 but lsint not initialized"}, /*showsValues=*/false},
+    {illegalTOUT, {"lsint--  tout (=r1) illegal"}},
     {noEquations, {"lsint--  neq (=i1) .lt. 1 "}},
     {moreEquations, {"lsint--  istate = 3 and neq increased (i1 to i2)"}},
     {illegalITOL, {"lsint--  itol (=i1) illegal   "}},

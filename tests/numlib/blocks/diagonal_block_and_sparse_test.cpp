@@ -231,6 +231,19 @@ TYPED_TEST(DiagonalBlockAndSparseTest, ExchangesStartVectorsAndDropsThemWithTheD
     EXPECT_THAT(valuesOf(c), testing::ElementsAre(1, 1, 2));
 }
 
+TYPED_TEST(DiagonalBlockAndSparseTest, EachObjectTakesOneNumber) {
+    using T = TypeParam;
+    Blocks<T> A, B(2, 2), C(2, 2), D;
+    EXPECT_EQ(B.objectNumber(), A.objectNumber() + 1);
+    EXPECT_EQ(C.objectNumber(), A.objectNumber() + 2);
+    EXPECT_EQ(D.objectNumber(), A.objectNumber() + 3);
+    A.Initialize(2, 1);  // a new number
+    EXPECT_EQ(A.objectNumber(), D.objectNumber() + 1);
+    EXPECT_THAT(printedBy([&] { A.PrintObject(); }),
+                testing::HasSubstr(
+                    formatted(DiagonalBlockAndSparseTraits<T>::caption, D.objectNumber() + 1)));
+}
+
 TYPED_TEST(DiagonalBlockAndSparseTest, RefusesWhatItCannotHold) {
     using SparseT = SparseMatrix<TypeParam>;
     using T = TypeParam;
@@ -249,6 +262,7 @@ TYPED_TEST(DiagonalBlockAndSparseTest, RefusesWhatItCannotHold) {
         {[&] { F.Insert(0, 1.0, &S2); }, range},
         {[&] { F.Insert(4, 1.0, &S2); }, range},
         {[&] { F.Insert(2, 0.0, &S2); }, classText + "Singular Matrix 2"},
+        {[&] { F.Insert(2, 0.0, &S3); }, range},  // the coupling is checked first
         {[&] { F.Insert(1, &A, &S2); }, classText + "Impossible to Insert a different element"},
         {[&] { F.Insert(2, &A); }, classText + "Impossible to Insert a different element"},
         {[&] { F.Insert(3, &square, &wrong); }, range},

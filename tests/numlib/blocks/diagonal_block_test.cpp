@@ -8,6 +8,7 @@
 #include "numlib/blocks/diagonal_block_gauss.h"
 #include "numlib/blocks/run_checks.h"
 #include "numlib/factored/gauss.h"
+#include "numlib/io/loader.h"
 #include "numlib/library_checks.h"
 
 namespace numlib {
@@ -153,12 +154,18 @@ TEST(DiagonalBlockMatrix, ProductWithTheBlocksOfAFile) {
         claims.append(reinterpret_cast<const char*>(&size), sizeof size);
     }
     support::writeFile("claims", claims);
+    // A file cut short is the generic loader's error, as when it reads the blocks itself.
+    const std::string unreadable = fatalText([] {
+        OrvLoad file(binaryFile, "short");
+        int blocks = 0;
+        Matrix M;
+        file >> blocks >> M >> M;
+    });
+    EXPECT_EQ(unreadable, std::string("OrvLoad class") + reason::cannotRead);
     expectFatal({{[&] { DiagonalProduct("blocks", Vector(4), &y); },
                   "Wrong check dimensions in DiagonalProduct! Columns = 5"},
-                 {[&] { DiagonalProduct("short", x, &y); },
-                  std::string("OrvLoad class") + reason::cannotRead + "short"},
-                 {[&] { DiagonalProduct("claims", x, &y); },
-                  std::string("OrvLoad class") + reason::cannotRead + "claims"},
+                 {[&] { DiagonalProduct("short", x, &y); }, unreadable},
+                 {[&] { DiagonalProduct("claims", x, &y); }, unreadable},
                  {[&] { DiagonalProduct("absent", x, &y); },
                   std::string("OrvLoad class") + reason::cannotOpen + "absent"}});
 }
@@ -270,6 +277,23 @@ TEST(DiagonalBlockGauss, StatesAndTakeOver) {
     F.SetToZero();
     F(1, 1) = 1;
     EXPECT_EQ(F.matrixStatus(), 1);
+}
+
+TEST(DiagonalBlockGauss, AnObjectWithoutRowsTouchesNoElement) {
+    const auto answers = [](Gauss& F) {
+        solveAndPrintWithoutRows(&F);
+        EXPECT_EQ(F.matrixStatus(), 2);
+        EXPECT_EQ(F.ConditionNumberEvaluation(), 0);
+        EXPECT_EQ(F.DeterminantEvaluation(), 1);
+    };
+    Gauss sized(0, 1);
+    answers(sized);
+    Gauss assigned;
+    assigned = Blocks();
+    answers(assigned);
+    expectFatal({{[&] { sized.Initialize(OrvVectorInt()); }, "Wrong number of rows"},
+                 {[&] { sized.Initialize(0, 0); }, "Wrong number of rows"},
+                 {[] { Gauss(4, -2); }, "Wrong number of rows"}});
 }
 
 TEST(DiagonalBlockGauss, AZeroBlockWarnsForEachRow) {

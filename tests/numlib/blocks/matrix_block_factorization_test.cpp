@@ -101,6 +101,20 @@ TYPED_TEST(BlockSolves, AgreeWithTheDenseGauss) {
     EXPECT_EQ(G.CountSubMatrices(), 0);
 }
 
+TYPED_TEST(BlockSolves, OnlyTheFloatTwinsTakeANewNumberInInitialize) {
+    using T = typename TypeParam::T;
+    TypeParam F(10, 4);
+    const int number = F.objectNumber();
+    EXPECT_EQ(TypeParam::OrvCount, number);  // a constructor takes one number
+    F.ChangeDimensions(6, 3);
+    F = system<T>(arrowAndFill);
+    if constexpr (std::same_as<T, float>) F.DeleteSubMatrices();
+    EXPECT_EQ(F.objectNumber(), number);
+    F.Initialize(6, 3);
+    EXPECT_EQ(F.objectNumber(), (std::same_as<T, float> ? number + 1 : number));
+    EXPECT_EQ(TypeParam::OrvCount, F.objectNumber());
+}
+
 TEST(MatrixBlockFactorization, EliminationFillsOnlyWhereItMust) {
     // Block (3, 1) meets block (1, 2): block (3, 2) is created; a tridiagonal pattern fills
     // nothing.

@@ -1,9 +1,11 @@
-// Random fillings and dense copies of the matrices stored by row runs, for the block tests.
+// Random fillings and dense copies of the matrices stored by row runs, and a check of their
+// factorizations without rows, for the block tests.
 #pragma once
 
 #include <random>
 
 #include "numlib/containers.h"
+#include "numlib/library_checks.h"
 
 namespace numlib {
 
@@ -36,6 +38,22 @@ inline OrvVectorDouble randomVector(int n, unsigned seed) {
     OrvVectorDouble v(n);
     for (double& x : v.elements()) x = std::uniform_real_distribution<double>(-1, 1)(generator);
     return v;
+}
+
+/// Solves, transposed too, and prints with a factorization of row runs that has no rows, which
+/// must touch no element; it is factorized afterwards.
+template <class Factorization>
+void solveAndPrintWithoutRows(Factorization* F) {
+    OrvVectorDouble x;
+    Solve(F, &x);
+    TransposeSolve(F, &x);
+    OrvMatrixDouble X(0, 2);
+    TransposeSolve(F, &X);
+    EXPECT_THAT(printedBy([&] {
+                    F->PrintObject();
+                    F->PrintStructure();
+                }),
+                testing::EndsWith("\nrows 0 columns 0\n\n"));
 }
 
 }  // namespace numlib

@@ -161,6 +161,15 @@ TEST(TridiagonalBlockGauss, TheNormCountsEveryRowAndAZeroRowHasNoShare) {
     EXPECT_EQ(G.Determinant(), 0);
 }
 
+TEST(TridiagonalBlockGauss, AnObjectWithoutRowsTouchesNoElement) {
+    Gauss F(0, 1);
+    Product(2.0, &F);
+    solveAndPrintWithoutRows(&F);
+    EXPECT_EQ(F.state(), 2);
+    EXPECT_EQ(F.ConditionNumber(), 0);
+    EXPECT_EQ(F.Determinant(), 1);
+}
+
 TEST(TridiagonalBlockGauss, StatesAndScaling) {
     Gauss F(4, 2);
     Product(2.0, &F);

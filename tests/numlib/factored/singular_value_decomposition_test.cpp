@@ -252,6 +252,76 @@ TYPED_TEST(Svd, SmallSingularValuesAreDropped) {
     }
 }
 
+TYPED_TEST(Svd, RoundingNoiseIsNoSingularValue) {
+    // Two equal columns, two opposite ones, or two that differ by a few roundings leave a smallest
+    // singular value of rounding size: the solves, the pseudo-inverse and the null space treat it
+    // as the 0 it stands for, and give the least squares of minimum norm. A regular matrix keeps
+    // every value.
+    using Self = TestFixture;
+    using Vec = typename Self::VectorType;
+    using Mat = typename Self::MatrixType;
+    const double nearlyOne = 1 + 8 * Self::eps;
+    struct Case {
+        Mat A;
+        Vec b;
+        std::vector<double> x;  // of A x = b
+        Vec c;
+        std::vector<double> y;  // of A^T y = c
+        int rank;
+    };
+    const std::vector<Case> cases = {
+        {Mat(3, 3, {0, -1, 0, 8, -3, 8, 8, 8, 8}),
+         Vec{0, 1, 0},
+         {356 / 7872.0, -704 / 7872.0, 356 / 7872.0},
+         Vec{1, 0, 0},
+         {20 / 7872.0, 356 / 7872.0, 136 / 7872.0},
+         2},
+        {Mat(3, 2, {0, 0, 1, 1, -1, -1}),
+         Vec{0, 1, 0},
+         {0.25, 0.25},
+         Vec{1, 0},
+         {0, 0.25, -0.25},
+         1},
+        {Mat(3, 3, {1, 0, nearlyOne, 1, 1, 1, 1, -1, 1}),
+         Vec{1, 0, 0},
+         {1 / 6.0, 0, 1 / 6.0},
+         Vec{1, 0, 0},
+         {1 / 6.0, 1 / 6.0, 1 / 6.0},
+         2},
+        {Mat(3, 2, {1, 2, 3, 4, 5, 6}),
+         Vec{1, 0, 0},
+         {-4 / 3.0, 13 / 12.0},
+         Vec{1, 1},
+         {-0.25, 0, 0.25},
+         2},
+    };
+    for (const auto& [A, b, x, c, y, rank] : cases) {
+        const int n = A.numColumns();
+        const auto near = testing::Pointwise(testing::DoubleNear(32 * Self::eps), x);
+        typename Self::SVD F(A);
+        Vec solution;
+        Solve(F, b, &solution);
+        EXPECT_THAT(valuesOf(solution), near) << n;
+        TransposeSolve(F, c, &solution);
+        EXPECT_THAT(valuesOf(solution), testing::Pointwise(testing::DoubleNear(32 * Self::eps), y));
+        EXPECT_EQ(F.IsSingular(), rank < n);
+
+        Mat X;
+        EXPECT_EQ(F.PseudoInverse(&X), rank);
+        EXPECT_THAT(valuesOf(X * b), near);
+
+        Mat N;
+        F.GetNullSpace(&N);
+        EXPECT_EQ(N.numColumns(), n - rank);
+        if (N.numColumns() > 0) {
+            EXPECT_LE((A * N).NormI(), 32 * Self::eps);
+        }
+        Mat R;
+        F.GetRangeSpace(&R);
+        EXPECT_EQ(R.numColumns(), rank);
+    }
+}
+
 TYPED_TEST(Svd, QueriesFollowTheCurrentMatrix) {
     using Self = TestFixture;
     using Vec = typename Self::VectorType;

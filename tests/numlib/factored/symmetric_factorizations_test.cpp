@@ -337,6 +337,67 @@ TYPED_TEST(SymmetricFactorizations, AFailedUpdateLeavesNoStaleFactors) {
     EXPECT_NEAR(x[2], 1, 8 * epsilonOf<T>);
 }
 
+/// The condition numbers of A by the L D L^T factorizations: the one without a test of sign, and
+/// for a definite A also the Cholesky and the modified one, which must raise no pivot.
+template <class T>
+std::vector<double> conditionNumbers(const SymmetricMatrix<T>& A, bool definite) {
+    std::vector<double> numbers;
+    FactoredSymmetricPositive<T> positive(A);
+    numbers.push_back(positive.ConditionNumber());
+    if (definite) {
+        FactoredCholesky<T> cholesky(A);
+        numbers.push_back(cholesky.ConditionNumber());
+        FactoredModifiedCholesky<T> modified(A);
+        numbers.push_back(modified.ConditionNumber());
+        EXPECT_EQ(modified.GetPositiveDefiniteFlag(), 1);
+    }
+    return numbers;
+}
+
+/// ||A||_inf ||A^-1||_inf, A^-1 by the Gauss elimination in double.
+template <class T>
+double trueCondition(const SymmetricMatrix<T>& A) {
+    const int n = A.numRows();
+    OrvMatrixDouble dense(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) dense(i, j) = A(i, j);
+    }
+    OrvFactoredDoubleGauss gauss(dense);
+    OrvMatrixDouble inverse;
+    gauss.Inverse(&inverse);
+    return dense.NormI() * inverse.NormI();
+}
+
+TYPED_TEST(SymmetricFactorizations, ConditionNumberIgnoresScaleAndBoundsTheTrueOne) {
+    using Self = TestFixture;
+    using T = TypeParam;
+    // s [[1, 1], [1, 2]] has the condition 3 x 3 = 9 at every scale s.
+    for (const double s : {1.0, 1e-3, 1e-10, 1e10}) {
+        SymmetricMatrix<T> A(2, 2);
+        A(1, 1) = static_cast<T>(s);
+        A(2, 1) = static_cast<T>(s);
+        A(2, 2) = static_cast<T>(2 * s);
+        for (const double condition : conditionNumbers(A, true))
+            EXPECT_NEAR(condition, 9, 9 * 16 * Self::eps) << s;
+    }
+
+    // An estimate never exceeds the condition number (but for the rounding of the factors), and
+    // reaches at least 1/n of it, on positive definite and indefinite matrices.
+    for (const int n : {3, 6, 12, 30}) {
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            for (const bool definite : {true, false}) {
+                const auto A = Self::random(n, definite ? n + 0.5 : 0, 100 * n + seed);
+                const double condition = trueCondition(A);
+                for (const double estimate : conditionNumbers(A, definite)) {
+                    EXPECT_LE(estimate, condition * (1 + 1e3 * Self::eps * condition))
+                        << n << " " << seed << " " << definite;
+                    EXPECT_GE(estimate * n, condition) << n << " " << seed << " " << definite;
+                }
+            }
+        }
+    }
+}
+
 TYPED_TEST(SymmetricFactorizations, InverseRefinementAndTheRootFreePath) {
     using Self = TestFixture;
     using T = TypeParam;

@@ -176,6 +176,40 @@ TYPED_TEST(Tridiagonal, TakesOverTheVectorsAndSolvesMatrices) {
     EXPECT_THAT(printedBy([&] { F.Print(); }), HasSubstr("Tridiagonal OrvFactored"));
 }
 
+TYPED_TEST(Tridiagonal, OneVectorMayHoldBothBands) {
+    using Self = TestFixture;
+    using Vec = typename Self::Vector;
+    const std::vector<double> ones(3, 1.0);
+    // The bands (3, 3) make the interchanging class exchange rows at both steps.
+    const auto check = [&ones](auto* F, TypeParam band) {
+        Vec v{band, band};
+        Vec d{1, 1, 1};
+        F->ReplaceDiagonals(&v, &d, &v);
+        EXPECT_EQ(v.Size() + d.Size(), 0);
+        v = Vec{9, 9};  // the caller's vector, refilled, is not the object's
+        Vec x{band + 1, 2 * band + 1, band + 1};  // A (1 1 1)^T
+        Solve(F, &x);
+        EXPECT_THAT(valuesOf(x), testing::Pointwise(testing::DoubleNear(20 * Self::eps), ones))
+            << band;
+        EXPECT_NEAR(F->Determinant(), 1 - 2 * band * band, 20 * Self::eps * band * band) << band;
+    };
+    for (const TypeParam band : {TypeParam(0.25), TypeParam(3)}) {
+        typename Self::Plain plain;
+        typename Self::Pivoting pivoting;
+        check(&plain, band);
+        check(&pivoting, band);
+        // Replacing diagonals that an object holds already.
+        check(&pivoting, band);
+    }
+
+    Vec v{1, 1};
+    Vec d{4, 4, 4};
+    typename Self::Pivoting F(&v, &d, &v);
+    Vec x{5, 6, 5};
+    Solve(&F, &x);
+    EXPECT_THAT(valuesOf(x), testing::Pointwise(testing::DoubleNear(10 * Self::eps), ones));
+}
+
 TYPED_TEST(Tridiagonal, FatalErrors) {
     using Self = TestFixture;
     using Vec = typename Self::Vector;
@@ -190,14 +224,31 @@ TYPED_TEST(Tridiagonal, FatalErrors) {
     Vec l(1);
     Vec d(2);
     Vec u(1);
-    expectFatal({{[&] { plain.Factorize(); }, text + " Singular matrix"},
-                 {[&] { pivoting.Determinant(); }, text + " Singular matrix"},
-                 {[&] { typename Self::Pivoting F(&l, &d, &u); }, dimension + "Constructor"},
-                 {[&] { empty.ReplaceDiagonals(&l, &d, &u); }, dimension + "Constructor"},
-                 {[&] { Solve(&empty, &b); }, dimension + "numRows < 3"},
-                 {[&] { empty.Determinant(); }, dimension + "numRows < 3"},
-                 {[&] { Solve(&plain, &d); }, dimension + "Solve"}});
-    EXPECT_EQ(d.Size(), 2);  // nothing was taken from a refused call
+    // A vector given as the diagonal and a band, or as all three, has the wrong size for one.
+    Vec band{1, 1};
+    Vec three{4, 4, 4};
+    // An alias of the lower band as the upper one would look into what the object took.
+    Vec window;
+    window.UseSubVectorAsVector(2, 1, band);
+    expectFatal(
+        {{[&] { plain.Factorize(); }, text + " Singular matrix"},
+         {[&] { pivoting.Determinant(); }, text + " Singular matrix"},
+         {[&] { typename Self::Pivoting F(&l, &d, &u); }, dimension + "Constructor"},
+         {[&] { empty.ReplaceDiagonals(&l, &d, &u); }, dimension + "Constructor"},
+         {[&] { typename Self::Plain F(&three, &three, &band); }, dimension + "Constructor"},
+         {[&] { typename Self::Pivoting F(&band, &three, &three); }, dimension + "Constructor"},
+         {[&] { typename Self::Plain F(&three, &three, &three); }, dimension + "Constructor"},
+         {[&] { typename Self::Plain F(&band, &band, &band); }, dimension + "Constructor"},
+         {[&] { typename Self::Pivoting F(&band, &three, &window); },
+          "You can not change the dimensions\nwhen you are using a subvector as a vector"},
+         {[&] { Solve(&empty, &b); }, dimension + "numRows < 3"},
+         {[&] { empty.Determinant(); }, dimension + "numRows < 3"},
+         {[&] { Solve(&plain, &d); }, dimension + "Solve"}});
+    // Nothing was taken from a refused call.
+    EXPECT_EQ(d.Size(), 2);
+    EXPECT_THAT(valuesOf(band), ElementsAre(1, 1));
+    EXPECT_THAT(valuesOf(three), ElementsAre(4, 4, 4));
+    EXPECT_EQ(window.GetHandle(), band.GetHandle());
 }
 
 TYPED_TEST(Tridiagonal, ReadsItsFileAndRefusesBadOnes) {
@@ -231,7 +282,7 @@ TYPED_TEST(Tridiagonal, ReadsItsFileAndRefusesBadOnes) {
 namespace numlib {
 namespace {
 
-TEST(TridiagonalFloat, SaturatesAtTheFloatRangeButForTheLastUnknown) {
+TEST(TridiagonalFloat, SaturatesAtTheFloatRange) {
     const TrappedFaults trapped;
     OrvVector l{0, 0};
     OrvVector d{1e-30, 1, 1};
@@ -240,6 +291,21 @@ TEST(TridiagonalFloat, SaturatesAtTheFloatRangeButForTheLastUnknown) {
     OrvVector x{1e10, 1, 1};
     Solve(&F, &x);
     EXPECT_EQ(x[1], std::numeric_limits<float>::max());
+
+    // The last unknown too, which is divided apart from the others, in both classes.
+    const auto lastOverflows = [](OrvFactoredTridiagonal* T) {
+        OrvVector zeros{0, 0};
+        OrvVector diagonal{1, 1, 1e-30};
+        OrvVector alsoZeros{0, 0};
+        T->ReplaceDiagonals(&zeros, &diagonal, &alsoZeros);
+        OrvVector bx{1, 1, 1e10};
+        Solve(T, &bx);
+        EXPECT_THAT(valuesOf(bx), ElementsAre(1, 1, std::numeric_limits<float>::max()));
+    };
+    OrvFactoredTridiagonalWithoutPivoting plain;
+    OrvFactoredTridiagonalWithPivoting pivoting;
+    lastOverflows(&plain);
+    lastOverflows(&pivoting);
 
     OrvVector lower(39);
     OrvVector diagonal(40);

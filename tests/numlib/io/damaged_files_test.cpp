@@ -265,7 +265,7 @@ TEST(DamagedFiles, AbsurdSizesAreRefusedBeforeAnythingIsAllocated) {
              OrvVectorDouble y;
              DiagonalProduct("damaged", OrvVectorDouble(2), &y);
          },
-         unreadable + "damaged"},
+         unreadable},
         {binaryInts({1, 0, 40000, 40000}),
          [] {
              OrvFactoredDoubleGauss F;

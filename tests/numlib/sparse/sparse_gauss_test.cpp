@@ -258,6 +258,22 @@ TYPED_TEST(SparseGaussTest, SingularRowsAndTheUnitCheck) {
               formatted(SparseGaussTraits<T>::singular, SparseGaussTraits<T>::classText));
     EXPECT_EQ(b[2], 0);
 
+    // Column 2 cancels in row 2, whose pivot is then found in column 3: both solves note the
+    // missing diagonal and give 0 there, while the object's own triangular solve refuses it.
+    SparseGauss<T> passedOver(
+        sparseOf<T>(3, 3, {{1, 1, 1}, {1, 2, 1}, {2, 1, 1}, {2, 2, 1}, {2, 3, 1}, {3, 3, 1}}));
+    passedOver.NonOrdering();
+    RealVector<T> c{1, 1, 1};
+    EXPECT_EQ(printedBy([&] { Solve(&passedOver, &c); }),
+              formatted(SparseGaussTraits<T>::singular, SparseGaussTraits<T>::classText));
+    EXPECT_THAT(valuesOf(c), ElementsAre(1, 0, 1));
+    RealVector<T> d{1, 1, 1};
+    EXPECT_EQ(printedBy([&] { TransposeSolve(&passedOver, &d); }),
+              formatted(SparseGaussTraits<T>::singularTransposed, SparseGaussTraits<T>::classText));
+    EXPECT_THAT(valuesOf(d), ElementsAre(1, 0, 1));
+    EXPECT_EQ(fatalText([&] { passedOver.TransposeSolveRight(&d); }),
+              "The matrix is not a Right Matrix!");
+
     SparseGauss<T> identity(sparseOf<T>(3, 3, {{1, 1, 1}, {2, 2, 1}, {3, 3, 1}}));
     if constexpr (std::same_as<T, double>) {
         int position = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <random>
 
 #include "../both_precisions.h"
@@ -277,6 +278,96 @@ TYPED_TEST(SymmetricTwins, EigenvaluesAgreeWithLapack) {
             EXPECT_LT(residual, 2 * norm);
             EXPECT_LT(orthogonality, 2);
         }
+    }
+}
+
+/// Q diag(lambda) Q^T rounded to T, Q the product of `reflections` random reflections, formed in
+/// double.
+template <class T>
+SymmetricMatrix<T> withEigenvalues(const std::vector<double>& lambda, int reflections,
+                                   std::mt19937& random) {
+    const int n = std::ssize(lambda);
+    DenseMatrix<double> A(n, n);
+    for (int i = 1; i <= n; ++i) A(i, i) = lambda[i - 1];
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    for (int r = 0; r < reflections; ++r) {
+        // A = H A H with H = I - 2 v v^T: A - 2 v w^T - 2 w v^T + 4 (v^T w) v v^T, w = A v.
+        std::vector<double> v(n);
+        for (double& x : v) x = uniform(random);
+        const double length = std::sqrt(std::inner_product(v.begin(), v.end(), v.begin(), 0.0));
+        for (double& x : v) x /= length;
+        std::vector<double> w(n);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) w[i] += A(i + 1, j + 1) * v[j];
+        }
+        const double vw = std::inner_product(v.begin(), v.end(), w.begin(), 0.0);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                A(i + 1, j + 1) += 4 * vw * v[i] * v[j] - 2 * (v[i] * w[j] + w[i] * v[j]);
+            }
+        }
+    }
+    SymmetricMatrix<T> S(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= i; ++j) S(i, j) = static_cast<T>(A(i, j));
+    }
+    return S;
+}
+
+TYPED_TEST(SymmetricTwins, RepeatedEigenvaluesConverge) {
+    // In float the off-diagonal elements of a repeated eigenvalue stall at the float rounding,
+    // which no sum in double can absorb.
+    struct Case {
+        SymmetricMatrix<TypeParam> S;
+        std::vector<double> eigenvalues;
+        std::string name;
+    };
+    std::vector<Case> cases;
+    SymmetricMatrix<TypeParam> ones(10, 10);  // I + 1 1^T
+    for (int i = 1; i <= 10; ++i) {
+        for (int j = 1; j <= i; ++j) ones(i, j) = i == j ? 2 : 1;
+    }
+    std::vector<double> nineOnes(9, 1.0);
+    nineOnes.push_back(11);
+    cases.push_back({ones, nineOnes, "2 on the diagonal, 1 beside it"});
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+        // Order 40: 1 twenty times (every third seed 0), and 20 others in [-3, 3].
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> uniform(-3, 3);
+        std::vector<double> lambda(40, seed % 3 == 0 ? 0.0 : 1.0);
+        for (int i = 20; i < 40; ++i) lambda[i] = uniform(random);
+        const int reflections = seed % 2 == 0 ? 40 : 3;
+        SymmetricMatrix<TypeParam> S = withEigenvalues<TypeParam>(lambda, reflections, random);
+        std::ranges::sort(lambda);
+        cases.push_back({std::move(S), lambda, "seed " + std::to_string(seed)});
+    }
+    const TrappedFaults trapped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SymmetricMatrix<TypeParam>& S = c.S;
+        const std::vector<double>& eigenvalues = c.eigenvalues;
+        const int n = S.numRows();
+        const double norm = std::max(std::abs(eigenvalues.front()), std::abs(eigenvalues.back()));
+        const auto near = testing::DoubleNear(4 * n * epsilonOf<TypeParam> * norm);
+        VectorOf<TypeParam> d;
+        EXPECT_EQ(fatalText([&] { S.EigenValues(&d); }), "no error");
+        EXPECT_THAT(sorted(d), testing::Pointwise(near, eigenvalues));
+        if constexpr (std::same_as<TypeParam, float>) {
+            // The double twin, on the same elements, agrees to float accuracy.
+            OrvMatrixDoubleSymmetric wide(n, n);
+            for (int i = 1; i <= n; ++i) {
+                for (int j = 1; j <= i; ++j) wide(i, j) = S(i, j);
+            }
+            OrvVectorDouble reference;
+            wide.EigenValues(&reference);
+            EXPECT_THAT(sorted(d), testing::Pointwise(near, sorted(reference)));
+        }
+        MatrixOf<TypeParam> V;
+        EXPECT_EQ(fatalText([&] { S.EigenValuesAndVectors(&d, &V); }), "no error");
+        EXPECT_THAT(sorted(d), testing::Pointwise(near, eigenvalues));
+        const auto [residual, orthogonality] = eigenResiduals(S, d, V);
+        EXPECT_LT(residual, 2 * norm);
+        EXPECT_LT(orthogonality, 2);
     }
 }
 
