@@ -207,7 +207,7 @@ ScaledSum sumOf(ForEach&& forEach, const Term& term, int degree, double centre =
 
 /// Visits the elements of a vector, or some of them, in order.
 template <class T>
-auto valuesOf(std::span<const T> elements) {
+auto eachOf(std::span<const T> elements) {
     return [elements](auto visit) {
         for (const T x : elements) visit(double{x});
     };
@@ -233,7 +233,7 @@ auto distanceFrom(double c) {
 template <class T>
 T Mean(const RealVector<T>& v) {
     requireSize(v, 1, "Mean");
-    return narrowTo<T>(sumOf(valuesOf(v.elements()), value, 1).over(v.Size()));
+    return narrowTo<T>(sumOf(eachOf(v.elements()), value, 1).over(v.Size()));
 }
 
 float Median(const OrvVector& v) {
@@ -268,7 +268,7 @@ T TrimmedMean(double f, const RealVector<T>& v) {
     const int k = std::clamp(static_cast<int>(f * h) + 1, 2, h);
     const int count = n - 2 * k + 2;
     const std::span<const T> middle = s.elements().subspan(k - 1, count);
-    return narrowTo<T>(sumOf(valuesOf(middle), value, 1).over(count));
+    return narrowTo<T>(sumOf(eachOf(middle), value, 1).over(count));
 }
 
 double ShortestHalfMean(const OrvVectorDouble& v) {
@@ -284,7 +284,7 @@ float ShortestHalfMidpoint(const OrvVector& v) {
 template <class T>
 T Variance(const RealVector<T>& v, std::type_identity_t<T> c) {
     requireSize(v, 2, "Variance");
-    const ScaledSum sum = sumOf(valuesOf(v.elements()), squaredDistanceFrom(c), 2, c);
+    const ScaledSum sum = sumOf(eachOf(v.elements()), squaredDistanceFrom(c), 2, c);
     return narrowTo<T>(sum.over(v.Size() - 1));
 }
 
@@ -363,7 +363,7 @@ float LeastMedianScale(const OrvVector& v, int h) {
 template <class T>
 T MeanAbsoluteDeviation(const RealVector<T>& v) {
     const double m = Mean(v);
-    return narrowTo<T>(sumOf(valuesOf(v.elements()), distanceFrom(m), 1, m).over(v.Size()));
+    return narrowTo<T>(sumOf(eachOf(v.elements()), distanceFrom(m), 1, m).over(v.Size()));
 }
 
 template <class T>
