@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "numlib/core/constants.h"
@@ -36,7 +37,7 @@ constexpr double one = 1;
 constexpr double zero = 0;
 constexpr double minusOne = -1;
 
-/// The most QL sweeps that one eigenvalue may take.
+/// The most QL sweeps that one eigenvalue may take before a stalled split is sought (SymmLQ).
 constexpr int sweepLimit = 29;
 
 /// Row i of the lower triangle of a dense work matrix, counted from 0.
@@ -327,6 +328,30 @@ int splitPoint(const T* d, const T* e, int l, int n) {
     return n - 1;
 }
 
+/// The rounding level of the tridiagonal matrix (d, e), e[i] joining i and i + 1: the epsilon of T
+/// times its largest sum of magnitudes in a row, each term scaled first so that nothing overflows.
+template <class T>
+double roundingLevel(const T* d, const T* e, int n) {
+    constexpr double epsilon = std::numeric_limits<T>::epsilon();
+    double level = 0;
+    double above = 0;
+    for (int i = 0; i < n; ++i) {
+        const double beside = epsilon * std::abs(double(e[i]));
+        level = std::max(level, above + epsilon * std::abs(double(d[i])) + beside);
+        above = beside;
+    }
+    return level;
+}
+
+/// The first k in l .. m - 1 whose subdiagonal is at most `level`; m if there is none.
+template <class T>
+int stalledSplit(const T* e, int l, int m, double level) {
+    for (int k = l; k < m; ++k) {
+        if (std::abs(double(e[k])) <= level) return k;
+    }
+    return m;
+}
+
 /// One QL sweep with an implicit shift over l .. m. False if a rotation met f = g = 0, which
 /// leaves e[m] = 0 and asks for the split to be sought again.
 template <class T>
@@ -379,10 +404,20 @@ template <class T>
 void SymmLQ(T* zt, int n, T* d, T* e) {
     for (int i = 1; i < n; ++i) e[i - 1] = e[i];
     e[n - 1] = 0;
+    const double level = roundingLevel(d, e, n);
     for (int l = 0; l < n; ++l) {
         int sweeps = 0;
         for (int m = splitPoint(d, e, l, n); m != l; m = splitPoint(d, e, l, n)) {
-            if (sweeps == sweepLimit) OrvFatalError("%s", SymmetricTraits<T>::convergenceFailure);
+            if (sweeps == sweepLimit) {
+                // Beside eigenvalues at 0 the split test compares with rounding-sized diagonal
+                // elements, and the subdiagonal stalls at the rounding of the whole matrix. Split
+                // there, and give the shorter block its own sweeps.
+                const int k = stalledSplit(e, l, m, level);
+                if (k == m) OrvFatalError("%s", SymmetricTraits<T>::convergenceFailure);
+                e[k] = 0;
+                sweeps = 0;
+                continue;
+            }
             ++sweeps;
             sweep(d, e, l, m, zt, n);
         }

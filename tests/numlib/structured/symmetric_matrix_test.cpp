@@ -316,7 +316,8 @@ SymmetricMatrix<T> withEigenvalues(const std::vector<double>& lambda, int reflec
 
 TYPED_TEST(SymmetricTwins, RepeatedEigenvaluesConverge) {
     // In float the off-diagonal elements of a repeated eigenvalue stall at the float rounding,
-    // which no sum in double can absorb.
+    // which no sum in double can absorb. Beside a cluster at 0 they stall, in both precisions, at
+    // the rounding of the whole matrix, far above that of the diagonal elements beside them.
     struct Case {
         SymmetricMatrix<TypeParam> S;
         std::vector<double> eigenvalues;
@@ -340,6 +341,20 @@ TYPED_TEST(SymmetricTwins, RepeatedEigenvaluesConverge) {
         SymmetricMatrix<TypeParam> S = withEigenvalues<TypeParam>(lambda, reflections, random);
         std::ranges::sort(lambda);
         cases.push_back({std::move(S), lambda, "seed " + std::to_string(seed)});
+    }
+    struct Clusters {
+        int n;
+        unsigned seed;
+        int reflections;
+    };
+    for (const auto [n, seed, reflections] :
+         {Clusters{60, 22, 60}, Clusters{60, 57, 3}, Clusters{100, 1, 3}, Clusters{100, 2, 100}}) {
+        // 0 and 1, each n / 2 times.
+        std::vector<double> lambda(n, 0.0);
+        std::fill(lambda.begin() + n / 2, lambda.end(), 1.0);
+        std::mt19937 random(seed);
+        cases.push_back({withEigenvalues<TypeParam>(lambda, reflections, random), lambda,
+                         "0 and 1, order " + std::to_string(n) + ", seed " + std::to_string(seed)});
     }
     const TrappedFaults trapped;
     for (const Case& c : cases) {
