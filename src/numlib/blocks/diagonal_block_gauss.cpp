@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace numlib {
 
@@ -35,6 +37,12 @@ void DiagonalBlockGauss<T>::Initialize(const OrvVectorInt& blockSizes) {
     const std::vector<int> sizes(blockSizes.elements().begin(), blockSizes.elements().end());
     if (sizes.empty() || std::ranges::any_of(sizes, [](int size) { return size < 1; })) {
         OrvFatalError("Wrong number of rows");
+    }
+    // The rows are counted in an int, as the block-diagonal matrix counts them.
+    std::int64_t total = 0;
+    for (const int size : sizes) total += size;
+    if (total > std::numeric_limits<int>::max() - 1) {
+        fail(Traits::diagonalGaussText, reason::noRoomInHeap, kind::function, "Initialize");
     }
     layOut(sizes, 0);
 }

@@ -46,8 +46,9 @@ public:
     // These factorize if need be and keep the matrix.
 
     /// An estimate of the condition number in the infinity norm, ||A|| times an estimate of
-    /// ||A^-1|| from solves with the factors: never above the condition number, and independent
-    /// of the matrix's scale. The largest double (the float range) for a zero pivot.
+    /// ||A^-1|| from solves with the factors: never above the condition number where no pivot was
+    /// raised, and independent of the matrix's scale. The largest double (the float range) for a
+    /// zero pivot.
     virtual T ConditionNumber();
     /// The product of the pivots.
     virtual T Determinant();

@@ -293,7 +293,11 @@ TEST(DiagonalBlockGauss, AnObjectWithoutRowsTouchesNoElement) {
     answers(assigned);
     expectFatal({{[&] { sized.Initialize(OrvVectorInt()); }, "Wrong number of rows"},
                  {[&] { sized.Initialize(0, 0); }, "Wrong number of rows"},
-                 {[] { Gauss(4, -2); }, "Wrong number of rows"}});
+                 {[] { Gauss(4, -2); }, "Wrong number of rows"},
+                 {[] {
+                      Gauss(OrvVectorInt{1 << 30, 1 << 30});
+                  },
+                  gaussClass + reason::noRoomInHeap + kind::function + "Initialize"}});
 }
 
 TEST(DiagonalBlockGauss, AZeroBlockWarnsForEachRow) {
