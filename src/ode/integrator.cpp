@@ -40,7 +40,7 @@ Integrator::Integrator(Problem problem, Inputs initialInputs, const Traits& trai
       traits_(traits) {}
 
 Status Integrator::integrate(Status ISTATE, std::span<double> YVEC, double& T, const Goal& goal) {
-    const bool admitted = checkCall(ISTATE, goal);
+    const bool admitted = checkCall(ISTATE, T, goal);
     const Status status = admitted ? serve(ISTATE, YVEC, T, goal) : Status::illegalInput;
     watchForLoop(ISTATE, admitted, status, T);
     return status;
@@ -65,7 +65,9 @@ Status Integrator::serve(Status ISTATE, std::span<double> YVEC, double& T, const
     return status == Status::illegalInput ? status : deliver(status, goal, YVEC, T);
 }
 
-bool Integrator::checkCall(Status ISTATE, const Goal& goal) const {
+/// The checks of every call, before any other. The times must be finite numbers, for the later
+/// checks compare them.
+bool Integrator::checkCall(Status ISTATE, double T, const Goal& goal) const {
     const int kind = static_cast<int>(ISTATE);
     return messages_.require(ISTATE >= Status::start && ISTATE <= Status::changedInputs,
                              Message::illegalISTATE, {kind}) &&
@@ -74,7 +76,11 @@ bool Integrator::checkCall(Status ISTATE, const Goal& goal) const {
            messages_.require(ISTATE == Status::start || state().INITDONE, Message::notInitialized,
                              {kind}) &&
            messages_.require(records::isFiniteByBits(goal.TOUT), Message::illegalTOUT, {},
-                             {goal.TOUT});
+                             {goal.TOUT}) &&
+           messages_.require(ISTATE != Status::start || records::isFiniteByBits(T),
+                             Message::illegalT, {}, {T}) &&
+           messages_.require(!goal.hasLimit() || records::isFiniteByBits(goal.TCRIT),
+                             Message::illegalTCRIT, {}, {goal.TCRIT});
 }
 
 bool Integrator::takeInputs(bool starting, int NEQ, double T, double TOUT) {

@@ -30,10 +30,11 @@ public:
     Integrator& operator=(const Integrator&) = delete;
 
     /// Integrates towards `goal` and returns the new ISTATE, with the solution `YVEC` at `T`.
-    /// A start reads the initial values from these two. The length of `YVEC` is the number of
-    /// equations, and may only change, downwards, with `changedInputs`. Illegal input changes
-    /// neither. Every call reads the tolerances of `inputs`; the other inputs are read by a start
-    /// and by `changedInputs`. A caller that seems caught in a loop gets a records::FatalError.
+    /// A start reads the initial values from these two; `T` must then be a finite number. The
+    /// length of `YVEC` is the number of equations, and may only change, downwards, with
+    /// `changedInputs`. Illegal input changes neither. Every call reads the tolerances of
+    /// `inputs`; the other inputs are read by a start and by `changedInputs`. A caller that seems
+    /// caught in a loop gets a records::FatalError.
     [[nodiscard]] Status integrate(Status ISTATE, std::span<double> YVEC, double& T,
                                    const Goal& goal);
 
@@ -81,11 +82,11 @@ private:
     virtual void step() = 0;
 
     /// Sees how each call ended, and may end the run. `admitted` says whether the call passed the
-    /// checks of ISTATE and ITASK.
+    /// checks of ISTATE, ITASK and the times.
     virtual void watchForLoop(Status given, bool admitted, Status returned, double T) = 0;
 
     Status serve(Status ISTATE, std::span<double> YVEC, double& T, const Goal& goal);
-    bool checkCall(Status ISTATE, const Goal& goal) const;
+    bool checkCall(Status ISTATE, double T, const Goal& goal) const;
     bool retakeTolerances();
     bool takeInputs(bool starting, int NEQ, double T, double TOUT);
     bool startProblem(Values YVEC, double T, const Goal& goal);

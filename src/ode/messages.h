@@ -18,6 +18,8 @@ enum class Message {
     illegalITASK,
     notInitialized,
     illegalTOUT,
+    illegalT,
+    illegalTCRIT,
     noEquations,
     moreEquations,
     illegalITOL,

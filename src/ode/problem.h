@@ -100,7 +100,7 @@ struct Goal {
     /// direction of the integration.
     double TOUT = 0;
     Task ITASK = Task::toOutput;
-    double TCRIT = 0;
+    double TCRIT = 0;  ///< Read by the tasks with a limit; a finite number then.
 
     /// If set, the call also succeeds, short of its task, at an accepted state that satisfies it.
     std::function<bool(Values y)> stopsAt{};

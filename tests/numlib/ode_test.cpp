@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <random>
 
 #include "library_checks.h"
@@ -111,25 +112,49 @@ TYPED_TEST(BothMethods, NeverStepsPastTCritic) {
     EXPECT_EQ(constant.statistics().numHDecrements, 0U);
 }
 
-/// Refused before it is compared with anything, which for NaN would be an invalid operation.
+/// Refused before it is compared with anything, which for NaN would be an invalid operation, and
+/// for an infinite tCritic at tOut = t0 too. Such a tCritic bounds nothing: it counts as behind
+/// tOut.
 TYPED_TEST(BothMethods, AnOutputTimeThatIsNoFiniteNumberIsIllegalAndChangesNothing) {
-    for (const double tOut : {NAN, INFINITY, -INFINITY}) {
+    constexpr double inf = INFINITY;
+    constexpr const char* illegalTOut = "Illegal value of tOut";
+    constexpr const char* behindTOut = "tCritic is behind tOut";
+    const struct {
+        double tOut;
+        std::optional<double> tCritic;
+        OdeState state;
+        const char* warning;
+    } cases[] = {
+        {NAN, {}, OdeState::illegalTOut, illegalTOut},
+        {inf, {}, OdeState::illegalTOut, illegalTOut},
+        {-inf, {}, OdeState::illegalTOut, illegalTOut},
+        {NAN, 2, OdeState::illegalTOut, illegalTOut},
+        {inf, 2, OdeState::illegalTOut, illegalTOut},
+        {-inf, 2, OdeState::illegalTOut, illegalTOut},
+        {1.5, NAN, OdeState::tCriticBehindTOut, behindTOut},
+        {1.5, inf, OdeState::tCriticBehindTOut, behindTOut},
+        {1.5, -inf, OdeState::tCriticBehindTOut, behindTOut},
+        {0, inf, OdeState::tCriticBehindTOut, behindTOut},
+    };
+    for (const auto& bad : cases) {
         for (const bool midway : {false, true}) {
-            for (const bool withTCritic : {false, true}) {
-                SCOPED_TRACE(testing::Message() << tOut << (midway ? " midway" : " at t0")
-                                                << (withTCritic ? " with tCritic" : ""));
-                TypeParam ode;
-                ode.SetInitialConditions({1}, 0, decay);
-                const auto call = [&](double t) { return withTCritic ? ode(t, 2) : ode(t); };
-                if (midway) call(1);
-                const OdeStatistics before = ode.statistics();
-                Vector y;
-                EXPECT_THAT(printedBy([&] { y = call(tOut); }), HasSubstr("Illegal value of tOut"));
-                EXPECT_EQ(ode.GetCalculationState(), OdeState::illegalTOut);
-                EXPECT_THAT(valuesOf(y), ElementsAre(0));
-                EXPECT_EQ(ode.statistics().numSteps, before.numSteps);
-                EXPECT_EQ(ode.statistics().numSystemEvaluations, before.numSystemEvaluations);
-            }
+            SCOPED_TRACE(testing::Message() << "tOut " << bad.tOut << ", tCritic "
+                                            << (bad.tCritic ? std::to_string(*bad.tCritic) : "none")
+                                            << (midway ? " midway" : " at t0"));
+            TypeParam ode;
+            ode.SetInitialConditions({1}, 0, decay);
+            const auto call = [&](double tOut, double tCritic) {
+                return bad.tCritic ? ode(tOut, tCritic) : ode(tOut);
+            };
+            if (midway) call(1, 2);
+            const OdeStatistics before = ode.statistics();
+            Vector y;
+            EXPECT_THAT(printedBy([&] { y = call(bad.tOut, bad.tCritic.value_or(0)); }),
+                        HasSubstr(bad.warning));
+            EXPECT_EQ(ode.GetCalculationState(), bad.state);
+            EXPECT_THAT(valuesOf(y), ElementsAre(0));
+            EXPECT_EQ(ode.statistics().numSteps, before.numSteps);
+            EXPECT_EQ(ode.statistics().numSystemEvaluations, before.numSystemEvaluations);
         }
     }
 }

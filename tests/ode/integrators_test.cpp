@@ -1,4 +1,6 @@
 // What both integrators must do: accuracy with every method, tasks, inputs, failures, restoring.
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <tuple>
 
@@ -277,6 +279,7 @@ TYPED_TEST(Integrators, IllegalInputIsNamedAndChangesNothing) {
     struct Call {
         Inputs& inputs;
         Vector& y;
+        double& T;
         Status ISTATE;
         Goal goal;
     };
@@ -335,19 +338,37 @@ TYPED_TEST(Integrators, IllegalInputIsNamedAndChangesNothing) {
          [](Call& c) {
              c.goal = {-std::numeric_limits<double>::infinity(), Task::oneStep};
          }},
+        {false, "-- +t .=r1. illegal *\n.*r1 = +nan",
+         [](Call& c) { c.T = std::numeric_limits<double>::quiet_NaN(); }},
+        {false, "-- +t .=r1. illegal *\n.*r1 = +-inf",
+         [](Call& c) { c.T = -std::numeric_limits<double>::infinity(); }},
+        {false, "tcrit .=r1. illegal *\n.*r1 = +nan",
+         [](Call& c) {
+             c.goal = {5, Task::toOutputWithLimit, std::numeric_limits<double>::quiet_NaN()};
+         }},
+        {true, "tcrit .=r1. illegal *\n.*r1 = +inf",
+         [](Call& c) {
+             c.goal = {5, Task::toOutputWithLimit, std::numeric_limits<double>::infinity()};
+         }},
+        {true, "tcrit .=r1. illegal *\n.*r1 = +-inf",
+         [](Call& c) {
+             c.goal = {5, Task::oneStepWithLimit, -std::numeric_limits<double>::infinity()};
+         }},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.message);
         Session<TypeParam> run(oscillator(1, 5), 25);
         if (bad.midway) run.advance({2});
         const Inputs legal = run.integrator.inputs;
-        Call call{run.change(), run.y, run.next, {5}};
+        Call call{run.change(), run.y, run.t, run.next, {5}};
         bad.spoil(call);
-        const std::pair before(run.t, run.y);
+        // By its bits, for a T that is NaN.
+        const auto kept = [&run] { return std::pair(std::bit_cast<std::uint64_t>(run.t), run.y); };
+        const auto before = kept();
         const std::pair counts(run.evaluations, run.state().NSTEPS);
         EXPECT_EQ(run.call(call.ISTATE, call.goal), Status::illegalInput);
         EXPECT_THAT(records::lowerCase(run.messages), ContainsRegex(bad.message));
-        EXPECT_EQ(std::pair(run.t, run.y), before);
+        EXPECT_EQ(kept(), before);
 
         if (!bad.midway) continue;
         EXPECT_EQ(std::pair(run.evaluations, run.state().NSTEPS), counts);

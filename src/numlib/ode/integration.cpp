@@ -22,6 +22,7 @@ OrvVectorDouble OrvOdeDouble::operator()(double tOut, double tCritic) {
     plan_.tOut = tOut;
     if (refusesCalls()) return y_;
     if (!records::isFiniteByBits(tOut)) return refuseTOut();
+    if (!records::isFiniteByBits(tCritic)) return refuseTCritic();
     if (overshootsTCritic(tCritic)) {
         stopWith(OdeState::tCriticOvershot);
         return y_;
@@ -62,15 +63,32 @@ void OrvOdeDouble::stopWith(OdeState failure) {
     y_ = 0.0;
 }
 
+/// Whether the object has failed, and can only repeat its failure until it is set up again.
+bool OrvOdeDouble::hasFailed() const {
+    return state_ <= OdeState::noProblem && state_ != OdeState::tCriticMissing;
+}
+
 /// Refuses tOut, unless the object has failed already: it then repeats its own failure.
 OrvVectorDouble OrvOdeDouble::refuseTOut() {
-    if (state_ <= OdeState::noProblem && state_ != OdeState::tCriticMissing) {
+    if (hasFailed()) {
         stopWith(state_);
         return y_;
     }
     stopWith(OdeState::illegalTOut);
     OrvWarningMessage("\nIllegal value of tOut");
     return y_;
+}
+
+/// Refuses a tCritic that is no finite number, which bounds nothing, as one behind tOut; unless
+/// the object has failed already: it then repeats its own failure.
+OrvVectorDouble OrvOdeDouble::refuseTCritic() {
+    if (hasFailed()) {
+        stopWith(state_);
+        return y_;
+    }
+    state_ = OdeState::tCriticBehindTOut;
+    OrvWarningMessage("\ntCritic is behind tOut");
+    return y_ = 0.0;
 }
 
 /// A tOut that is no finite number is refused before it is compared with anything.

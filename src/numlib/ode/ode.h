@@ -108,8 +108,8 @@ public:
 
     /// y(tOut). Output times must move in one direction, or stay within the last step.
     OrvVectorDouble operator()(double tOut);
-    /// The same without ever stepping past tCritic. Later calls must give it too, or an earlier
-    /// one.
+    /// The same without ever stepping past tCritic, a finite number. Later calls must give it too,
+    /// or an earlier one.
     OrvVectorDouble operator()(double tOut, double tCritic);
 
     OdeState GetCalculationState() const { return state_; }
@@ -237,7 +237,9 @@ private:
     bool isBeyond(double t, double limit) const { return plan_.backward ? t < limit : t > limit; }
     bool overshootsTCritic(double tCritic) const;
     bool refusesCalls();
+    bool hasFailed() const;
     OrvVectorDouble refuseTOut();
+    OrvVectorDouble refuseTCritic();
     OrvVectorDouble advance();
     void OrvOdeSolve();
     void beginIntegration();
