@@ -393,6 +393,11 @@ TEST(SinglePrecisionVector, ResultsBeyondTheFloatRangeSaturate) {
     EXPECT_THAT(valuesOf(OrvMatrix(2, 2, {3e38, 0, 3e38, 0}) % OrvVector{1, 1}),
                 ElementsAre(largest, 0));
     EXPECT_EQ(OrvVector({3, 4}).Norm2(), 5);
+    OrvVector spread{3e38, -3e38, -3e38};
+    const float mean = Center(&spread);
+    EXPECT_EQ(mean, static_cast<float>(-double{3e38f} / 3));
+    const float rest = static_cast<float>(-double{3e38f} - mean);
+    EXPECT_THAT(valuesOf(spread), ElementsAre(largest, rest, rest));
 }
 
 TEST(SinglePrecisionVector, MembersUnderTheirOwnNames) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numlib/containers/dense_matrix.h"
+#include "numlib/containers/vector_statistics.h"
 #include "numlib/core/constants.h"
 
 namespace numlib {
@@ -94,8 +95,10 @@ double SubtractMean(RealVector<T>* v) {
     if (v->Size() == 0) {
         fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, "SubtractMean");
     }
-    const T mean = static_cast<T>(v->GetSumElements() / v->Size());
-    for (T& x : v->elements()) x -= mean;
+    // The mean of finite elements is finite, even where their plain sum overflows; a difference
+    // beyond the float range saturates.
+    const T mean = Mean(*v);
+    for (T& x : v->elements()) x = narrowTo<T>(double{x} - mean);
     return mean;
 }
 

@@ -134,27 +134,6 @@ T shortestHalf(const RealVector<T>& v) {
     return narrowTo<T>(std::midpoint(double{s[best]}, double{s[best + h - 1]}));
 }
 
-template <class T>
-T robustScale(const RealVector<T>& v, int h, T c) {
-    const char* const label = StatisticsTraits<T>::robustScaleLabel;
-    requireSize(v, 1, label);
-    const int n = v.Size();
-    RealVector<T> r = deviations(v, c, false);
-    for (T& x : r.elements()) x = narrowTo<T>(double{x} * x);
-    requireNumbers(r, label);
-    Sort(&r);
-    const int stop = StatisticsTraits<T>::scaleStopsAtSize ? std::min(n, h) : h;
-    double sum = 0;
-    int i = 1;
-    for (; i <= n; ++i) {
-        sum += r[i];
-        if (i >= stop && r[i] > 0) break;
-    }
-    if (i < 2) fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, label);
-    const double e = static_cast<double>(i) / n;
-    return narrowTo<T>(std::sqrt(sum / (i - 1)) * ((e - 0.5) * 2 - (e - 1) * 7));
-}
-
 /// (x(i) - centre) g for every element.
 template <class T>
 RealVector<T> scaled(const RealVector<T>& v, double centre, double g) {
@@ -176,6 +155,8 @@ struct ScaledSum {
 
     /// The sum divided by d, an infinity only where that lies beyond the range.
     double over(double d) const { return std::ldexp(value / d, exponent); }
+    /// The square root of the sum divided by d, for a sum of squares, whose exponent is even.
+    double rootOver(double d) const { return std::ldexp(std::sqrt(value / d), exponent / 2); }
 };
 
 /// The sum of term(x, 1) over the values that `forEach` visits, in their order, as a plain loop
@@ -224,6 +205,37 @@ auto squaredDistanceFrom(double c) {
 }
 auto distanceFrom(double c) {
     return [c](double x, double s) { return std::abs(x * s - c * s); };
+}
+
+/// The scale from the smallest squares of the residuals about c. The magnitudes of the residuals
+/// are sorted, which orders their squares. A square beyond the float range is kept in double rather
+/// than saturated, and a sum beyond the double range is formed scaled.
+template <class T>
+T robustScale(const RealVector<T>& v, int h, T c) {
+    const char* const label = StatisticsTraits<T>::robustScaleLabel;
+    requireSize(v, 1, label);
+    const int n = v.Size();
+    RealVector<T> r = deviations(v, c, true);
+    requireNumbers(r, label);
+    Sort(&r);
+    const auto square = [](T x) { return narrowTo<T>(double{x} * x); };
+    const int stop = StatisticsTraits<T>::scaleStopsAtSize ? std::min(n, h) : h;
+    int i = 1;
+    bool beyond = false;
+    {
+        const records::MaskedFloatingPointFaults overflowIsTestedBelow;
+        while (i <= n && !(i >= stop && square(r[i]) > 0)) ++i;
+        beyond = square(r[std::min(i, n)]) >= std::numeric_limits<T>::max();
+    }
+    if (i < 2) fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, label);
+    const auto squares = [beyond](double x, double s) {
+        const double d = x * s;
+        return beyond ? d * d : double{narrowTo<T>(d * d)};
+    };
+    const std::span<const T> summed = r.elements().first(std::min(i, n));
+    const ScaledSum sum = sumOf(eachOf(summed), squares, 2);
+    const double e = static_cast<double>(i) / n;
+    return narrowTo<T>(sum.rootOver(i - 1) * ((e - 0.5) * 2 - (e - 1) * 7));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "numlib/containers/matrix_reductions.h"
 
 #include <cmath>
+#include <limits>
 
 #include "numlib/both_precisions.h"
 #include "numlib/factored/singular_value_decomposition.h"
@@ -120,6 +121,14 @@ TYPED_TEST(Reductions, NormalizingAndCentring) {
                   text + reason::indexOutOfRange + kind::function + "NormalizeRow"},
                  {[&] { C.CenterColumn(2); },
                   text + reason::indexOutOfRange + kind::function + "NormalizeColumn"}});
+
+    // Near the largest value the plain sum of a column overflows, but its mean does not.
+    const double big = std::numeric_limits<TypeParam>::max();
+    const double tolerance = 4 * epsilonOf<TypeParam> * big;
+    const TrappedFaults trapped;
+    Mat D(3, 1, {0.7 * big, 0.8 * big, 0.9 * big});
+    EXPECT_NEAR(D.CenterColumn(1), 0.8 * big, tolerance);
+    EXPECT_NEAR(D(3, 1), 0.1 * big, tolerance);
 }
 
 TEST(Reductions, ConditionNumberFromTheSingularValues) {

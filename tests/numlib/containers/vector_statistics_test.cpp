@@ -242,7 +242,8 @@ TYPED_TEST(Statistics, TooFewElementsAndNaNAreFatal) {
 }
 
 /// Near the largest value of the element type the plain sums of the means, variances and
-/// correlation overflow; long double, whose range is wider, gives the statistics all the same.
+/// correlation overflow, and so do the squares of the robust scale; long double, whose range is
+/// wider, gives the statistics all the same.
 TYPED_TEST(Statistics, ValuesNearTheLargestGiveFiniteResults) {
     using T = TypeParam;
     using V = RealVector<T>;
@@ -275,6 +276,9 @@ TYPED_TEST(Statistics, ValuesNearTheLargestGiveFiniteResults) {
         const auto distance = [&](T x) { return std::abs(x - m); };
         expectNear(MeanAbsoluteDeviation(v), sumOf(v, distance) / v.Size(),
                    "MeanAbsoluteDeviation");
+        V centred = v;
+        EXPECT_EQ(SubtractMean(&centred), Mean(v));
+        for (int i = 1; i <= v.Size(); ++i) expectNear(centred[i], v[i] - m, "SubtractMean");
     }
     for (const std::vector<long double>& values : {std::vector<long double>{0, 0, 1.5 * root},
                                                    {-1.5 * root, 0, 0, 0.5 * root},
@@ -286,7 +290,11 @@ TYPED_TEST(Statistics, ValuesNearTheLargestGiveFiniteResults) {
         expectNear(Variance(v), variance, "Variance");
         expectNear(Variance(v, m), variance, "Variance about c");
         expectNear(StandardDeviation(v), std::sqrt(variance), "StandardDeviation");
+        // Over every residual the robust scale is the standard deviation about the centre.
+        expectNear(scale(v, v.Size(), m), std::sqrt(variance), "RobustScale");
     }
+    expectNear(scale(vectorOfLong({0.5 * big, -0.6 * big, 0.7 * big}), 3, 0),
+               std::sqrt((0.25L + 0.36L + 0.49L) / 2) * big, "RobustScale of a wide spread");
     // Where the plain sums stay finite, they give the results, to the last bit.
     std::mt19937 random(11);
     V w(51);
@@ -303,6 +311,17 @@ TYPED_TEST(Statistics, ValuesNearTheLargestGiveFiniteResults) {
     EXPECT_EQ(Mean(w), m);
     EXPECT_EQ(Variance(w), static_cast<T>(squares / (w.Size() - 1)));
     EXPECT_EQ(MeanAbsoluteDeviation(w), static_cast<T>(distances / w.Size()));
+    V centred = w;
+    EXPECT_EQ(SubtractMean(&centred), m);
+    std::vector<T> sortedSquares;
+    for (int i = 1; i <= w.Size(); ++i) {
+        EXPECT_EQ(centred[i], static_cast<T>(w[i] - m));
+        const T d = static_cast<T>(w[i] - double{m});
+        sortedSquares.push_back(static_cast<T>(double{d} * d));
+    }
+    std::ranges::sort(sortedSquares);
+    const double sumOfSquares = std::accumulate(sortedSquares.begin(), sortedSquares.end(), 0.0);
+    EXPECT_EQ(scale(w, w.Size(), m), static_cast<T>(std::sqrt(sumOfSquares / (w.Size() - 1))));
 
     V ten(10);
     ten = static_cast<double>(static_cast<T>(0.9 * big));
