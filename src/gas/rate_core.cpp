@@ -290,8 +290,10 @@ void otherTemperatureSteps(const ReactionTables& t, Temperatures T, double c0, s
             }
         }
         S = std::min(S, lnBIG);
-        // exp(S) k could overflow before any cap.
-        kf[i] = k > 0 && S + std::log(k) >= lnBIG ? BIG : std::min(std::exp(S) * k, BIG);
+        // exp(S) stays below about BIG, but exp(S) k can overflow: it is BIG wherever it would.
+        const double factor = std::exp(S);
+        const bool overflows = k > largest || (k > 0 && records::productOverflows(k, factor));
+        kf[i] = overflows ? BIG : std::min(factor * k, BIG);
     }
 }
 
