@@ -377,8 +377,9 @@ TEST(RateFaults, AConstantInConcentrationUnitsIsInfiniteExactlyWhereItOverflows)
         const m::Line integer{.reactants = {{1, 3}}, .products = {{B}}};
         const m::Line real{.reactants = {{1, 2.5}}, .products = {{D, 0.5}}};
         const double K = constantAt(constant, 1000);
-        for (const auto& [converted, factorOf] :
-             {std::pair{&integer, &factor}, {&real, &factorReal}}) {
+        for (const auto& pair : {std::pair{&integer, &factor}, {&real, &factorReal}}) {
+            const m::Line* converted = pair.first;
+            const m::Line* factorOf = pair.second;
             SCOPED_TRACE(
                 fmt::format("K = {}, {} power", K, converted == &real ? "real" : "integer"));
             // Infinite where it overflows, faults being masked.
