@@ -58,21 +58,9 @@ inline double realPower(double c, double exponent) {
     return std::pow(c > 0 ? c : 0.0, exponent);
 }
 
-/// Whether K f rounds beyond the largest double, for K >= 0 and f > 0, without overflowing
-/// itself. Where K / 2 exceeds largest / f, even as rounded, K f exceeds 2 (1 - 2^-53) largest.
-/// Elsewhere a quarter of K f is computed without overflow, and rounds as K f does, four times
-/// smaller: it exceeds a quarter of the largest double exactly where K f overflows. Without
-/// branches, for the vector units.
-inline bool productOverflows(double K, double f) {
-    const double atLeast1 = std::max(f, 1.0);
-    const double bound = largest / atLeast1;
-    const double quarter = std::min(K * 0.25, bound * 0.5) * atLeast1;
-    return (f > 1) & ((K * 0.5 > bound) | (quarter > largest * 0.25));
-}
-
 /// K times a positive factor, infinite where the product would overflow.
 inline double scaled(double K, double factor) {
-    return productOverflows(K, factor) ? infinity : K * factor;
+    return records::productOverflows(K, factor) ? infinity : K * factor;
 }
 
 /// Whether a / b rounds beyond the largest double, for b >= SMALL, without overflowing itself.
@@ -196,7 +184,7 @@ void toConcentrationUnits(const ReactionTables& t, double c0, std::span<const do
         const int change = static_cast<int>(nu[i]);
         const bool common = std::abs(change) <= maxCommon;
         const int row = std::clamp(change, -maxCommon, maxCommon) + maxCommon;
-        const bool overflows = common & productOverflows(Kc[i], powers[row]);
+        const bool overflows = common & records::productOverflows(Kc[i], powers[row]);
         const double product = Kc[i] * ((common & !overflows) ? powers[row] : 1.0);
         Kc[i] = overflows ? infinity : product;
     }
@@ -302,8 +290,10 @@ void otherTemperatureSteps(const ReactionTables& t, Temperatures T, double c0, s
             }
         }
         S = std::min(S, lnBIG);
-        // exp(S) k could overflow before any cap.
-        kf[i] = k > 0 && S + std::log(k) >= lnBIG ? BIG : std::min(std::exp(S) * k, BIG);
+        // exp(S) stays below about BIG, but exp(S) k can overflow: it is BIG wherever it would.
+        const double factor = std::exp(S);
+        const bool overflows = k > largest || (k > 0 && records::productOverflows(k, factor));
+        kf[i] = overflows ? BIG : std::min(factor * k, BIG);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "records/fatal_error.h"
+#include "records/floating_point.h"
 
 namespace kinetics {
 
@@ -65,13 +66,10 @@ void requireRepresentableLimits(const Reaction& reaction, const Falloff& falloff
     const auto differenceOverflows = [](double a, double b) {
         return (a < 0) != (b < 0) && std::abs(a) > largest - std::abs(b);
     };
-    const auto productOverflows = [](double a, double b) {
-        return std::abs(b) > 1 && std::abs(a) > largest / std::abs(b);
-    };
     const bool sri = falloff.type == FalloffType::sri;
     if (differenceOverflows(reaction.BR, falloff.high.n) ||
         differenceOverflows(reaction.ER, falloff.high.E) ||
-        (sri && productOverflows(falloff.high.A, falloff.FPAR[3])) ||
+        (sri && records::productOverflows(std::abs(falloff.high.A), std::abs(falloff.FPAR[3]))) ||
         (sri && differenceOverflows(falloff.high.n, -falloff.FPAR[4]))) {
         throw records::FatalError("The pressure limits lie beyond the range of numbers: " +
                                   reaction.REACTXT);

@@ -288,7 +288,9 @@ Interpolation Integrator::interpolate(double t, int K, std::span<double> result)
     const double margin = std::copysign(fuzz * (std::abs(s.TCUR) + std::abs(s.HU)), s.HU);
     const double first = s.TCUR - s.HU - margin;
     const double last = traits_.interpolatesPastEnd ? s.TCUR + margin : s.TCUR;
-    if (s.NSTEPS == 0 || s.precedes(t, first) || s.precedes(last, t)) {
+    // A t that is no finite number lies in no step; it is judged by its bits before any comparison.
+    if (s.NSTEPS == 0 || !records::isFiniteByBits(t) || s.precedes(t, first) ||
+        s.precedes(last, t)) {
         messages_.write(Message::illegalPoint, {}, {t});
         messages_.write(Message::lastStepInterval, {}, {first, s.TCUR});
         return Interpolation::outsideLastStep;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "records/floating_point.h"
+
 namespace records {
 
 namespace {
@@ -204,8 +206,13 @@ void appendGeneral(std::string& out, double value, const Descriptor& field, bool
     }
 }
 
+/// The name of an infinity or NaN, judged by its bits: comparing a signalling NaN would raise a
+/// trapped fault.
 std::string_view nonFiniteName(double value) {
-    return std::isnan(value) ? "NaN" : std::signbit(value) ? "-Inf" : "Inf";
+    constexpr std::uint64_t fractionBits = 0x000F'FFFF'FFFF'FFFF;
+    return (std::bit_cast<std::uint64_t>(value) & fractionBits) != 0 ? "NaN"
+           : std::signbit(value)                                     ? "-Inf"
+                                                                     : "Inf";
 }
 
 }  // namespace
@@ -225,7 +232,7 @@ void appendText(std::string& out, std::string_view text, int width) {
 
 [[gnu::flatten]] void appendReal(std::string& out, double value, const Descriptor& field,
                                  bool leadingDigit) {
-    if (!std::isfinite(value)) {
+    if (!isFiniteByBits(value)) {
         appendField(out, nonFiniteName(value), field.width);
     } else if (field.kind == Descriptor::Kind::fixed) {
         appendFixed(out, value, field.width, field.decimals);
@@ -241,7 +248,7 @@ void appendText(std::string& out, std::string_view text, int width) {
 void appendExactReal(std::string& out, double value) {
     constexpr int fewestDigits = 15;
     constexpr int width = 25;
-    if (!std::isfinite(value)) {
+    if (!isFiniteByBits(value)) {
         appendField(out, nonFiniteName(value), width);
         return;
     }

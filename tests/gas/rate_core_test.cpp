@@ -298,6 +298,52 @@ TEST(RateFaults, AFlooredQuotientIsBigOnlyWhereItOverflows) {
     }
 }
 
+// A => B with a fit of one inverse power of T, exp(S) about 1e244 at 1000 K, and A around the
+// factor that brings the product to BIG, up to one whose product overflows: each forward constant
+// is the product, capped at BIG, without a trapped fault. A tiny A takes S up to its cap.
+TEST(RateFaults, AnInverseTemperatureFitIsCappedAtBigExactly) {
+    namespace m = small_mechanism;
+    constexpr double BIG = gas::CKMACH.BIG;
+    const std::vector<gas::Species> species{m::species("A", 1, 0, 0, 0),
+                                            m::species("B", 1, 0, 0, 0)};
+    const double nearBig = 3.052786024539576e55;
+    const struct {
+        double A, fit;
+    } rows[] = {{nearBig, 563017.29315919534},
+                {std::nextafter(nearBig, 0.0), 563017.29315919534},
+                {std::nextafter(nearBig, 1e300), 563017.29315919534},
+                {3.0527860245395e55, 563017.29315919534},
+                {3.0527860245396e55, 563017.29315919534},
+                {1e50, 563017.29315919534},
+                {1e60, 563017.29315919534},
+                {1e300, 563017.29315919534},
+                {1e-300, 563017.29315919534},
+                {1, 690775.52789821370},
+                {1e-10, 7.0e8}};
+    std::vector<m::Line> lines;
+    for (const auto& [A, fit] : rows) {
+        lines.push_back({.reactants = {{1}},
+                         .products = {{2}},
+                         .rate = {A, 0, 0},
+                         .reversible = false,
+                         .inverseTemperatureFit = {{fit}}});
+    }
+    gas::WorkArrays work = support::workArraysOf(species, lines);
+    Values SMH(2), kf(lines.size()), kr(lines.size()), Kc(lines.size());
+    {
+        const support::TrappedFaults trapped;
+        gas::CKRATT(gas::reactionTablesOf(work), 1000.0, SMH, kf, kr, Kc);
+    }
+    const double lnBIG = std::log(BIG);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const double S = std::min(rows[i].fit / 1000, lnBIG);
+        EXPECT_EQ(kf[i], std::min(std::exp(S) * rows[i].A, BIG))
+            << std::setprecision(17) << rows[i].A << " " << rows[i].fit;
+        EXPECT_EQ(kr[i], 0);
+    }
+    EXPECT_LT(kf[0], BIG);
+}
+
 // Equilibrium constants K = exp(a7) of 64 sizes near 1e300, times (RT / P)^2 for two moles
 // less, through the table of integer changes and through a real power, at the temperatures around
 // each one where the product overflows: each is the product, infinite exactly where the product
@@ -331,8 +377,9 @@ TEST(RateFaults, AConstantInConcentrationUnitsIsInfiniteExactlyWhereItOverflows)
         const m::Line integer{.reactants = {{1, 3}}, .products = {{B}}};
         const m::Line real{.reactants = {{1, 2.5}}, .products = {{D, 0.5}}};
         const double K = constantAt(constant, 1000);
-        for (const auto& [converted, factorOf] :
-             {std::pair{&integer, &factor}, {&real, &factorReal}}) {
+        for (const auto& pair : {std::pair{&integer, &factor}, {&real, &factorReal}}) {
+            const m::Line* converted = pair.first;
+            const m::Line* factorOf = pair.second;
             SCOPED_TRACE(
                 fmt::format("K = {}, {} power", K, converted == &real ? "real" : "integer"));
             // Infinite where it overflows, faults being masked.

@@ -3,6 +3,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <iomanip>
 #include <random>
 
 #include "kinetics/flame_rates.h"
@@ -310,6 +311,37 @@ TEST(Loading, RefusesASchemeThatCannotBeEvaluated) {
         toy.reactions.back().BR = low.n;
         toy.reactions.back().ER = low.E;
         EXPECT_THROW(KINDATA{toy}, records::FatalError);
+    }
+}
+
+// The SRI form's high-pressure factor times d, around the least pair whose product overflows:
+// refused exactly where it does, whatever the signs, and never with a trapped fault.
+TEST(Loading, RefusesAnSriProductExactlyWhereItOverflows) {
+    const double a = 1.8620837635380863e265, d = 9.6542012237224827e42;
+    const double below = std::nextafter(a, 0.0), above = std::nextafter(a, 1e300);
+    const struct {
+        double A, d;
+        bool refused;
+    } rows[] = {{below, d, false},
+                {a, d, true},
+                {above, d, true},
+                {-below, d, false},
+                {-a, d, true},
+                {a, -d, true},
+                {below, -d, false},
+                {below, std::nextafter(d, 1e300), false},
+                {a, std::nextafter(d, 0.0), false},
+                {a, 0, false},
+                {1e308, 1, false}};
+    for (const auto& [A, factor, refused] : rows) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << A << " " << factor);
+        ToyScheme toy;
+        toy.addFalloff(FalloffType::sri, A < 0 ? -1 : 1, A, {1, 1, 1, factor, 0});
+        if (refused) {
+            EXPECT_THROW(KINDATA{toy}, records::FatalError);
+        } else {
+            EXPECT_NO_THROW(KINDATA{toy});
+        }
     }
 }
 

@@ -210,6 +210,19 @@ TYPED_TEST(Integrators, InterpolationGivesDerivativesOverTheLastStepOnly) {
         EXPECT_EQ(run.interpolate(end - 1.001 * step, 0, result), Interpolation::outsideLastStep);
         EXPECT_EQ(run.interpolate(end + 0.001 * step, 0, result), Interpolation::outsideLastStep);
         EXPECT_EQ(run.interpolate(end, 6, result), Interpolation::illegalDerivative);
+        // A point that is no finite number lies in no step: refused, the result left as it was.
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        for (const double t : {nan, std::numeric_limits<double>::signaling_NaN(), inf, -inf}) {
+            run.messages.clear();
+            result = {7.0, 7.0};
+            EXPECT_EQ(run.interpolate(t, 0, result), Interpolation::outsideLastStep) << t;
+            EXPECT_EQ(result[0], 7.0);
+            EXPECT_EQ(result[1], 7.0);
+            EXPECT_THAT(
+                records::lowerCase(run.messages),
+                ContainsRegex("dy-- +t .=r1. illegal *\n.*r1 = +-?(nan|inf)\n.*not in interval"));
+        }
     }
 }
 
