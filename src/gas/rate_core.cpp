@@ -173,18 +173,20 @@ void pressureEquilibriumConstants(const ReactionTables& t, double T1, std::span<
 void toConcentrationUnits(const ReactionTables& t, double c0, std::span<const double> nu,
                           std::span<double> Kc) {
     const int II = t.II;
-    // The common changes in moles take their power from a table.
+    // The common changes in moles take their power, and the largest constant whose product with
+    // it stays finite, from a table.
     constexpr int maxCommon = 3;
-    std::array<double, 2 * maxCommon + 1> powers{};
+    std::array<double, 2 * maxCommon + 1> powers{}, thresholds{};
     for (int change = -maxCommon; change <= maxCommon; ++change) {
         powers[change + maxCommon] = integerPower(c0, change);
+        thresholds[change + maxCommon] = records::productThreshold(powers[change + maxCommon]);
     }
 #pragma omp simd
     for (int i = 0; i < II; ++i) {
         const int change = static_cast<int>(nu[i]);
         const bool common = std::abs(change) <= maxCommon;
         const int row = std::clamp(change, -maxCommon, maxCommon) + maxCommon;
-        const bool overflows = common & records::productOverflows(Kc[i], powers[row]);
+        const bool overflows = common & (Kc[i] > thresholds[row]);
         const double product = Kc[i] * ((common & !overflows) ? powers[row] : 1.0);
         Kc[i] = overflows ? infinity : product;
     }

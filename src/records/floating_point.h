@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -25,17 +26,26 @@ inline bool isFiniteByBits(double value) {
     return (std::bit_cast<std::uint64_t>(value) & exponentBits) != exponentBits;
 }
 
-/// Whether K f rounds beyond the largest double, for K >= 0 and f >= 0, without overflowing
-/// itself. Where K / 2 exceeds largest / f, even as rounded, K f exceeds 2 (1 - 2^-53) largest.
-/// Elsewhere a quarter of K f is computed without overflow, and rounds as K f does, four times
-/// smaller: it exceeds a quarter of the largest double exactly where K f overflows. Without
-/// branches, for the vector units.
-inline bool productOverflows(double K, double f) {
+/// The largest K >= 0 whose product with f stays finite: K f overflows exactly where K exceeds
+/// it. Infinite for f <= 1 (and NaN), where no finite K overflows; 0 for an infinite f. From
+/// the rounded largest double over f, a step or two of one ulp, judged on a quarter of K f: near
+/// this bound it is computed without overflow, and rounds as K f does, four times smaller.
+inline double productThreshold(double f) {
     constexpr double largest = std::numeric_limits<double>::max();
-    const double atLeast1 = std::max(f, 1.0);
-    const double bound = largest / atLeast1;
-    const double quarter = std::min(K * 0.25, bound * 0.5) * atLeast1;
-    return (f > 1) & ((K * 0.5 > bound) | (quarter > largest * 0.25));
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    if (!(f > 1)) return infinity;
+    if (f == infinity) return 0;
+    const auto overflows = [f](double K) { return K * 0.25 * f > largest * 0.25; };
+    double K = largest / f;
+    while (overflows(K)) K = std::nextafter(K, 0.0);
+    while (!overflows(std::nextafter(K, infinity))) K = std::nextafter(K, infinity);
+    return K;
+}
+
+/// Whether K f rounds beyond the largest double, for K >= 0 and f >= 0, without overflowing
+/// itself. A loop over many K with few f keeps productThreshold(f) in a table instead.
+inline bool productOverflows(double K, double f) {
+    return K > productThreshold(f);
 }
 
 /// While it lives, invalid operations, divisions by zero and overflows give NaN or infinity
