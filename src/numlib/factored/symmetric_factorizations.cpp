@@ -416,11 +416,11 @@ CLONED_PER_INSTRUCTION_SET void FactoredSymmetricBase<T>::solveLowerDiagonal(
 }
 
 template <std::floating_point T>
-CLONED_PER_INSTRUCTION_SET bool FactoredSymmetricBase<T>::choleskyByRoots(double floor,
-                                                                          std::vector<T>* raised) {
-    bool anyRaised = false;
+CLONED_PER_INSTRUCTION_SET int FactoredSymmetricBase<T>::choleskyByRoots(
+    std::optional<double> floor, std::span<T> copy) {
     for (int i = 1; i <= n_; ++i) {
         T* row = factors_.rowAt(i).data();
+        if (!copy.empty()) std::copy_n(row, i, &copy[(i - 1) * i / 2]);
         for (int j = 1; j < i; ++j) {
             const T* other = factors_.rowAt(j).data();
             const double s = row[j - 1] - dot(j - 1, row, other);
@@ -430,13 +430,9 @@ CLONED_PER_INSTRUCTION_SET bool FactoredSymmetricBase<T>::choleskyByRoots(double
                 row[j - 1] = s / other[j - 1];
             }
         }
-        double d = row[i - 1] - dot(i - 1, row, row);
-        if (raised != nullptr) {
-            if (d <= floor) {
-                (*raised)[i - 1] = narrowTo<T>(floor - d);
-                d = floor;
-                anyRaised = true;
-            }
+        const double d = row[i - 1] - dot(i - 1, row, row);
+        if (floor) {
+            if (d <= *floor) return i;
         } else if (d <= 0) {
             failNotPositive();
         }
@@ -448,7 +444,7 @@ CLONED_PER_INSTRUCTION_SET bool FactoredSymmetricBase<T>::choleskyByRoots(double
         for (int j = 1; j < i; ++j) row[j - 1] = narrowTo<T>(double{row[j - 1]} / factor(j, j));
     }
     for (int i = 1; i <= n_; ++i) factor(i, i) = narrowTo<T>(double{factor(i, i)} * factor(i, i));
-    return anyRaised;
+    return 0;
 }
 
 template <std::floating_point T>
@@ -458,11 +454,18 @@ CLONED_PER_INSTRUCTION_SET void FactoredSymmetricBase<T>::eliminateWithoutRoots(
         const double d = factor(i, i);
         if (positive && d <= 0) failNotPositive();
         if (d == 0) failSingular();
-        const double reciprocal = std::same_as<T, float> ? static_cast<float>(1 / d) : 1 / d;
+        bool divide = true;
+        double reciprocal = 0;
+        if constexpr (std::same_as<T, float>) {
+            // A pivot below 2^-128 has no float reciprocal: its multipliers are quotients.
+            const double inverse = 1 / d;
+            divide = std::abs(inverse) > largestFloat;
+            if (!divide) reciprocal = static_cast<float>(inverse);
+        }
         for (int j = i + 1; j <= n_; ++j) {
             column[j] = factor(j, i);
             if (column[j] == 0) continue;
-            const double l = std::same_as<T, float> ? column[j] * reciprocal : column[j] / d;
+            const double l = divide ? column[j] / d : column[j] * reciprocal;
             factor(j, i) = narrowTo<T>(l);
             subtractMultiple(j - i, factor(j, i), &column[i + 1], &factors_.rowAt(j)[i]);
         }
@@ -496,7 +499,7 @@ void FactoredCholesky<T>::Factorization() {
     if (zeros >= n) {
         this->eliminateWithoutRoots(true);  // mostly zeros: the same factors, no square roots
     } else {
-        this->choleskyByRoots(0, nullptr);
+        this->choleskyByRoots(std::nullopt);
     }
 }
 
@@ -524,7 +527,55 @@ void FactoredModifiedCholesky<T>::Factorization() {
     for (int i = 1; i <= n; ++i) largest = std::max(largest, std::abs(double{this->factor(i, i)}));
     double floor = static_cast<T>(Base::Traits::relativeFloor * largest);
     if (floor == 0) floor = Base::Traits::zeroDiagonalFloor;
-    if (this->choleskyByRoots(floor, &increments_)) this->positiveFlag_ = -1;
+    // The plain factorization stops at the first pivot to raise, before it can grow; the bounded
+    // one then starts again from the matrix, kept apart or copied row by row as the plain one went.
+    const auto* matrix = this->keptMatrix();
+    const auto size = this->factors_.elements().size();
+    if (matrix == nullptr && rows_.size() < size) rows_.resize(size);
+    const int raisedAt =
+        this->choleskyByRoots(floor, matrix == nullptr ? std::span<T>(rows_) : std::span<T>());
+    if (raisedAt == 0) return;
+    const T* original = matrix == nullptr ? rows_.data() : matrix->elements().data();
+    std::copy_n(original, raisedAt * (raisedAt + 1) / 2, this->factors_.elements().begin());
+    boundedFactorization(floor);
+    this->positiveFlag_ = -1;
+}
+
+template <std::floating_point T>
+CLONED_PER_INSTRUCTION_SET void FactoredModifiedCholesky<T>::boundedFactorization(double floor) {
+    // Every multiplier l_ij = c_ij / d_j keeps l_ij^2 d_j <= beta^2, about the largest element, so
+    // that the reduced matrix and the increments grow at most polynomially with the order.
+    const int n = this->numRows();
+    double diagonal = 0;
+    double offDiagonal = 0;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j < i; ++j)
+            offDiagonal = std::max(offDiagonal, std::abs(double{this->factor(i, j)}));
+        diagonal = std::max(diagonal, std::abs(double{this->factor(i, i)}));
+    }
+    const double offDiagonalShare =
+        n > 1 ? offDiagonal / std::sqrt(static_cast<double>(n) * n - 1) : 0;
+    double betaSquared = std::max(diagonal, offDiagonalShare);
+    if (betaSquared == 0) betaSquared = Base::Traits::epsilon;  // a zero matrix: nothing to bound
+    const double beta = std::sqrt(betaSquared);
+    std::vector<T> column(n + 1);
+    for (int j = 1; j <= n; ++j) {
+        const double c = this->factor(j, j);
+        double theta = 0;
+        for (int i = j + 1; i <= n; ++i)
+            theta = std::max(theta, std::abs(double{this->factor(i, j)}));
+        const double ratio = theta / beta;
+        const T d = narrowTo<T>(std::max({floor, std::abs(c), ratio * ratio}));
+        this->factor(j, j) = d;
+        increments_[j - 1] = narrowTo<T>(d - c);
+        for (int i = j + 1; i <= n; ++i) {
+            column[i] = this->factor(i, j);
+            if (column[i] == 0) continue;
+            this->factor(i, j) = narrowTo<T>(column[i] / double{d});
+            subtractMultiple(i - j, this->factor(i, j), &column[j + 1],
+                             &this->factors_.rowAt(i)[j]);
+        }
+    }
 }
 
 template <std::floating_point T>

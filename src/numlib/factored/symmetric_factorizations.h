@@ -2,6 +2,8 @@
 // without square roots, modified Cholesky, and the indefinite factorization with interchanges.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "numlib/containers/int_vector.h"
@@ -94,14 +96,19 @@ protected:
     void PrepOnlySolve();
     void PrepSolve();
     bool factorsAreCurrent() const { return factored_ && state_ != MatrixState::changed; }
+    /// The matrix being factorized, unless the factorization consumes it.
+    const Symmetric* keptMatrix() const { return consumed() ? nullptr : &matrix_; }
 
     /// The L D L^T factors: L(i, j) below the diagonal, D(i) on it.
     T& factor(int i, int j) { return factors_.rowAt(i)[j - 1]; }
     T factor(int i, int j) const { return factors_.rowAt(i)[j - 1]; }
     /// The L D L^T solve, the Cholesky L D L^T factorization (by square roots) and its update.
     void solveLowerDiagonal(std::span<T> b, bool clampDivision) const;
-    /// Returns whether a pivot had to be raised to `floor`; the amounts go to `raised`.
-    bool choleskyByRoots(double floor, std::vector<T>* raised);
+    /// Without a floor a pivot at or below 0 is fatal. With one, a pivot at or below it stops the
+    /// factorization, which returns its row: the rows before it then hold factors, the rows after
+    /// it the matrix. Each row is first copied to its place in `copy`, where one is given. Returns
+    /// 0 when done.
+    int choleskyByRoots(std::optional<double> floor, std::span<T> copy = {});
     /// Elimination without square roots; a non-positive pivot is fatal when `positive`.
     void eliminateWithoutRoots(bool positive);
     void updateLowerDiagonal(double a, std::span<T> z);
@@ -176,7 +183,9 @@ private:
 };
 
 /// Cholesky of the matrix with its diagonal raised where needed to 0.01 times its largest
-/// magnitude, so that it always succeeds; the amounts added are kept.
+/// magnitude, so that it always succeeds; the amounts added are kept. Where a pivot has to be
+/// raised, the whole factorization is the bounded one of Gill, Murray and Wright, which also raises
+/// a pivot whose column below would give multipliers beyond the matrix's scale.
 template <std::floating_point T>
 class FactoredModifiedCholesky final : public FactoredSymmetricBase<T> {
 public:
@@ -202,8 +211,12 @@ private:
         this->solveLowerDiagonal(b, std::same_as<T, float>);
     }
     void updateFactors(double a, std::span<T> z) override;
+    /// L D L^T of the matrix in the factors, each pivot d_j = max(floor, |c_jj|, theta_j^2 /
+    /// beta^2): c the reduced matrix, theta_j the largest magnitude below c_jj in its column.
+    void boundedFactorization(double floor);
 
     std::vector<T> increments_;
+    std::vector<T> rows_;  ///< the rows of a consumed matrix, as they were before factorization
 };
 
 /// Indefinite matrices: symmetric interchanges with pivots of order 1 and 2. A zero pivot is no

@@ -217,20 +217,153 @@ TYPED_TEST(SymmetricFactorizations, IndefiniteSmallCasesAndIntegerMatrices) {
 
 TYPED_TEST(SymmetricFactorizations, ModifiedCholeskyRaisesPivots) {
     using T = TypeParam;
+    // A negative pivot becomes its magnitude; the floor, 0.01 x 4, takes a smaller one.
     FactoredModifiedCholesky<T> F(3, 3, {-1, 0, -2, 0, 0, -4});
     RealVector<T> z;
     EXPECT_EQ(F.NegativeCurvatureDirection(&z), -1);
     EXPECT_THAT(valuesOf(z), ElementsAre(0, 0, 1));
-    EXPECT_NEAR(F.Determinant(), 0.04 * 0.04 * 0.04, 1e-8);
-    EXPECT_NEAR(F.increments()[0], 1.04, 1e-6);
+    EXPECT_EQ(F.Determinant(), 8);
+    EXPECT_EQ(F.increments(), (std::vector<T>{2, 4, 8}));
+    FactoredModifiedCholesky<T> floored(3, 3, {0, 0, -0.01, 0, 0, 4});
+    EXPECT_NEAR(floored.Determinant(), 0.04 * 0.04 * 4, 1e-8);
+    EXPECT_NEAR(floored.increments()[0], 0.04, 1e-8);
+    EXPECT_NEAR(floored.increments()[1], 0.05, 1e-8);
 
+    // The first pivot, -1, becomes 1: A + E = [[1, 1], [1, 2]] needs no second increment.
     FactoredModifiedCholesky<T> G(2, 2, {-1, 1, 2});
     EXPECT_EQ(G.GetPositiveDefiniteFlag(), -1);
-    EXPECT_GT(G.increments()[0], 0);
-    EXPECT_GT(G.increments()[1], 0);
+    EXPECT_EQ(G.increments(), (std::vector<T>{2, 0}));
     FactoredCholesky<T> H(2, 2, {-1, 1, 2});
     const std::string text = SymmetricFactorizationTraits<T>::classText;
     EXPECT_EQ(fatalText([&] { H.Determinant(); }), text + " The matrix is not definite positive");
+}
+
+/// sin(i j + i + j): indefinite, its elements below 1 in magnitude.
+template <class T>
+SymmetricMatrix<T> sines(int n, double scale) {
+    SymmetricMatrix<T> A(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= i; ++j) A(i, j) = static_cast<T>(scale * std::sin(i * j + i + j));
+    }
+    return A;
+}
+
+template <class Values>
+double largestMagnitude(const Values& a) {
+    double largest = 0;
+    for (const auto x : a) largest = std::max(largest, std::abs(double{x}));
+    return largest;
+}
+
+TYPED_TEST(SymmetricFactorizations, ModifiedCholeskyKeepsTheFactorsOfIndefiniteMatricesBounded) {
+    using Self = TestFixture;
+    using T = TypeParam;
+    // Raising a pivot to the floor and nothing else divides the columns after it by the floor's
+    // root, each raise larger than the last: on the sines of order 9 the increments overflowed.
+    std::vector<SymmetricMatrix<T>> matrices;
+    for (const double scale : {1.0, 1e-30, 1e30}) {
+        for (const int n : {4, 6, 9}) matrices.push_back(sines<T>(n, scale));
+    }
+    for (const int n : {2, 3, 10, 20, 50, 100}) {
+        for (unsigned seed = 1; seed <= 3; ++seed) matrices.push_back(Self::random(n, 0, seed));
+    }
+    const TrappedFaults trapped;
+    for (const auto& A : matrices) {
+        const int n = A.numRows();
+        const double largest = largestMagnitude(A.elements());
+        const std::string name = std::to_string(n) + " " + std::to_string(largest);
+        RealVector<T> ones(n);
+        ones = 1.0;
+        FactoredModifiedCholesky<T> F(A);
+        RealVector<T> x;
+        Solve(F, ones, &x);
+        ASSERT_EQ(F.GetPositiveDefiniteFlag(), -1) << name;
+        const std::vector<T> increments = F.increments();
+        EXPECT_LE(largestMagnitude(increments), (n + 1) * (n + 1) * largest) << name;
+        EXPECT_GT(F.ConditionNumber(), 0) << name;
+
+        // The factors are those of the positive definite A + E.
+        SymmetricMatrix<T> raised = A;
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_GE(increments[i - 1], 0) << name;
+            raised(i, i) = static_cast<T>(raised(i, i) + increments[i - 1]);
+        }
+        EXPECT_LE(Self::residual(raised, x, ones), 4 * n) << name;
+
+        // In place the factorization starts again from the same matrix.
+        FactoredModifiedCholesky<T> G(A);
+        RealVector<T> y = ones;
+        Solve(&G, &y);
+        EXPECT_EQ(valuesOf(y), valuesOf(x)) << name;
+        EXPECT_EQ(G.increments(), increments) << name;
+    }
+}
+
+TYPED_TEST(SymmetricFactorizations, ModifiedCholeskyOfADefiniteMatrixIsTheCholesky) {
+    using Self = TestFixture;
+    using T = TypeParam;
+    // Bit for bit, the pivot of 0.0199 above the floor of 0.01 included.
+    std::vector<SymmetricMatrix<T>> matrices = {Self::random(1, 1.5, 3), Self::random(7, 7.5, 4),
+                                                Self::random(60, 60.5, 5)};
+    SymmetricMatrix<T> nearFloor(2, 2);
+    nearFloor(1, 1) = nearFloor(2, 2) = 1;
+    nearFloor(2, 1) = static_cast<T>(0.99);
+    matrices.push_back(nearFloor);
+    for (const auto& A : matrices) {
+        const int n = A.numRows();
+        const RealVector<T> b = Self::rightHandSide(n);
+        FactoredCholesky<T> C(A);
+        RealVector<T> expected;
+        Solve(C, b, &expected);
+        FactoredModifiedCholesky<T> kept(A);
+        FactoredModifiedCholesky<T> consumed(A);
+        RealVector<T> x;
+        RealVector<T> y;
+        Solve(kept, b, &x);
+        Solve(&consumed, b, &y);
+        EXPECT_EQ(valuesOf(x), valuesOf(expected)) << n;
+        EXPECT_EQ(valuesOf(y), valuesOf(expected)) << n;
+        EXPECT_EQ(kept.GetPositiveDefiniteFlag(), 1);
+        EXPECT_EQ(kept.Determinant(), C.Determinant());
+        EXPECT_EQ(kept.increments(), std::vector<T>(n, T{0}));
+    }
+}
+
+TYPED_TEST(SymmetricFactorizations, RootFreeFactorsOfTinyMatricesNeitherTrapNorSaturate) {
+    using T = TypeParam;
+    // Pivots 4096, 2^-12, 1, 4096, 4096 and multipliers that are exact in float; scaled by 2^-120
+    // the second pivot is 2^-132, whose reciprocal lies beyond the float range.
+    const double s = std::ldexp(1.0, -120);
+    SymmetricMatrix<T> unscaled(5, 5);
+    unscaled(1, 1) = 4096;
+    unscaled(2, 1) = 4095;
+    unscaled(2, 2) = static_cast<T>(16769026.0 / 4096);
+    unscaled(3, 2) = 1;
+    unscaled(3, 3) = 4097;
+    unscaled(4, 4) = unscaled(5, 5) = 4096;
+    SymmetricMatrix<T> A(5, 5);
+    for (int i = 1; i <= 5; ++i) {
+        for (int j = 1; j <= i; ++j) A(i, j) = static_cast<T>(s * unscaled(i, j));
+    }
+    const RealVector<T> b{s, 1.99951171875 * s, 4096 * s, 4096 * s, 4096 * s};
+    // The same with the matrix, whose last pivot is below 2^-128.
+    FactoredSymmetricPositive<T> small(3, 3,
+                                       {9.5623832e-31, -7.2623114e-33, 9.9879479e-31, 2.0443542e-31,
+                                        3.3926351e-32, 4.4966858e-32});
+    FactoredSymmetricPositive<T> reference(unscaled);
+    const double expected = reference.ConditionNumber();
+    const TrappedFaults trapped;
+    EXPECT_TRUE(std::isfinite(small.ConditionNumber()));
+    // The Cholesky class takes the root-free path: its first two columns hold 5 zeros.
+    FactoredSymmetricPositive<T> positive(A);
+    FactoredCholesky<T> cholesky(A);
+    for (FactoredSymmetricBase<T>* F :
+         std::initializer_list<FactoredSymmetricBase<T>*>{&positive, &cholesky}) {
+        EXPECT_EQ(F->ConditionNumber(), static_cast<T>(expected));
+        RealVector<T> x;
+        Solve(F, b, &x);
+        EXPECT_THAT(valuesOf(x), ElementsAre(1, -1, 1, 1, 1));
+    }
 }
 
 TYPED_TEST(SymmetricFactorizations, StatesNormsAndUpdates) {
