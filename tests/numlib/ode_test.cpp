@@ -413,6 +413,117 @@ TEST(Ode, FailuresGiveAStateAWarningAndZeros) {
     }
 }
 
+/// After a failure an output call only repeats it and returns zeros, whatever it asks for: also
+/// one with tCritic, whose own checks must neither replace the failure nor keep its tCritic.
+TEST(Ode, AFailureLastsThroughEveryOutputCall) {
+    struct Failure {
+        OdeState state;
+        const char* warning;
+        std::function<void(Bdf&)> calls;
+    };
+    using enum OdeState;
+    const Failure failures[] = {
+        {illegalTOut, "Illegal value of tOut", [](Bdf& o) { o(1, 2), o(NAN, 2); }},
+        {illegalTOut, "Illegal value of tOut", [](Bdf& o) { o(1), o(-1); }},
+        {tooManySteps, "maximum number of steps", [](Bdf& o) { o.SetMaxStep(3), o(1, 2); }},
+        {tCriticBehindTOut, "tCritic is behind", [](Bdf& o) { o(1, 2), o(1.5, 1.2); }},
+        {tCriticOvershot, "overshoot", [](Bdf& o) { o(1, 2), o(3, 4); }},
+    };
+    // Each would fail on its own terms, or succeed, on an object that has not failed.
+    const struct {
+        double tOut;
+        std::optional<double> tCritic;
+    } later[] = {
+        {1.5, 1.2}, {3, 4}, {1.5, 2}, {1.5, NAN}, {NAN, 2}, {0.5, {}}, {1.5, {}},
+    };
+    const TrappedFaults trapped;
+    for (const auto& failure : failures) {
+        Bdf ode;
+        ode.SetInitialConditions({1}, 0, decay);
+        failure.calls(ode);
+        ASSERT_EQ(ode.GetCalculationState(), failure.state) << failure.warning;
+        const OdeStatistics before = ode.statistics();
+        for (const auto& call : later) {
+            SCOPED_TRACE(testing::Message() << failure.warning << ", then tOut " << call.tOut
+                                            << ", tCritic " << call.tCritic.value_or(-1));
+            Vector y;
+            EXPECT_THAT(printedBy([&] {
+                            y = call.tCritic ? ode(call.tOut, *call.tCritic) : ode(call.tOut);
+                        }),
+                        HasSubstr(failure.warning));
+            EXPECT_EQ(ode.GetCalculationState(), failure.state);
+            EXPECT_THAT(valuesOf(y), ElementsAre(0));
+            EXPECT_EQ(ode.statistics().numSteps, before.numSteps);
+            EXPECT_EQ(ode.statistics().numSystemEvaluations, before.numSystemEvaluations);
+        }
+    }
+}
+
+/// From a t0 that is no finite number no tOut is legal. The system never sees such a time: the
+/// set-up leaves it unevaluated, and the first output call, of either form, refuses it before it
+/// is compared with anything. Each class that shares the core, and a restart.
+TEST(Ode, AStartThatIsNoFiniteNumberIsIllegal) {
+    const OdeSystem system = [](Vector& y, double t, Vector& f) {
+        EXPECT_TRUE(std::isfinite(t));
+        decay(y, t, f);
+    };
+    const Vector y0{1, 2};
+    using Start = std::function<std::unique_ptr<OrvOdeDouble>(double t0)>;
+    const std::pair<const char*, Start> starts[] = {
+        {"dense",
+         [&](double t0) {
+             auto ode = std::make_unique<Bdf>();
+             ode->SetInitialConditions(y0, t0, system);
+             return ode;
+         }},
+        {"Adams", [&](double t0) { return std::make_unique<Adams>(y0, t0, system); }},
+        {"band",
+         [&](double t0) {
+             auto ode = std::make_unique<OrvOdeBdfStructuredDouble>();
+             ode->SetInitialConditions(y0, t0, system, 1, 1);
+             return ode;
+         }},
+        {"diagonal blocks",
+         [&](double t0) {
+             return std::make_unique<OrvOdeBdfDiagonalBlockDouble>(
+                 y0, t0, system, system, 2,
+                 std::vector{OrvMatrixDoubleSparse(1, 2), OrvMatrixDoubleSparse(1, 2)});
+         }},
+        {"dense, restarted",
+         [&](double t0) {
+             auto ode = std::make_unique<Bdf>();
+             ode->SetInitialConditions(y0, 0, system);
+             (*ode)(1, 2);
+             ode->RestartOde(y0, t0);
+             return ode;
+         }},
+    };
+    const TrappedFaults trapped;
+    for (const auto& [name, start] : starts) {
+        for (const double t0 : {NAN, INFINITY, -INFINITY}) {
+            for (const bool withTCritic : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << name << " from " << t0 << (withTCritic ? " with tCritic" : ""));
+                const std::unique_ptr<OrvOdeDouble> ode = start(t0);
+                OrvOdeDouble& o = *ode;
+                const auto call = [&](double tOut) { return withTCritic ? o(tOut, 2) : o(tOut); };
+                Vector y;
+                EXPECT_THAT(printedBy([&] { y = call(1); }), HasSubstr("Illegal value of t0"));
+                EXPECT_EQ(o.GetCalculationState(), OdeState::illegalTOut);
+                EXPECT_THAT(valuesOf(y), ElementsAre(0, 0));
+                EXPECT_THAT(printedBy([&] { y = call(1.5); }), HasSubstr("Illegal value of tOut"));
+                EXPECT_EQ(o.GetCalculationState(), OdeState::illegalTOut);
+                EXPECT_THAT(valuesOf(y), ElementsAre(0, 0));
+                EXPECT_EQ(o.statistics().numSystemEvaluations, 0U);
+                EXPECT_EQ(o.statistics().numSteps, 0U);
+
+                o.RestartOde(y0, 0);
+                EXPECT_NEAR(call(1)[2], 2 / std::numbers::e, 1e-3);
+            }
+        }
+    }
+}
+
 TEST(Ode, RecoversFromAMissingTCriticAndFromTooMuchAccuracy) {
     Adams ode({1e6}, 0, decay);
     ode.SetTollRel(0.0);

@@ -9,7 +9,7 @@ namespace numlib {
 
 OrvVectorDouble OrvOdeDouble::operator()(double tOut) {
     plan_.tOut = tOut;
-    if (refusesCalls()) return y_;
+    if (refusesCalls() || refusesStart()) return y_;
     if (plan_.tCritic) {
         if (state_ > OdeState::noProblem) state_ = OdeState::tCriticMissing;
         stopWith(state_);
@@ -18,9 +18,16 @@ OrvVectorDouble OrvOdeDouble::operator()(double tOut) {
     return advance();
 }
 
+/// A failed object repeats its failure before anything else is looked at or stored: the checks of
+/// tCritic would replace it.
 OrvVectorDouble OrvOdeDouble::operator()(double tOut, double tCritic) {
     plan_.tOut = tOut;
     if (refusesCalls()) return y_;
+    if (hasFailed()) {
+        stopWith(state_);
+        return y_;
+    }
+    if (refusesStart()) return y_;
     if (!records::isFiniteByBits(tOut)) return refuseTOut();
     if (!records::isFiniteByBits(tCritic)) return refuseTCritic();
     if (overshootsTCritic(tCritic)) {
@@ -46,6 +53,15 @@ OrvVectorDouble OrvOdeDouble::operator()(double tOut, double tCritic) {
 bool OrvOdeDouble::refusesCalls() {
     if (state_ != OdeState::stopped && state_ != OdeState::deinitialized) return false;
     stopWith(state_);
+    return true;
+}
+
+/// Whether the object was set up from a t0 that is no finite number, from which no tOut is legal:
+/// its first output call refuses it as an illegal tOut, before it is compared with anything.
+bool OrvOdeDouble::refusesStart() {
+    if (state_ != OdeState::ready || records::isFiniteByBits(plan_.t0)) return false;
+    stopWith(OdeState::illegalTOut);
+    OrvWarningMessage("\nIllegal value of t0");
     return true;
 }
 
@@ -79,13 +95,8 @@ OrvVectorDouble OrvOdeDouble::refuseTOut() {
     return y_;
 }
 
-/// Refuses a tCritic that is no finite number, which bounds nothing, as one behind tOut; unless
-/// the object has failed already: it then repeats its own failure.
+/// Refuses a tCritic that is no finite number, which bounds nothing, as one behind tOut.
 OrvVectorDouble OrvOdeDouble::refuseTCritic() {
-    if (hasFailed()) {
-        stopWith(state_);
-        return y_;
-    }
     state_ = OdeState::tCriticBehindTOut;
     OrvWarningMessage("\ntCritic is behind tOut");
     return y_ = 0.0;

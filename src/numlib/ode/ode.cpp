@@ -5,6 +5,8 @@
 #include <numeric>
 #include <utility>
 
+#include "records/floating_point.h"
+
 namespace numlib {
 namespace {
 
@@ -65,9 +67,15 @@ void OrvOdeDouble::start(const OrvVectorDouble& y0, double t0) {
     stepOutput_.close();
     resetMethod();
 
-    const double before = clock_();
-    evaluateSystem(y0_, t0, f_);
-    costs_ = {.systemTime = clock_() - before};
+    if (records::isFiniteByBits(t0)) {
+        const double before = clock_();
+        evaluateSystem(y0_, t0, f_);
+        costs_ = {.systemTime = clock_() - before};
+    } else {
+        // The system never sees such a time: the first output call refuses it.
+        f_ = 0.0;
+        costs_ = {};
+    }
     state_ = OdeState::ready;
 }
 

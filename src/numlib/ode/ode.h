@@ -63,7 +63,8 @@ struct OdeStatistics {
 };
 
 /// Set up a derived class with SetInitialConditions, apply the settings, then call the object with
-/// each output time. The user's functions must not call the object, other than its getters.
+/// each output time. The user's functions must not call the object, other than its getters. From a
+/// t0 that is no finite number the system is not evaluated, and the first output call fails.
 class OrvOdeDouble : public OrvObject {
 public:
     OrvOdeDouble() = default;
@@ -237,6 +238,7 @@ private:
     bool isBeyond(double t, double limit) const { return plan_.backward ? t < limit : t > limit; }
     bool overshootsTCritic(double tCritic) const;
     bool refusesCalls();
+    bool refusesStart();
     bool hasFailed() const;
     OrvVectorDouble refuseTOut();
     OrvVectorDouble refuseTCritic();
