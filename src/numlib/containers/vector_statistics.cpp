@@ -2,13 +2,16 @@
 #include "numlib/containers/vector_statistics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <numeric>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "numlib/containers/container_file.h"
@@ -207,25 +210,134 @@ auto distanceFrom(double c) {
     return [c](double x, double s) { return std::abs(x * s - c * s); };
 }
 
+/// A vector and a centre scaled by 2^-shift.
+template <class T>
+struct ScaledCopy {
+    RealVector<T> values;
+    T centre;
+    int shift;
+};
+
+/// v and c scaled by the power of two 2^-shift (shift >= 0) that brings the largest of their
+/// magnitudes below `bound`, itself a power of two; none where one of them is not finite.
+/// Scaling is exact but for values that it takes below the smallest normal number, which counted
+/// for nothing beside the largest.
+template <class T>
+std::optional<ScaledCopy<T>> scaledCopy(const RealVector<T>& v, double c, double bound) {
+    if (!std::isfinite(c)) return std::nullopt;
+    double largest = std::abs(c);
+    for (const T x : v.elements()) {
+        if (!std::isfinite(x)) return std::nullopt;
+        largest = std::max(largest, double{std::abs(x)});
+    }
+    const int shift = largest >= bound ? std::ilogb(largest) - std::ilogb(bound) + 1 : 0;
+    ScaledCopy<T> copy{RealVector<T>(uninitialized, v.Size()),
+                       static_cast<T>(std::ldexp(c, -shift)), shift};
+    for (int i = 1; i <= v.Size(); ++i) {
+        copy.values[i] = static_cast<T>(std::ldexp(double{v[i]}, -shift));
+    }
+    return copy;
+}
+
+/// 2^e, for a normal power of two, without a call.
+constexpr double powerOfTwo(int e) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+}
+
+/// The magnitude of the elements and the centre up to which neither a deviation x(i) - c of n
+/// elements nor the root of the sum of their squares can leave the range of T: 2^(top - 2) over
+/// sqrt(n), rounded down to a power of two.
+template <class T>
+double deviationBound(int n) {
+    const int rootOfN = (std::bit_width(static_cast<unsigned>(n)) + 1) / 2;
+    return powerOfTwo(std::numeric_limits<T>::max_exponent - 3 - rootOfN);
+}
+
+/// Whether c and every element lie below `bound`, a power of two, in magnitude; a NaN does not.
+/// Judged on the bits of the elements (the high word of a double), in a loop without branches.
+template <class T>
+bool allBelow(const RealVector<T>& v, double c, double bound) {
+    if (!std::isless(std::abs(c), bound)) return false;
+    const auto high = [](T x) {
+        if constexpr (std::same_as<T, float>) {
+            return std::bit_cast<std::uint32_t>(x) & 0x7FFF'FFFFU;
+        } else {
+            return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(x) >> 32) & 0x7FFF'FFFFU;
+        }
+    };
+    const std::uint32_t limit = high(static_cast<T>(bound));
+    std::uint32_t beyond = 0;
+    for (const T x : v.elements()) beyond |= static_cast<std::uint32_t>(high(x) >= limit);
+    return beyond == 0;
+}
+
+/// The root of the sum of the squares of x(i) - c over n - 1; none where an element or the centre
+/// reaches `bound` in magnitude.
+template <class T>
+std::optional<T> deviationWithin(const RealVector<T>& v, double c, double bound) {
+    if (!allBelow(v, c, bound)) return std::nullopt;
+    const RealVector<T> d = deviations(v, c, false);
+    return narrowTo<T>(SqrtSumSqr(d.Size(), d.GetHandle()) / std::sqrt(v.Size() - 1.0));
+}
+
+/// 1.4826 times the approximating median of |x(i) - c|; none where an element or the centre
+/// reaches `bound` in magnitude.
+template <class T>
+std::optional<T> madWithin(const RealVector<T>& v, double c, double bound) {
+    if (!allBelow(v, c, bound)) return std::nullopt;
+    return narrowTo<T>(madFactor * approximateMedian(deviations(v, c, true), "Mad"));
+}
+
+/// Half the largest power of two of T: no difference of two numbers up to it leaves the range.
+template <class T>
+constexpr double halfRange() {
+    return powerOfTwo(std::numeric_limits<T>::max_exponent - 2);
+}
+
+/// The standard deviation about c. Near the largest value a deviation, or the root of the sum of
+/// their squares, can leave the range although the result does not: that of the values and c
+/// scaled by a power of two is scaled back.
+template <class T>
+T standardDeviation(const RealVector<T>& v, double c) {
+    const double bound = deviationBound<T>(v.Size());
+    if (const std::optional<T> s = deviationWithin(v, c, bound)) return *s;
+    const std::optional<ScaledCopy<T>> w = scaledCopy(v, c, bound);
+    if (!w) {
+        const RealVector<T> d = deviations(v, c, false);
+        return narrowTo<T>(SqrtSumSqr(d.Size(), d.GetHandle()) / std::sqrt(v.Size() - 1.0));
+    }
+    const double s = *deviationWithin(w->values, w->centre, bound);
+    return narrowTo<T>(std::ldexp(s, w->shift));
+}
+
 /// The scale from the smallest squares of the residuals about c. The magnitudes of the residuals
 /// are sorted, which orders their squares. A square beyond the float range is kept in double rather
-/// than saturated, and a sum beyond the double range is formed scaled.
+/// than saturated, and a sum beyond the double range is formed scaled. A residual beyond the range
+/// of T from values and a centre within it is that of the values and c scaled by a power of two,
+/// whose scale is scaled back.
 template <class T>
 T robustScale(const RealVector<T>& v, int h, T c) {
     const char* const label = StatisticsTraits<T>::robustScaleLabel;
     requireSize(v, 1, label);
     const int n = v.Size();
-    RealVector<T> r = deviations(v, c, true);
-    requireNumbers(r, label);
-    Sort(&r);
+    RealVector<T> r;
     const auto square = [](T x) { return narrowTo<T>(double{x} * x); };
     const int stop = StatisticsTraits<T>::scaleStopsAtSize ? std::min(n, h) : h;
     int i = 1;
     bool beyond = false;
     {
         const records::MaskedFloatingPointFaults overflowIsTestedBelow;
+        r = deviations(v, c, true);
+        requireNumbers(r, label);
+        Sort(&r);
         while (i <= n && !(i >= stop && square(r[i]) > 0)) ++i;
         beyond = square(r[std::min(i, n)]) >= std::numeric_limits<T>::max();
+    }
+    if (r[n] >= std::numeric_limits<T>::max()) {
+        if (const std::optional<ScaledCopy<T>> w = scaledCopy(v, c, halfRange<T>())) {
+            const double scale = robustScale(w->values, h, w->centre);
+            return narrowTo<T>(std::ldexp(scale, w->shift));
+        }
     }
     if (i < 2) fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, label);
     const auto squares = [beyond](double x, double s) {
@@ -309,8 +421,7 @@ T Variance(const RealVector<T>& v) {
 template <class T>
 T StandardDeviation(const RealVector<T>& v, std::type_identity_t<T> c) {
     requireSize(v, 2, "StandardDeviation");
-    const RealVector<T> d = deviations(v, c, false);
-    return narrowTo<T>(SqrtSumSqr(d.Size(), d.GetHandle()) / std::sqrt(v.Size() - 1.0));
+    return standardDeviation(v, c);
 }
 
 template <class T>
@@ -334,6 +445,13 @@ T UnbiasedStandardDeviation(const RealVector<T>& v) {
 template <class T>
 T Mad(const RealVector<T>& v, std::type_identity_t<T> c) {
     requireSize(v, 1, "Mad");
+    if (const std::optional<T> mad = madWithin(v, c, halfRange<T>())) return *mad;
+    // A deviation beyond the range of T from values and a centre within it: that of the values and
+    // c scaled by a power of two is scaled back.
+    if (const std::optional<ScaledCopy<T>> w = scaledCopy(v, c, halfRange<T>())) {
+        return narrowTo<T>(
+            std::ldexp(double{*madWithin(w->values, w->centre, halfRange<T>())}, w->shift));
+    }
     return narrowTo<T>(madFactor * approximateMedian(deviations(v, c, true), "Mad"));
 }
 
@@ -391,58 +509,94 @@ T LinearRegressionCoefficient(const RealVector<T>& x, const RealVector<T>& y) {
         fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, label);
     }
     requireSize(x, 1, label);
-    RealVector<T> dx = deviations(x, Mean(x), false);
-    RealVector<T> dy = deviations(y, Mean(y), false);
+    const T mx = Mean(x);
+    const T my = Mean(y);
+    RealVector<T> dx;
+    RealVector<T> dy;
     double p = 0;
     double nx = 0;
     double ny = 0;
     const auto products = [&] {
-        const records::MaskedFloatingPointFaults overflowIsTestedBelow;
         p = OrvArrayDot(dx.Size(), dx.GetHandle(), dy.GetHandle());
         nx = narrowTo<T>(SqrtSumSqr(dx.Size(), dx.GetHandle()));
         ny = narrowTo<T>(SqrtSumSqr(dy.Size(), dy.GetHandle()));
     };
-    products();
-    const auto saturated = [](double z) {
-        return !std::isnan(z) && std::abs(z) >= std::numeric_limits<T>::max();
+    {
+        const records::MaskedFloatingPointFaults overflowIsTestedBelow;
+        dx = deviations(x, mx, false);
+        dy = deviations(y, my, false);
+        products();
+    }
+    // Beyond the range, saturated, or NaN from products of both signs beyond the range.
+    const auto beyond = [](double z) {
+        return std::isnan(z) || std::abs(z) >= std::numeric_limits<T>::max();
     };
-    const auto finite = [](const RealVector<T>& d) {
-        return std::ranges::all_of(d.elements(), [](T z) { return std::isfinite(z); });
+    const auto finite = [](const RealVector<T>& v) {
+        return std::ranges::all_of(v.elements(), [](T z) { return std::isfinite(z); });
     };
-    if ((saturated(p) || saturated(nx) || saturated(ny)) && finite(dx) && finite(dy)) {
+    if ((beyond(p) || beyond(nx) || beyond(ny)) && finite(x) && finite(y)) {
         // The coefficient does not depend on the scale of either vector: each is brought below 1
-        // by a power of two, which changes no digit.
-        for (RealVector<T>* d : {&dx, &dy}) {
+        // by a power of two, which changes no digit. Deviations beyond the range are formed anew
+        // from the values and the mean scaled alike.
+        for (const auto& [v, m, d] : {std::tuple{&x, mx, &dx}, std::tuple{&y, my, &dy}}) {
+            if (std::ranges::any_of(d->elements(), beyond)) {
+                const ScaledCopy<T> w = *scaledCopy(*v, m, halfRange<T>());
+                *d = deviations(w.values, w.centre, false);
+            }
             const T largest = d->MaxAbs();
             if (largest == 0) continue;
             const int exponent = std::ilogb(largest) + 1;
             for (T& z : d->elements()) z = std::ldexp(z, -exponent);
         }
+        const records::MaskedFloatingPointFaults overflowIsTestedBelow;
         products();
     }
     if (nx == 0 || ny == 0) {
         OrvWarningMessage("norm = 0");
         return 0;
     }
-    // Divided one norm at a time, so that their product can neither overflow nor vanish.
-    return narrowTo<T>(p / ny / nx);
+    // Divided one norm at a time, so that their product can neither overflow nor vanish. Rounding
+    // can take the quotient an ulp beyond 1, which a correlation never exceeds.
+    const double r = p / ny / nx;
+    return narrowTo<T>(std::isgreater(std::abs(r), 1) ? std::copysign(1.0, r) : r);
 }
 
 // Standardised residuals
 
+namespace {
+
+/// The residuals about the mean by the standard deviation, or by the unbiased one. They are at
+/// most sqrt(n - 1) in magnitude, but near the largest value a deviation or the scale can leave the
+/// range, and the reciprocal of the scale lose digits below the smallest normal number: the
+/// residuals of the values scaled by a power of two, which are the same, are taken there.
+template <class T>
+RealVector<T> normalDeviate(const RealVector<T>& v, bool unbiased) {
+    const T m = Mean(v);
+    const double bound = deviationBound<T>(v.Size());
+    const std::optional<T> s = deviationWithin(v, m, bound);
+    if (!s || !std::islessequal(*s, bound)) {
+        if (const std::optional<ScaledCopy<T>> w = scaledCopy(v, 0, bound / 4)) {
+            return normalDeviate(w->values, unbiased);
+        }
+    }
+    const T deviation = s ? *s : StandardDeviation(v, m);
+    if (!unbiased) return scaled(v, m, reciprocal<T>(deviation));
+    const double u = OrvStandardDeviationCorrection(v.Size()) * deviation;
+    return scaled(v, m, reciprocal<T>(narrowTo<T>(u)));
+}
+
+}  // namespace
+
 template <class T>
 RealVector<T> NormalDeviate(const RealVector<T>& v) {
     requireSize(v, 2, "NormalDeviate");
-    const T m = Mean(v);
-    return scaled(v, m, reciprocal<T>(StandardDeviation(v, m)));
+    return normalDeviate(v, false);
 }
 
 template <class T>
 RealVector<T> UnbiasedNormalDeviate(const RealVector<T>& v) {
     requireSize(v, 2, "UnbiasedNormalDeviate");
-    const T m = Mean(v);
-    const double s = OrvStandardDeviationCorrection(v.Size()) * StandardDeviation(v, m);
-    return scaled(v, m, reciprocal<T>(narrowTo<T>(s)));
+    return normalDeviate(v, true);
 }
 
 template <class T>
@@ -454,7 +608,16 @@ RealVector<T> NormalDeviate(const RealVector<T>& v, std::type_identity_t<T> cent
 template <class T>
 RealVector<T> RobustDeviate(const RealVector<T>& v) {
     const T centre = approximateMedian(v, "RobustDeviate");
-    return scaled(v, centre, reciprocal<T>(Mad(v, centre)));
+    // As for the normal deviates, near the largest value the residuals are those of the values
+    // scaled by a power of two.
+    const double bound = halfRange<T>() / 2;
+    const std::optional<T> mad = madWithin(v, centre, bound);
+    if (!mad || !std::islessequal(*mad, bound)) {
+        if (const std::optional<ScaledCopy<T>> w = scaledCopy(v, 0, bound / 4)) {
+            return RobustDeviate(w->values);
+        }
+    }
+    return scaled(v, centre, reciprocal<T>(mad ? *mad : Mad(v, centre)));
 }
 
 // The report

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "../both_precisions.h"
 #include "../library_checks.h"
+#include "numlib/core/array_kernels.h"
 #include "numlib/core/special_functions.h"
 
 namespace numlib {
@@ -52,6 +55,12 @@ double scale(const OrvVectorDouble& v, int h, double c) {
 float scale(const OrvVector& v, int h, float c) {
     return LeastMedianScale(v, h, c);
 }
+double scale(const OrvVectorDouble& v, int h) {
+    return RobustScale(v, h);
+}
+float scale(const OrvVector& v, int h) {
+    return LeastMedianScale(v, h);
+}
 
 template <class T>
 RealVector<T> vectorOf(const std::vector<double>& values) {
@@ -92,6 +101,10 @@ TYPED_TEST(Statistics, HandValues) {
     EXPECT_EQ(MeanAbsoluteDeviation(V{1, 2, 3, 6}), 1.5);
     EXPECT_NEAR(LinearRegressionCoefficient(V{1, 2, 3}, V{2, 4, 6}), 1, 4 * epsilonOf<T>);
     EXPECT_NEAR(LinearRegressionCoefficient(V{1, 2, 3}, V{6, 4, 2}), -1, 4 * epsilonOf<T>);
+    // Rounding takes the plain quotient of these an ulp beyond 1.
+    const V line = std::same_as<T, float> ? V{1, 1, 8} : V{1, 1, 3};
+    EXPECT_EQ(LinearRegressionCoefficient(line, line), 1);
+    EXPECT_EQ(LinearRegressionCoefficient(line, -2 * line), -1);
     // (x - 3)^2 of 1 .. 5 sorted: 0 1 1 4 4; from h = 2 the first positive one stops at i = 2,
     // e = 0.4: sqrt(1 / 1) (2 (0.4 - 0.5) - 7 (0.4 - 1)) = 4.
     EXPECT_NEAR(scale(V{1, 2, 3, 4, 5}, 2, 3), 4, 8 * epsilonOf<T>);
@@ -238,6 +251,9 @@ TYPED_TEST(Statistics, TooFewElementsAndNaNAreFatal) {
         {[&] { Asin(V{2}); }, text + "\nArgument out of the function's domain\n\nFunction: Asin"},
     });
     EXPECT_TRUE(std::isnan(Mean(withNaN)));
+    EXPECT_TRUE(std::isnan(StandardDeviation(withNaN)));
+    EXPECT_TRUE(std::isnan(NormalDeviate(withNaN)[1]));
+    EXPECT_TRUE(std::isnan(LinearRegressionCoefficient(withNaN, V{1, 2, 3})));
     EXPECT_EQ(LinearRegressionCoefficient(V{1, 1, 1}, V{1, 2, 3}), 0);  // with a warning
 }
 
@@ -322,6 +338,21 @@ TYPED_TEST(Statistics, ValuesNearTheLargestGiveFiniteResults) {
     std::ranges::sort(sortedSquares);
     const double sumOfSquares = std::accumulate(sortedSquares.begin(), sortedSquares.end(), 0.0);
     EXPECT_EQ(scale(w, w.Size(), m), static_cast<T>(std::sqrt(sumOfSquares / (w.Size() - 1))));
+    const V y = Sin(w);
+    V dw(w.Size());
+    V dy(w.Size());
+    for (int i = 1; i <= w.Size(); ++i) {
+        dw[i] = static_cast<T>(w[i] - double{m});
+        dy[i] = static_cast<T>(y[i] - double{Mean(y)});
+    }
+    const double nw = static_cast<T>(SqrtSumSqr(w.Size(), dw.GetHandle()));
+    const double ny = static_cast<T>(SqrtSumSqr(w.Size(), dy.GetHandle()));
+    const T sd = static_cast<T>(SqrtSumSqr(w.Size(), dw.GetHandle()) / std::sqrt(w.Size() - 1.0));
+    EXPECT_EQ(StandardDeviation(w), sd);
+    EXPECT_EQ(NormalDeviate(w)[7],
+              static_cast<T>((w[7] - double{m}) * double{static_cast<T>(1 / double{sd})}));
+    EXPECT_EQ(LinearRegressionCoefficient(w, y),
+              static_cast<T>(OrvArrayDot(w.Size(), dw.GetHandle(), dy.GetHandle()) / ny / nw));
 
     V ten(10);
     ten = static_cast<double>(static_cast<T>(0.9 * big));
@@ -330,6 +361,88 @@ TYPED_TEST(Statistics, ValuesNearTheLargestGiveFiniteResults) {
     const V x{s, 2 * s, 3 * s};
     EXPECT_NEAR(LinearRegressionCoefficient(x, V{2 * s, 4 * s, 6 * s}), 1, 4 * epsilonOf<T>);
     EXPECT_NEAR(LinearRegressionCoefficient(x, V{3 * s, 2 * s, s}), -1, 4 * epsilonOf<T>);
+}
+
+/// Near the largest value a deviation, a product of two, or a root of a sum of squares can leave
+/// the range where the statistic does not: each is that of the values scaled by a power of two,
+/// exactly, and no fault is raised. In float the double values are scaled into the float range.
+TYPED_TEST(Statistics, StatisticsNearTheLargestAreThoseOfTheScaledValues) {
+    using T = TypeParam;
+    using V = RealVector<T>;
+    constexpr bool single = std::same_as<T, float>;
+    const int intoRange = single ? -896 : 0;
+    const int down = single ? 20 : 100;  // keeps the plain sums within the range
+    const auto scaled = [&](const std::vector<double>& values, int shift) {
+        V v(std::ssize(values));
+        for (int i = 1; i <= v.Size(); ++i) {
+            v[i] = static_cast<T>(std::ldexp(values[i - 1], intoRange - shift));
+        }
+        return v;
+    };
+    const std::vector<double> spread{0x1.a634349fe857fp+1018, 0x1.082e8b1d65b11p+1023,
+                                     -0x1.e188b6f702ea9p+1023};
+    const std::vector<double> residuals{-0x1.2c614ae91ccc7p+1021, -0x1.bd15612e7bdcfp+1020,
+                                        -0x1.dbd37d23fd331p+1023, 0x1.9d7cb5b39db7fp+1017,
+                                        0x1.d6ee461482565p+1023};
+    const std::vector<double> outlier{-0x1.ep1023, 0x1.1p1023, 0x1.ep1023};
+    const std::vector<double> alternating{0x1.cp1023, -0x1.cp1023, 0x1.cp1023, -0x1.cp1023};
+    const std::vector<double> lopsided{0x1.cp1023, -0x1.cp1023, -0x1.cp1023};
+    const TrappedFaults traps;
+    struct Case {
+        const char* what;
+        std::function<T(const V&)> statistic;
+        const std::vector<double>& values;
+    };
+    for (const auto& [what, statistic, values] : std::vector<Case>{
+             {"StandardDeviation", [](const V& v) { return StandardDeviation(v); }, spread},
+             {"about the mean", [](const V& v) { return StandardDeviation(v, Mean(v)); }, spread},
+             {"Unbiased", [](const V& v) { return UnbiasedStandardDeviation(v); }, spread},
+             {"Unbiased about the mean",
+              [](const V& v) { return UnbiasedStandardDeviation(v, Mean(v)); }, spread},
+             {"RobustScale, h = 1", [](const V& v) { return scale(v, 1); }, residuals},
+             {"RobustScale, h = 5", [](const V& v) { return scale(v, 5); }, residuals},
+             {"RobustScale about c", [](const V& v) { return scale(v, 5, v[2]); }, residuals},
+             {"Mad", [](const V& v) { return Mad(v); }, outlier},
+             {"Mad about c", [](const V& v) { return Mad(v, v[3]); }, outlier},
+             {"MeanAbsoluteDeviation", [](const V& v) { return MeanAbsoluteDeviation(v); },
+              lopsided},
+         }) {
+        const T result = statistic(scaled(values, 0));
+        EXPECT_TRUE(std::isfinite(result)) << what;
+        EXPECT_EQ(result, std::ldexp(statistic(scaled(values, down)), down)) << what;
+    }
+    if constexpr (!single) {
+        EXPECT_NEAR(StandardDeviation(scaled(spread, 0)), 1.3322549090581e308, 1e295);
+    }
+    for (const auto& [what, deviates, values] :
+         std::vector<std::tuple<const char*, std::function<V(const V&)>, std::vector<double>>>{
+             {"NormalDeviate", [](const V& v) { return NormalDeviate(v); }, spread},
+             {"NormalDeviate", [](const V& v) { return NormalDeviate(v); }, alternating},
+             {"Unbiased", [](const V& v) { return UnbiasedNormalDeviate(v); }, alternating},
+             {"RobustDeviate", [](const V& v) { return RobustDeviate(v); }, outlier},
+         }) {
+        EXPECT_EQ(valuesOf(deviates(scaled(values, 0))), valuesOf(deviates(scaled(values, down))))
+            << what;
+    }
+    EXPECT_NEAR(NormalDeviate(scaled(alternating, 0))[1], std::sqrt(0.75), 4 * epsilonOf<T>);
+    // The correlation does not depend on the scale of either vector.
+    const int apart = single ? 70 : 600;  // keeps the plain products within the range
+    for (const auto& [x, y, r] :
+         std::vector<std::tuple<std::vector<double>, std::vector<double>, double>>{
+             {{1e308, 1.2e308, 1.4e308}, {1.2e308, 1.4e308, 1e308}, -0.5},
+             {{1e300, 2e300, 4e300}, {2e300, 4e300, 1e300}, -0.5},
+             {lopsided, {0x1p1000, 0, 0}, 1},
+         }) {
+        const T result = LinearRegressionCoefficient(scaled(x, 0), scaled(y, 0));
+        EXPECT_NEAR(result, r, 4 * epsilonOf<T>) << x[0];
+        EXPECT_EQ(result, LinearRegressionCoefficient(scaled(x, apart), scaled(y, apart))) << x[0];
+        EXPECT_EQ(result, LinearRegressionCoefficient(scaled(x, 0), scaled(y, apart))) << x[0];
+    }
+    // Beyond the bound that takes the scaled path nothing need overflow: the plain form stands.
+    const V high = scaled({0x1p1021, 0x1.4p1021, 0x1.8p1021}, 0);
+    V d(3);
+    for (int i = 1; i <= 3; ++i) d[i] = static_cast<T>(high[i] - double{Mean(high)});
+    EXPECT_EQ(StandardDeviation(high), static_cast<T>(SqrtSumSqr(3, d.GetHandle()) / std::sqrt(2)));
 }
 
 TEST(Statistics, DataFilesOfValuesNearTheLargestDoubleGiveFiniteResults) {
