@@ -2,9 +2,11 @@
 // then QL iterations with implicit shifts. And the eigenpairs of a weighted rank-two product.
 // Sums run in double; what is stored in a float matrix or vector is a float.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "numlib/core/constants.h"
@@ -424,12 +426,54 @@ void SymmLQ(T* zt, int n, T* d, T* e) {
     }
 }
 
-/// A NaN or an infinity never converges.
+/// Where the largest magnitude of a matrix lies between 2^-safeExponent and 2^safeExponent, its
+/// reduction and sweeps neither fall into the subnormals nor overflow: these are the square root of
+/// the smallest normal number of T over its epsilon, and its inverse, narrowed to powers of two
+/// (float: 2^-51 and 2^51; double: 2^-485 and 2^485). A float matrix sums in double, but it stores
+/// its elements, d and e, and g, f and b of the sweeps as floats, and a rotation that ends in the
+/// subnormals of a float stalls: the float range counts.
 template <class T>
-void requireFinite(std::span<const T> values) {
+constexpr int safeExponent = (2 - std::numeric_limits<T>::min_exponent -
+                              std::numeric_limits<T>::digits) /
+                             2;
+static_assert(safeExponent<float> == 51 && safeExponent<double> == 485);
+
+/// A NaN or an infinity never converges. Returns the k for which 2^k times the largest magnitude of
+/// the elements lies in the safe range, the smallest in magnitude that does; 0 where it lies there
+/// already, and for a matrix of zeros. The magnitudes are compared on their bits, which order them
+/// as their values, with an infinity and then a NaN above every finite one.
+template <class T>
+int rangeExponent(std::span<const T> values) {
+    using Bits = std::conditional_t<std::same_as<T, float>, std::uint32_t, std::uint64_t>;
+    constexpr Bits magnitudeBits = std::numeric_limits<Bits>::max() >> 1;
+    Bits largestBits = 0;
     for (const T x : values) {
-        if (!std::isfinite(x)) OrvFatalError("%s", SymmetricTraits<T>::convergenceFailure);
+        largestBits = std::max(largestBits, std::bit_cast<Bits>(x) & magnitudeBits);
     }
+    const T largest = std::bit_cast<T>(largestBits);
+    if (!std::isfinite(largest)) OrvFatalError("%s", SymmetricTraits<T>::convergenceFailure);
+    constexpr int bound = safeExponent<T>;
+    if (largest == 0 ||
+        (largest >= std::ldexp(T{1}, -bound) && largest <= std::ldexp(T{1}, bound))) {
+        return 0;
+    }
+    // largest lies in [2^(top - 1), 2^top).
+    const int top = std::ilogb(largest) + 1;
+    return largest < 1 ? -bound - (top - 1) : bound - top;
+}
+
+/// The work copy scaled by 2^k, exactly unless its smallest elements fall into the subnormals.
+template <class T>
+void scaleWorkCopy(std::span<T> values, int k) {
+    const double power = std::ldexp(1.0, k);
+    for (T& x : values) x = static_cast<T>(x * power);
+}
+
+/// The eigenvalues of the work copy scaled back by 2^-k; a float saturates.
+template <class T>
+void scaleBack(std::span<T> eigenvalues, int k) {
+    const double power = std::ldexp(1.0, -k);
+    for (T& x : eigenvalues) x = narrowTo<T>(x * power);
 }
 
 /// Reflects column `k` of A from row k on, by the Householder vector that maps it onto a multiple
@@ -531,24 +575,32 @@ void AutoRank(RealVector<T>* d, DenseMatrix<T>* A) {
     (*d)[2] = narrowTo<T>(lambda[1]);
 }
 
+// A matrix whose largest element lies outside the safe range is worked on scaled by a power of
+// two, which brings it inside and changes no rounding but that of subnormals; its eigenvalues are
+// scaled back, its eigenvectors are those of the scaled matrix. Every other matrix is worked on as
+// it is.
+
 template <std::floating_point T>
 void SymmetricMatrix<T>::EigenValues(Vector* d) const {
-    requireFinite(elements());
+    const int k = rangeExponent(elements());
     d->storage().resize(n_);
     if (n_ == 0) return;
     Matrix work = *this;
+    if (k != 0) scaleWorkCopy(work.elements(), k);
     std::vector<T> e(n_);
     TridiagonalReduction<false>(DenseRows<T>{work.elements().data(), n_}, n_, d->GetHandle(),
                                 e.data());
     SymmLQ<T>(nullptr, n_, d->GetHandle(), e.data());
+    if (k != 0) scaleBack(d->elements(), k);
 }
 
 template <std::floating_point T>
 void SymmetricMatrix<T>::EigenValuesAndVectors(Vector* d, Matrix* V) const {
-    requireFinite(elements());
+    const int k = rangeExponent(elements());
     *V = *this;
     d->storage().resize(n_);
     if (n_ == 0) return;
+    if (k != 0) scaleWorkCopy(V->elements(), k);
     std::vector<T> e(n_);
     T* const z = V->elements().data();
     TridiagonalReduction<true>(DenseRows<T>{z, n_}, n_, d->GetHandle(), e.data());
@@ -558,6 +610,7 @@ void SymmetricMatrix<T>::EigenValuesAndVectors(Vector* d, Matrix* V) const {
         SymmLQ(z, n_, d->GetHandle(), e.data());
     }
     Transpose(V);
+    if (k != 0) scaleBack(d->elements(), k);
 }
 
 template void SymmetricMatrix<double>::EigenValues(OrvVectorDouble*) const;

@@ -81,7 +81,8 @@ public:
 
     /// The eigenvalues, in no particular order; the matrix stays as it is. Column k of V is the
     /// normalised eigenvector of d(k). A matrix whose iteration does not converge, or that holds
-    /// a NaN or an infinity, is fatal.
+    /// a NaN or an infinity, is fatal. Elements near either end of the range are worked on scaled
+    /// by a power of two; a float eigenvalue beyond the range saturates.
     void EigenValues(Vector* d) const;
     void EigenValuesAndVectors(Vector* d, Matrix* V) const;
     void GetEigenvalues(Vector* d) const requires std::same_as<T, float> { EigenValues(d); }

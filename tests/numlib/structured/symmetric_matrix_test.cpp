@@ -386,6 +386,171 @@ TYPED_TEST(SymmetricTwins, RepeatedEigenvaluesConverge) {
     }
 }
 
+/// The matrix s sin(i j + i + j), rounded to T.
+template <class T>
+SymmetricMatrix<T> sineMatrix(int n, double s) {
+    SymmetricMatrix<T> S(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= i; ++j) S(i, j) = static_cast<T>(s * std::sin(double(i) * j + i + j));
+    }
+    return S;
+}
+
+/// LAPACK's eigenvalues, ascending, of S's elements as stored: computed in double on the elements
+/// scaled exactly by a power of two to a largest magnitude near 1, and scaled back.
+template <class T>
+std::vector<double> referenceAtUnitScale(const SymmetricMatrix<T>& S) {
+    double largest = 0;
+    for (const T s : S.elements()) largest = std::max(largest, std::abs(double(s)));
+    const int exponent = -std::ilogb(largest);
+    const int n = S.numRows();
+    OrvMatrixDoubleSymmetric wide(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= i; ++j) wide(i, j) = std::ldexp(double(S(i, j)), exponent);
+    }
+    std::vector<double> lambda = lapackEigenvalues(wide);
+    for (double& x : lambda) x = std::ldexp(x, -exponent);
+    return lambda;
+}
+
+TYPED_TEST(SymmetricTwins, EigenvaluesOfMatricesNearTheEndsOfTheRange) {
+    // Elements near the smallest normal number leave the sweeps' rotations in the subnormals,
+    // where the off-diagonal elements stall; near the largest the sweeps overflow.
+    struct Case {
+        int n;
+        double s;
+    };
+    const std::vector<Case> cases =
+        std::same_as<TypeParam, float>
+            ? std::vector<Case>{{8, 1e-36},  {20, 1e-36}, {30, 1e-36}, {4, 1e-37}, {8, 1e-37},
+                                {30, 1e-37}, {8, 1e-40},  {20, 1e-43}, {8, 3e37},  {30, 1e37}}
+            : std::vector<Case>{{30, 1e-305}, {4, 1e-307}, {8, 1e-307}, {20, 1e-310},
+                                {8, 1e-320},  {30, 1e307}, {8, 2e307}};
+    constexpr double tiny = std::numeric_limits<TypeParam>::denorm_min();
+    const TrappedFaults trapped;
+    for (const auto [n, s] : cases) {
+        SCOPED_TRACE(testing::Message() << "n = " << n << ", s = " << s);
+        const SymmetricMatrix<TypeParam> S = sineMatrix<TypeParam>(n, s);
+        const std::vector<double> reference = referenceAtUnitScale(S);
+        const double norm = std::max(std::abs(reference.front()), std::abs(reference.back()));
+        const auto near = testing::DoubleNear(4 * n * epsilonOf<TypeParam> * norm + tiny);
+        VectorOf<TypeParam> d;
+        EXPECT_EQ(fatalText([&] { S.EigenValues(&d); }), "no error");
+        EXPECT_THAT(sorted(d), testing::Pointwise(near, reference));
+        VectorOf<TypeParam> dv;
+        MatrixOf<TypeParam> V;
+        EXPECT_EQ(fatalText([&] { S.EigenValuesAndVectors(&dv, &V); }), "no error");
+        EXPECT_THAT(sorted(dv), testing::Pointwise(near, reference));
+        // The residuals of the matrix and eigenvalues scaled exactly to a norm near 1.
+        const int exponent = -std::ilogb(norm);
+        OrvMatrixDoubleSymmetric scaled(n, n);
+        OrvVectorDouble lambda(n);
+        for (int i = 1; i <= n; ++i) {
+            lambda(i) = std::ldexp(double(dv(i)), exponent);
+            for (int j = 1; j <= i; ++j) scaled(i, j) = std::ldexp(double(S(i, j)), exponent);
+        }
+        OrvMatrixDouble vectors(n, n);
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= n; ++j) vectors(i, j) = V(i, j);
+        }
+        const auto [residual, orthogonality] = eigenResiduals(scaled, lambda, vectors);
+        const double unit = epsilonOf<TypeParam> / epsilonOf<double>;
+        EXPECT_LT(residual, 4 * unit + std::ldexp(tiny, exponent) / (n * epsilonOf<double>));
+        EXPECT_LT(orthogonality, 2 * unit);
+    }
+}
+
+TYPED_TEST(SymmetricTwins, EigenvaluesBeyondTheRangeOfTheElements) {
+    // Order 2, [[a, b], [b, c]]: eigenvalues that lie beyond the largest element, and, in float,
+    // beyond the range, where they saturate as every float result does.
+    struct Case {
+        double a, b, c;
+        std::vector<double> eigenvalues;
+    };
+    constexpr double largest = std::numeric_limits<TypeParam>::max();
+    const std::vector<Case> cases =
+        std::same_as<TypeParam, float>
+            ? std::vector<Case>{{3e38, 1e38, 3e38, {double(3e38F) - double(1e38F), largest}},
+                                {3e38, 3e38, -3e38, {-largest, largest}},
+                                {1e38,
+                                 1e38,
+                                 -1e38,
+                                 {-std::sqrt(2.0) * double(1e38F), std::sqrt(2.0) * double(1e38F)}},
+                                {2e38,
+                                 1.3e38,
+                                 2e38,
+                                 {double(2e38F) - double(1.3e38F),
+                                  double(2e38F) + double(1.3e38F)}}}
+            : std::vector<Case>{
+                  {1e308, 1e308, -1e308, {-std::sqrt(2.0) * 1e308, std::sqrt(2.0) * 1e308}},
+                  {1.2e308, 5e307, 1.2e308, {7e307, 1.7e308}}};
+    const TrappedFaults trapped;
+    for (const auto& [a, b, c, eigenvalues] : cases) {
+        SCOPED_TRACE(testing::Message() << a << ", " << b << ", " << c);
+        const SymmetricMatrix<TypeParam> S(2, 2, {a, b, c});
+        const auto near = testing::DoubleNear(4 * epsilonOf<TypeParam> * eigenvalues.back());
+        VectorOf<TypeParam> d;
+        EXPECT_EQ(fatalText([&] { S.EigenValues(&d); }), "no error");
+        EXPECT_THAT(sorted(d), testing::Pointwise(near, eigenvalues));
+        MatrixOf<TypeParam> V;
+        EXPECT_EQ(fatalText([&] { S.EigenValuesAndVectors(&d, &V); }), "no error");
+        EXPECT_THAT(sorted(d), testing::Pointwise(near, eigenvalues));
+        for (const TypeParam v : V.elements()) {
+            EXPECT_TRUE(std::isfinite(v));
+            EXPECT_LE(std::abs(v), 1);
+        }
+        const double orthogonality = double(V(1, 1)) * V(1, 2) + double(V(2, 1)) * V(2, 2);
+        EXPECT_NEAR(orthogonality, 0, 2 * epsilonOf<TypeParam>);
+    }
+}
+
+TYPED_TEST(SymmetricTwins, EigenvaluesScaleExactlyByPowersOfTwo) {
+    // Elements k/1024, 1 <= |k| <= 1000, which every scale below keeps exact. Inside the safe
+    // range, where nothing is scaled, and beyond it, where the work copy is, the eigenvalues of
+    // 2^j S are those of S times 2^j, rounded as stored, and the eigenvectors are those of S, bit
+    // for bit.
+    const std::vector<int> exponents =
+        std::same_as<TypeParam, float>
+            ? std::vector<int>{-116, -70, -52, -50, 50, 52, 70, 120}
+            : std::vector<int>{-1010, -600, -486, -484, 484, 486, 600, 1000};
+    const TrappedFaults trapped;
+    for (const int n : {2, 3, 7, 30, 120}) {
+        std::mt19937 random(n);
+        std::uniform_int_distribution<int> numerator(1, 1000);
+        SymmetricMatrix<TypeParam> S(n, n);
+        for (TypeParam& s : S.elements()) {
+            s = static_cast<TypeParam>((random() % 2 == 0 ? 1 : -1) * numerator(random) / 1024.0);
+        }
+        VectorOf<TypeParam> d;
+        S.EigenValues(&d);
+        VectorOf<TypeParam> dv;
+        MatrixOf<TypeParam> V;
+        S.EigenValuesAndVectors(&dv, &V);
+        for (const int j : exponents) {
+            SCOPED_TRACE(testing::Message() << "n = " << n << ", 2^" << j);
+            SymmetricMatrix<TypeParam> scaled = S;
+            for (TypeParam& s : scaled.elements()) s = static_cast<TypeParam>(std::ldexp(s, j));
+            const auto timesPower = [j](const VectorOf<TypeParam>& v) {
+                std::vector<TypeParam> values = valuesOf(v);
+                for (TypeParam& x : values) x = static_cast<TypeParam>(std::ldexp(double(x), j));
+                return values;
+            };
+            VectorOf<TypeParam> e;
+            EXPECT_EQ(fatalText([&] { scaled.EigenValues(&e); }), "no error");
+            EXPECT_EQ(valuesOf(e), timesPower(d));
+            VectorOf<TypeParam> ev;
+            MatrixOf<TypeParam> W;
+            EXPECT_EQ(fatalText([&] { scaled.EigenValuesAndVectors(&ev, &W); }), "no error");
+            EXPECT_EQ(valuesOf(ev), timesPower(dv));
+            EXPECT_EQ(valuesOf(W), valuesOf(V));
+        }
+    }
+    const SymmetricMatrix<TypeParam> zero(3, 3);
+    VectorOf<TypeParam> d;
+    zero.EigenValues(&d);
+    EXPECT_THAT(valuesOf(d), ElementsAre(0, 0, 0));
+}
+
 TYPED_TEST(SymmetricTwins, ProductsWithItsInverseGoThroughTheSymmetricFactorization) {
     using M = MatrixOf<TypeParam>;
     using Vector = VectorOf<TypeParam>;
