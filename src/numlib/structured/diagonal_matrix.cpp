@@ -217,6 +217,12 @@ bool Inverse(DiagonalMatrix<T>* D) {
     bool regular = true;
     for (T& d : D->elements()) {
         if (d != 0) {
+            if constexpr (SinglePrecision<T>) {
+                if (reciprocalOverflows(d)) {  // 1/d lies beyond the range: it saturates
+                    d = std::copysign(std::numeric_limits<T>::max(), d);
+                    continue;
+                }
+            }
             d = static_cast<T>(1.0 / d);
             continue;
         }
@@ -292,6 +298,12 @@ void Solve(const DiagonalMatrix<T>& D, DenseMatrix<T>* BX) {
     for (int i = 0; i < D.numRows(); ++i) {
         const T d = D.elements()[i];
         if (d == 0) noteSingularSolve<T>();
+        if constexpr (DoublePrecision<T>) {  // the factor holds the reciprocal of any float
+            if (reciprocalOverflows(d)) {    // where the quotients need not overflow
+                for (T& x : BX->rowAt(i)) x /= d;
+                continue;
+            }
+        }
         const double factor = d == 0 ? 0.0 : 1.0 / d;
         for (T& x : BX->rowAt(i)) x = static_cast<T>(factor * x);
     }

@@ -1,5 +1,6 @@
 // The diagonal matrix with dense matrices: sums, differences, and products with and without
 // inverses. Each touches every dense element once, but for the forms that invert a dense matrix.
+#include <algorithm>
 #include <string>
 
 #include "numlib/containers/elementwise.h"
@@ -56,6 +57,27 @@ void scaleColumns(const DenseMatrix<T>& A, const DiagonalMatrix<T>& D, DenseMatr
         const std::span<const T> row = A.rowAt(i);
         const std::span<T> result = C->rowAt(i);
         for (int j = 0; j < A.numColumns(); ++j) result[j] = combine(row[j], d[j]);
+    }
+}
+
+/// C = D^-1 A for a D with an element whose reciprocal overflows, where the quotients need not:
+/// those rows are divided, each quotient saturating; the others are scaled as ever.
+template <class T>
+[[gnu::noinline, gnu::cold]] void divideWhereReciprocalsOverflow(const DiagonalMatrix<T>& D,
+                                                                 const DenseMatrix<T>& A,
+                                                                 DenseMatrix<T>* C) {
+    if (C != &A) C->takeShapeOf(A);
+    for (int i = 0; i < A.numRows(); ++i) {
+        requireNonZero(D, i + 1, "IProduct");
+        const T d = D[i + 1];
+        const std::span<const T> row = A.rowAt(i);
+        const std::span<T> result = C->rowAt(i);
+        if (reciprocalOverflows(d)) {
+            for (int j = 0; j < A.numColumns(); ++j) result[j] = narrowTo<T>(row[j] / double{d});
+        } else {
+            const T reciprocal = static_cast<T>(1.0 / d);
+            for (int j = 0; j < A.numColumns(); ++j) result[j] = row[j] * reciprocal;
+        }
     }
 }
 
@@ -124,6 +146,10 @@ void ProductT(const DiagonalMatrix<T>& D, const DenseMatrix<T>& A, DenseMatrix<T
 template <class T>
 void IProduct(const DiagonalMatrix<T>& D, const DenseMatrix<T>& A, DenseMatrix<T>* C) {
     require<T>(A.numRows() == D.numRows(), "IProduct");
+    if (std::ranges::any_of(D.elements(), [](T d) { return reciprocalOverflows(d); })) {
+        divideWhereReciprocalsOverflow(D, A, C);
+        return;
+    }
     scaleRows(A, C, [&](int i) {
         requireNonZero(D, i, "IProduct");
         return static_cast<T>(1.0 / D[i]);

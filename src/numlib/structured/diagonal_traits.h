@@ -1,6 +1,12 @@
 // What differs between the diagonal matrices of doubles and of floats: texts, formats and limits.
 #pragma once
 
+#include <bit>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
 #include "numlib/core/constants.h"
 
 namespace numlib {
@@ -26,5 +32,15 @@ struct DiagonalTraits<float> {
     static constexpr const char* fileFormat = " %15.7e";
     static constexpr double singularCondition = largestFloat;
 };
+
+/// Whether 1/d overflows T: a non-zero |d| at most 2^-128 for a float, 2^-1024 for a double.
+/// Judged on the bits, so that a NaN raises no fault.
+template <std::floating_point T>
+bool reciprocalOverflows(T d) {
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+    constexpr Bits largestOverflowing = std::bit_cast<Bits>(std::numeric_limits<T>::min() / 4);
+    const Bits magnitude = std::bit_cast<Bits>(d) & (std::numeric_limits<Bits>::max() >> 1);
+    return magnitude - 1 < largestOverflowing;
+}
 
 }  // namespace numlib

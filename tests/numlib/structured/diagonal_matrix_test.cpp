@@ -1,7 +1,11 @@
 // The diagonal matrix: extremes and norms, every product in every placement against the dense
 // products of its full matrix, singular elements, and its files.
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <type_traits>
 
 #include "../both_precisions.h"
 #include "../library_checks.h"
@@ -255,6 +259,92 @@ TYPED_TEST(Diagonal, ZeroElementsInTheDividingProductsAreFatal) {
     EXPECT_EQ(C, ones);
     EXPECT_EQ(fatalText([&] { TProductI(&C, d); }), text + "\nFunction: ProductI\nDiagonal 2 = 0.");
     EXPECT_EQ(C, ones);
+}
+
+/// The bits of each element: a NaN equals itself, and a changed last bit shows.
+template <class T>
+auto bitsOf(std::span<const T> values) {
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+    std::vector<Bits> bits;
+    for (const T x : values) bits.push_back(std::bit_cast<Bits>(x));
+    return bits;
+}
+
+TYPED_TEST(Diagonal, ARowWhoseReciprocalOverflowsIsDividedAndTheOthersKeepTheirBits) {
+    using T = TypeParam;
+    using Matrix = DenseMatrix<T>;
+    const TrappedFaults trapped;
+    // 1/d overflows T for |d| <= 2^-128 (float) or 2^-1024 (double); the quotients of the small
+    // elements of those rows are powers of two times them, well within the range.
+    const int limit = std::numeric_limits<T>::max_exponent;
+    const T tiny = std::ldexp(T{1}, -limit);
+    const T small = std::is_same_v<T, float> ? T(1e-30) : T(1e-300);
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    const DiagonalMatrix<T> D(6, {tiny / 4, -tiny, std::nextafter(tiny, T{1}), 3, -0.7, nan});
+    Matrix A = this->randomMatrix(6, 3);
+    for (const int i : {0, 1, 2}) {
+        const std::span<T> row = A.rowAt(i);
+        row[0] = small;
+        row[1] = T(-2.5) * small;
+        row[2] = 0;
+    }
+    Matrix expected = A;
+    for (int i = 3; i <= 6; ++i) {
+        for (T& x : expected.rowAt(i - 1)) x = x * static_cast<T>(1.0 / D[i]);  // as ever
+    }
+    for (int j = 0; j < 3; ++j) {
+        expected.rowAt(0)[j] = std::ldexp(A.rowAt(0)[j], limit + 2);
+        expected.rowAt(1)[j] = -std::ldexp(A.rowAt(1)[j], limit);
+    }
+
+    Matrix C;
+    IProduct(D, A, &C);
+    EXPECT_EQ(bitsOf<T>(C.elements()), bitsOf<T>(expected.elements()));
+    C = A;
+    IProduct(D, &C);
+    EXPECT_EQ(bitsOf<T>(C.elements()), bitsOf<T>(expected.elements()));
+    ITProduct(D, A, &C);
+    EXPECT_EQ(bitsOf<T>(C.elements()), bitsOf<T>(expected.elements()));
+    IProductT(D, transposedOf(A), &C);
+    EXPECT_EQ(bitsOf<T>(C.elements()), bitsOf<T>(expected.elements()));
+
+    // A zero element is still fatal, with the rows before it written.
+    const DiagonalMatrix<T> singular(3, {tiny / 4, 0, 3});
+    Matrix firstRows(3, 3);
+    for (int i = 0; i < 3; ++i) std::ranges::copy(A.rowAt(i), firstRows.rowAt(i).begin());
+    EXPECT_EQ(fatalText([&] { IProduct(singular, &firstRows); }),
+              DiagonalTraits<T>::classText + "\nFunction: IProduct\nDiagonal 2 = 0."s);
+    EXPECT_EQ(bitsOf<T>(firstRows.rowAt(0)), bitsOf<T>(expected.rowAt(0)));
+
+    // The solve with a matrix multiplies by 1/d kept in double, which overflows only for a double.
+    for (int i = 3; i <= 6; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            expected.rowAt(i - 1)[j] = static_cast<T>(1.0 / D[i] * A.rowAt(i - 1)[j]);
+        }
+    }
+    C = A;
+    Solve(D, &C);
+    EXPECT_EQ(bitsOf<T>(C.elements()), bitsOf<T>(expected.elements()));
+}
+
+TEST(DiagonalFloat, ReciprocalsBeyondTheRangeSaturate) {
+    const TrappedFaults trapped;
+    const float largest = std::numeric_limits<float>::max();
+    const float tiny = 0x1p-128F;  // the largest element whose reciprocal overflows a float
+    const float inside = std::nextafter(tiny, 1.0F);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    OrvMatrixDiagonal D(5, {0x1p-140, -tiny, inside, 3, nan});
+    EXPECT_TRUE(Inverse(&D));
+    EXPECT_THAT(valuesOf(D), ElementsAre(largest, -largest, static_cast<float>(1.0 / inside),
+                                         static_cast<float>(1.0 / 3), testing::IsNan()));
+
+    // In the rows of such elements each quotient saturates on its own, or lies within the range.
+    const OrvMatrixDiagonal E(2, {0x1p-140, -tiny});
+    OrvMatrix A(2, 3, {1, -1e-30F, 0, 1e-30F, -1, 0});
+    IProduct(E, &A);
+    EXPECT_THAT(valuesOf(A), ElementsAre(largest, -std::ldexp(1e-30F, 140), 0,
+                                         -std::ldexp(1e-30F, 128), largest, 0));
 }
 
 class DiagonalFile : public testing::Test {
