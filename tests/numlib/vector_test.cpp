@@ -275,6 +275,17 @@ TYPED_TEST(RealVectors, FractionStepsStopAtTheBounds) {
     x = -1.0;
     EXPECT_EQ(fatalText([&] { SumAsFractionsWithControl(&x, &dx, &x); }),
               "x0 = 0. in SumAsFractionsWithControl function");
+
+    // Fractions whose sum has no reciprocal in the range are divided by it; above that the
+    // reciprocal scales them, as ever.
+    const TypeParam tiny = std::same_as<TypeParam, float> ? 0x1p-130f : 0x1p-1026;
+    const TrappedFaults trapped;
+    for (const TypeParam smallest : {tiny, TypeParam{16 * tiny}}) {
+        x = Vector{smallest, 0, 3 * smallest};
+        dx = Vector{0, 0, 0};
+        EXPECT_EQ(SumAsFractionsWithControl(&x, &dx, &x), 1);
+        EXPECT_THAT(valuesOf(x), ElementsAre(0.25, 0, 0.75)) << smallest;
+    }
 }
 
 /// The double twin also stops where the iterates no longer change, and writes the iterates of a

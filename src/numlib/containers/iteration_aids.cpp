@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <optional>
 #include <vector>
 
@@ -15,14 +16,30 @@ namespace {
 constexpr double lowestSum = 0.99999999;
 constexpr double highestSum = 1.000000001;
 
+/// Whether the reciprocal of a positive sum, rounded to T, lies beyond the range of T.
+template <class T>
+bool reciprocalOverflows(double sum) {
+    if constexpr (std::same_as<T, float>) {
+        return 1.0 / sum >= 0x1.ffffffp127;  // what rounds to a float infinity
+    } else {
+        return sum <= 0x1p-1024;
+    }
+}
+
 /// Clamps to [0, 1] and scales the sum to 1. Returns false if nothing is left to scale. In single
-/// precision the factor is rounded to float, and so is the sum if `Sum` is float.
+/// precision the factor is rounded to float, and so is the sum if `Sum` is float. A sum so small
+/// that its reciprocal lies beyond the range divides each fraction instead.
 template <class T, class Sum = double>
 bool makeFractions(RealVector<T>* x) {
     for (T& fraction : x->elements()) fraction = std::clamp<T>(fraction, 0, 1);
     const double sum = static_cast<Sum>(x->GetSumElements());
     if (sum == 0.0) return false;
-    if (sum < lowestSum || sum > highestSum) *x *= static_cast<T>(1.0 / sum);
+    if (sum >= lowestSum && sum <= highestSum) return true;
+    if (reciprocalOverflows<T>(sum)) {
+        for (T& fraction : x->elements()) fraction = narrowTo<T>(fraction / sum);
+    } else {
+        *x *= static_cast<T>(1.0 / sum);
+    }
     return true;
 }
 
