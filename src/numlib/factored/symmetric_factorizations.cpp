@@ -500,6 +500,11 @@ void FactoredCholesky<T>::Factorization() {
         this->eliminateWithoutRoots(true);  // mostly zeros: the same factors, no square roots
     } else {
         this->choleskyByRoots(std::nullopt);
+        // A pivot whose square lies below the smallest number of T was stored as 0: the factors
+        // cannot solve with it, as a zero pivot of the elimination cannot.
+        for (int i = 1; i <= n; ++i) {
+            if (this->factor(i, i) == 0) this->failNotPositive();
+        }
     }
 }
 

@@ -366,6 +366,22 @@ TYPED_TEST(SymmetricFactorizations, RootFreeFactorsOfTinyMatricesNeitherTrapNorS
     }
 }
 
+/// A positive definite float matrix of scale 2^-124 and condition 1e8 whose last pivot lies below
+/// the smallest float: L D L^T stores it as 0, which the solves would divide by.
+TEST(SymmetricFactorizationsInFloat, APivotBelowTheSmallestFloatIsNotPositive) {
+    OrvFactoredCholesky F(
+        5, 5,
+        {0x1.065ddep-126f, 0x1.3acf8p-132f, 0x1.1aaap-134f, 0x1.2d022p-128f, 0x1.e62p-135f,
+         0x1.5cbdp-130f, -0x1.a6d47cp-126f, -0x1.8cff8p-131f, -0x1.dd176p-128f, 0x1.5f2fbp-125f,
+         -0x1.9d6a9p-128f, -0x1.189fp-132f, -0x1.c89cp-130f, 0x1.635c44p-127f, 0x1.75a19p-129f});
+    OrvVector x(5);
+    x = 0x1p-124;
+    const TrappedFaults trapped;
+    EXPECT_EQ(fatalText([&] { Solve(&F, &x); }),
+              std::string(SymmetricFactorizationTraits<float>::classText) +
+                  " The matrix is not definite positive");
+}
+
 TYPED_TEST(SymmetricFactorizations, StatesNormsAndUpdates) {
     using Self = TestFixture;
     using T = TypeParam;
