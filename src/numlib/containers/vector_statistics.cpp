@@ -218,6 +218,17 @@ struct ScaledCopy {
     int shift;
 };
 
+/// v and c scaled by 2^-shift.
+template <class T>
+ScaledCopy<T> scaledBy(const RealVector<T>& v, double c, int shift) {
+    ScaledCopy<T> copy{RealVector<T>(uninitialized, v.Size()),
+                       static_cast<T>(std::ldexp(c, -shift)), shift};
+    for (int i = 1; i <= v.Size(); ++i) {
+        copy.values[i] = static_cast<T>(std::ldexp(double{v[i]}, -shift));
+    }
+    return copy;
+}
+
 /// v and c scaled by the power of two 2^-shift (shift >= 0) that brings the largest of their
 /// magnitudes below `bound`, itself a power of two; none where one of them is not finite.
 /// Scaling is exact but for values that it takes below the smallest normal number, which counted
@@ -230,13 +241,7 @@ std::optional<ScaledCopy<T>> scaledCopy(const RealVector<T>& v, double c, double
         if (!std::isfinite(x)) return std::nullopt;
         largest = std::max(largest, double{std::abs(x)});
     }
-    const int shift = largest >= bound ? std::ilogb(largest) - std::ilogb(bound) + 1 : 0;
-    ScaledCopy<T> copy{RealVector<T>(uninitialized, v.Size()),
-                       static_cast<T>(std::ldexp(c, -shift)), shift};
-    for (int i = 1; i <= v.Size(); ++i) {
-        copy.values[i] = static_cast<T>(std::ldexp(double{v[i]}, -shift));
-    }
-    return copy;
+    return scaledBy(v, c, largest >= bound ? std::ilogb(largest) - std::ilogb(bound) + 1 : 0);
 }
 
 /// 2^e, for a normal power of two, without a call.
@@ -294,6 +299,23 @@ constexpr double halfRange() {
     return powerOfTwo(std::numeric_limits<T>::max_exponent - 2);
 }
 
+/// The magnitude below which a square falls below the smallest normal number of T.
+template <class T>
+constexpr double smallestSquared() {
+    return powerOfTwo((std::numeric_limits<T>::min_exponent - 1) / 2);
+}
+
+/// Whether norms nx and ny of deviations, both positive, lie below the smallest normal number of
+/// T, or their product below that of double: the products of the deviations, or the norms as T
+/// holds them, lose their digits or vanish.
+template <class T>
+bool belowNormal(double nx, double ny) {
+    constexpr double least = std::numeric_limits<T>::min();
+    return nx > 0 && ny > 0 &&
+           (nx < least || ny < least ||
+            std::ilogb(nx) + std::ilogb(ny) < std::numeric_limits<double>::min_exponent - 1);
+}
+
 /// The standard deviation about c. Near the largest value a deviation, or the root of the sum of
 /// their squares, can leave the range although the result does not: that of the values and c
 /// scaled by a power of two is scaled back.
@@ -337,6 +359,17 @@ T robustScale(const RealVector<T>& v, int h, T c) {
         if (const std::optional<ScaledCopy<T>> w = scaledCopy(v, c, halfRange<T>())) {
             const double scale = robustScale(w->values, h, w->centre);
             return narrowTo<T>(std::ldexp(scale, w->shift));
+        }
+    }
+    // Where the squares fall below the smallest normal number of T they lose their digits or
+    // vanish: the scale is that of the values and c scaled up by a power of two, scaled back.
+    if (r[n] > 0 && r[std::min(i, n)] < smallestSquared<T>()) {
+        double largest = std::abs(c);
+        for (const T x : v.elements()) largest = std::max(largest, double{std::abs(x)});
+        const int shift = std::isfinite(largest) ? std::ilogb(largest) + 1 : 0;
+        if (shift < 0) {
+            const ScaledCopy<T> w = scaledBy(v, c, shift);
+            return narrowTo<T>(std::ldexp(double{robustScale(w.values, h, w.centre)}, shift));
         }
     }
     if (i < 2) fail(VectorTraits<T>::classText, reason::dimensionCheck, kind::function, label);
@@ -534,8 +567,9 @@ T LinearRegressionCoefficient(const RealVector<T>& x, const RealVector<T>& y) {
     const auto finite = [](const RealVector<T>& v) {
         return std::ranges::all_of(v.elements(), [](T z) { return std::isfinite(z); });
     };
-    if ((beyond(p) || beyond(nx) || beyond(ny)) && finite(x) && finite(y)) {
-        // The coefficient does not depend on the scale of either vector: each is brought below 1
+    if ((beyond(p) || beyond(nx) || beyond(ny) || belowNormal<T>(nx, ny)) && finite(x) &&
+        finite(y)) {
+        // The coefficient does not depend on the scale of either vector: each is brought near 1
         // by a power of two, which changes no digit. Deviations beyond the range are formed anew
         // from the values and the mean scaled alike.
         for (const auto& [v, m, d] : {std::tuple{&x, mx, &dx}, std::tuple{&y, my, &dy}}) {
@@ -602,6 +636,17 @@ RealVector<T> UnbiasedNormalDeviate(const RealVector<T>& v) {
 template <class T>
 RealVector<T> NormalDeviate(const RealVector<T>& v, std::type_identity_t<T> centre,
                             std::type_identity_t<T> scale) {
+    // Where an element or the centre reaches half the range a deviation can leave it, and where the
+    // scale does its reciprocal falls below the smallest normal number: the residuals of the
+    // values, the centre and the scale scaled by a power of two are the same.
+    const double largest = std::max(std::abs(double{centre}), std::abs(double{scale}));
+    if (!allBelow(v, largest, halfRange<T>()) && std::isfinite(largest)) {
+        if (const std::optional<ScaledCopy<T>> w = scaledCopy(v, largest, halfRange<T>())) {
+            const ScaledCopy<T> u = scaledBy(v, centre, w->shift);
+            const T s = static_cast<T>(std::ldexp(double{scale}, -w->shift));
+            return scaled(u.values, u.centre, reciprocal<T>(s));
+        }
+    }
     return scaled(v, centre, reciprocal<T>(scale));
 }
 
@@ -747,25 +792,43 @@ private:
 };
 
 /// The file median of the values, or of |x - c|: exact up to one block, else the median of the
-/// block medians. Also gives the count.
+/// block medians. Also gives the count. Where a deviation from c leaves the range, the file is
+/// read again and every deviation formed halved, |x / 2 - c / 2|, whose median is doubled.
 double fileMedian(const std::string& fileName, const std::optional<double>& c, const char* label,
                   int* count = nullptr) {
-    DataFile file(fileName);
-    const int n = file.count(1, label);
-    std::vector<double> medians;
-    std::vector<double> block;
-    for (int done = 0; done < n;) {
-        block.clear();
-        for (; done < n && std::ssize(block) < fileBlock; ++done) {
-            const double x = file.next();
-            block.push_back(c ? std::abs(x - *c) : x);
+    constexpr double half = std::numeric_limits<double>::max() / 2;
+    const bool large = c && !std::isless(std::abs(*c), halfRange<double>());
+    const auto median = [&](bool halved) -> std::optional<double> {
+        DataFile file(fileName);
+        const int n = file.count(1, label);
+        std::vector<double> medians;
+        std::vector<double> block;
+        for (int done = 0; done < n;) {
+            block.clear();
+            for (; done < n && std::ssize(block) < fileBlock; ++done) {
+                const double x = file.next();
+                if (!c) {
+                    block.push_back(x);
+                } else if (halved) {
+                    block.push_back(std::abs(x / 2 - *c / 2));
+                } else if (large || !std::isless(std::abs(x), halfRange<double>())) {
+                    // Exactly half the rounded deviation: 2^1023 where that is beyond the range.
+                    const double d = std::abs(x / 2 - *c / 2);
+                    if (d > half && std::isfinite(d)) return std::nullopt;
+                    block.push_back(std::abs(x - *c));
+                } else {
+                    block.push_back(std::abs(x - *c));
+                }
+            }
+            medians.push_back(Median(OrvVectorDouble(std::ssize(block), block.data())));
         }
-        medians.push_back(Median(OrvVectorDouble(std::ssize(block), block.data())));
-    }
-    file.close();
-    if (count != nullptr) *count = n;
-    if (medians.size() == 1) return medians.front();
-    return Median(OrvVectorDouble(std::ssize(medians), medians.data()));
+        file.close();
+        if (count != nullptr) *count = n;
+        if (medians.size() == 1) return medians.front();
+        return Median(OrvVectorDouble(std::ssize(medians), medians.data()));
+    };
+    if (const std::optional<double> m = median(false)) return *m;
+    return std::ldexp(*median(true), 1);
 }
 
 /// Visits the values of a data file that holds at least `least`, reading it anew at each call.

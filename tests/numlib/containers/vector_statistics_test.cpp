@@ -445,6 +445,107 @@ TYPED_TEST(Statistics, StatisticsNearTheLargestAreThoseOfTheScaledValues) {
     EXPECT_EQ(StandardDeviation(high), static_cast<T>(SqrtSumSqr(3, d.GetHandle()) / std::sqrt(2)));
 }
 
+/// The residuals about a given centre by a given scale, where a deviation leaves the range or the
+/// reciprocal of the scale falls below the smallest normal number, are those of the values, the
+/// centre and the scale scaled by a power of two; about the median by the Mad they are the robust
+/// deviates.
+TYPED_TEST(Statistics, DeviatesAboutAGivenCentreNearTheLargestAreThoseOfTheScaledValues) {
+    using T = TypeParam;
+    using V = RealVector<T>;
+    const int intoRange = std::same_as<T, float> ? -896 : 0;
+    const int down = std::same_as<T, float> ? 20 : 100;
+    const auto near = [&](double x, int shift) {
+        return static_cast<T>(std::ldexp(x, intoRange - shift));
+    };
+    const auto scaled = [&](int shift) {
+        return V{near(-1.7e308, shift), near(1.6e308, shift), near(1.7e308, shift)};
+    };
+    const TrappedFaults traps;
+    const V v = scaled(0);
+    const V robust = RobustDeviate(v);
+    EXPECT_EQ(valuesOf(RobustDeviate(v, approximateMedian(v), Mad(v))), valuesOf(robust));
+    if constexpr (std::same_as<T, double>) {
+        EXPECT_NEAR(robust[1], -22.258, 1e-3);
+    }
+    for (const double scale : {1.2e307, 0x1.8p1023}) {
+        EXPECT_EQ(valuesOf(NormalDeviate(v, v[2], near(scale, 0))),
+                  valuesOf(NormalDeviate(scaled(down), near(1.6e308, down), near(scale, down))))
+            << scale;
+    }
+}
+
+/// Far below 1 a square or a product of deviations can fall below the smallest normal number and
+/// lose its digits or vanish: the statistics are those of the values scaled up by a power of two.
+TYPED_TEST(Statistics, StatisticsNearTheSmallestAreThoseOfTheScaledValues) {
+    using T = TypeParam;
+    using V = RealVector<T>;
+    constexpr bool single = std::same_as<T, float>;
+    const auto scaled = [](const std::vector<double>& values, int shift) {
+        V v(std::ssize(values));
+        for (int i = 1; i <= v.Size(); ++i)
+            v[i] = static_cast<T>(std::ldexp(values[i - 1], -shift));
+        return v;
+    };
+    const int tiny = single ? 80 : 540;
+    const std::vector<double> x{0.3, -0.7, 0.9};
+    const TrappedFaults traps;
+    struct Case {
+        const char* what;
+        std::function<T(const V&)> statistic;
+    };
+    for (const auto& [what, statistic] : std::vector<Case>{
+             {"StandardDeviation", [](const V& v) { return StandardDeviation(v); }},
+             {"Unbiased", [](const V& v) { return UnbiasedStandardDeviation(v); }},
+             {"Mad", [](const V& v) { return Mad(v); }},
+             {"MeanAbsoluteDeviation", [](const V& v) { return MeanAbsoluteDeviation(v); }},
+             {"RobustScale, h = 2", [](const V& v) { return scale(v, 2); }},
+             {"RobustScale, h = 3", [](const V& v) { return scale(v, 3); }},
+             {"RobustScale about c", [](const V& v) { return scale(v, 3, v[2]); }},
+         }) {
+        const T result = statistic(scaled(x, tiny));
+        EXPECT_EQ(result, std::ldexp(statistic(scaled(x, 0)), -tiny)) << what;
+    }
+    for (const auto& [what, deviates] :
+         std::vector<std::tuple<const char*, std::function<V(const V&)>>>{
+             {"NormalDeviate", [](const V& v) { return NormalDeviate(v); }},
+             {"Unbiased", [](const V& v) { return UnbiasedNormalDeviate(v); }},
+             {"RobustDeviate", [](const V& v) { return RobustDeviate(v); }},
+         }) {
+        EXPECT_EQ(valuesOf(deviates(scaled(x, tiny))), valuesOf(deviates(scaled(x, 0)))) << what;
+    }
+    if constexpr (!single) {
+        EXPECT_DOUBLE_EQ(scale(scaled(x, tiny), 2), std::ldexp(1.6, -540));
+        EXPECT_EQ(LinearRegressionCoefficient(scaled(x, tiny), scaled({0.5, 0.1, -0.8}, tiny)),
+                  -0.5636214801906781);
+    }
+    // Whole numbers with a whole mean, whose deviations scale exactly; in float the norms of
+    // these are below the smallest normal float.
+    const std::vector<double> a{3, -7, 10};
+    const std::vector<double> b{5, 1, -9};
+    const T r = LinearRegressionCoefficient(scaled(a, 0), scaled(b, 0));
+    for (const int shift : {single ? 140 : 520, single ? 130 : 540, single ? 60 : 1000}) {
+        EXPECT_EQ(LinearRegressionCoefficient(scaled(a, shift), scaled(b, shift)), r) << shift;
+        EXPECT_EQ(LinearRegressionCoefficient(scaled(a, shift), scaled(b, 0)), r) << shift;
+    }
+}
+
+/// A deviation of a file value from the centre beyond the range is formed halved: the file Mad
+/// and robust variance are those of the same values in a vector, without a fault.
+TEST(Statistics, DataFileDeviationsBeyondTheRangeGiveTheStatisticsOfTheVector) {
+    const ScratchFolder folder;
+    const TrappedFaults traps;
+    writeFile("spread.txt", "3\n-1.7e308 1.6e308 1.7e308");
+    const OrvVectorDouble v{-1.7e308, 1.6e308, 1.7e308};
+    EXPECT_EQ(Mad("spread.txt"), Mad(v));
+    EXPECT_EQ(Mad("spread.txt"), 1.4825999999999992e307);
+    EXPECT_EQ(Mad("spread.txt", 1.7e308), Mad(v, 1.7e308));
+    EXPECT_EQ(Mad("spread.txt", 1e308), Mad(v, 1e308));
+    // A robust variance of such values is finite only where most of them lie at the centre.
+    writeFile("twice.txt", "3\n-1.7e308 1.6e308 1.6e308");
+    EXPECT_EQ(RobustVariance("twice.txt"), 0);
+    EXPECT_EQ(RobustVariance("twice.txt", 1.6e308), 0);
+}
+
 TEST(Statistics, DataFilesOfValuesNearTheLargestDoubleGiveFiniteResults) {
     const ScratchFolder folder;
     const TrappedFaults traps;
