@@ -346,7 +346,7 @@ TYPED_TEST(SymmetricFactorizations, RootFreeFactorsOfTinyMatricesNeitherTrapNorS
         for (int j = 1; j <= i; ++j) A(i, j) = static_cast<T>(s * unscaled(i, j));
     }
     const RealVector<T> b{s, 1.99951171875 * s, 4096 * s, 4096 * s, 4096 * s};
-    // The same with the matrix, whose last pivot is below 2^-128.
+    // A matrix of scale 1e-30 whose last pivot is below 2^-128.
     FactoredSymmetricPositive<T> small(3, 3,
                                        {9.5623832e-31, -7.2623114e-33, 9.9879479e-31, 2.0443542e-31,
                                         3.3926351e-32, 4.4966858e-32});
