@@ -311,7 +311,7 @@ constexpr double smallestSquared() {
 template <class T>
 bool belowNormal(double nx, double ny) {
     constexpr double least = std::numeric_limits<T>::min();
-    return nx > 0 && ny > 0 &&
+    return std::isgreater(nx, 0) && std::isgreater(ny, 0) &&
            (nx < least || ny < least ||
             std::ilogb(nx) + std::ilogb(ny) < std::numeric_limits<double>::min_exponent - 1);
 }
@@ -603,6 +603,22 @@ namespace {
 /// most sqrt(n - 1) in magnitude, but near the largest value a deviation or the scale can leave the
 /// range, and the reciprocal of the scale lose digits below the smallest normal number: the
 /// residuals of the values scaled by a power of two, which are the same, are taken there.
+/// Where a scale of residuals about c is subnormal its reciprocal leaves the range or keeps few
+/// digits: v and c scaled up by the power of two that brings the largest of them and of the scale
+/// into [1/2, 1) have the same residuals. None where the scale is normal, zero or not a number.
+template <class T>
+std::optional<ScaledCopy<T>> scaledUp(const RealVector<T>& v, double c, double scale) {
+    if (scale == 0 || !std::isless(std::abs(scale), std::numeric_limits<T>::min())) {
+        return std::nullopt;
+    }
+    double largest = std::fmax(std::abs(c), std::abs(scale));
+    for (const T x : v.elements()) largest = std::fmax(largest, std::abs(double{x}));
+    if (!std::isfinite(largest)) return std::nullopt;
+    const int shift = std::ilogb(largest) + 1;
+    if (shift >= 0) return std::nullopt;
+    return scaledBy(v, c, shift);
+}
+
 template <class T>
 RealVector<T> normalDeviate(const RealVector<T>& v, bool unbiased) {
     const T m = Mean(v);
@@ -614,6 +630,9 @@ RealVector<T> normalDeviate(const RealVector<T>& v, bool unbiased) {
         }
     }
     const T deviation = s ? *s : StandardDeviation(v, m);
+    if (const std::optional<ScaledCopy<T>> w = scaledUp(v, 0, deviation)) {
+        return normalDeviate(w->values, unbiased);
+    }
     if (!unbiased) return scaled(v, m, reciprocal<T>(deviation));
     const double u = OrvStandardDeviationCorrection(v.Size()) * deviation;
     return scaled(v, m, reciprocal<T>(narrowTo<T>(u)));
@@ -639,13 +658,17 @@ RealVector<T> NormalDeviate(const RealVector<T>& v, std::type_identity_t<T> cent
     // Where an element or the centre reaches half the range a deviation can leave it, and where the
     // scale does its reciprocal falls below the smallest normal number: the residuals of the
     // values, the centre and the scale scaled by a power of two are the same.
-    const double largest = std::max(std::abs(double{centre}), std::abs(double{scale}));
+    const double largest = std::fmax(std::abs(double{centre}), std::abs(double{scale}));
     if (!allBelow(v, largest, halfRange<T>()) && std::isfinite(largest)) {
         if (const std::optional<ScaledCopy<T>> w = scaledCopy(v, largest, halfRange<T>())) {
             const ScaledCopy<T> u = scaledBy(v, centre, w->shift);
             const T s = static_cast<T>(std::ldexp(double{scale}, -w->shift));
             return scaled(u.values, u.centre, reciprocal<T>(s));
         }
+    }
+    if (const std::optional<ScaledCopy<T>> w = scaledUp(v, centre, scale)) {
+        const T s = static_cast<T>(std::ldexp(double{scale}, -w->shift));
+        return scaled(w->values, w->centre, reciprocal<T>(s));
     }
     return scaled(v, centre, reciprocal<T>(scale));
 }
@@ -662,7 +685,10 @@ RealVector<T> RobustDeviate(const RealVector<T>& v) {
             return RobustDeviate(w->values);
         }
     }
-    return scaled(v, centre, reciprocal<T>(mad ? *mad : Mad(v, centre)));
+    const T scale = mad ? *mad : Mad(v, centre);
+    if (const std::optional<ScaledCopy<T>> w = scaledUp(v, 0, scale))
+        return RobustDeviate(w->values);
+    return scaled(v, centre, reciprocal<T>(scale));
 }
 
 // The report
@@ -814,7 +840,7 @@ double fileMedian(const std::string& fileName, const std::optional<double>& c, c
                 } else if (large || !std::isless(std::abs(x), halfRange<double>())) {
                     // Exactly half the rounded deviation: 2^1023 where that is beyond the range.
                     const double d = std::abs(x / 2 - *c / 2);
-                    if (d > half && std::isfinite(d)) return std::nullopt;
+                    if (std::isgreater(d, half) && std::isfinite(d)) return std::nullopt;
                     block.push_back(std::abs(x - *c));
                 } else {
                     block.push_back(std::abs(x - *c));

@@ -513,6 +513,24 @@ TYPED_TEST(Statistics, StatisticsNearTheSmallestAreThoseOfTheScaledValues) {
          }) {
         EXPECT_EQ(valuesOf(deviates(scaled(x, tiny))), valuesOf(deviates(scaled(x, 0)))) << what;
     }
+    // Subnormal values, whose scale is subnormal and its reciprocal beyond the range: their
+    // residuals are those of the values scaled up into [1/2, 1), and so about a given centre by a
+    // given scale. A centre or scale that is NaN gives NaN residuals, without a fault.
+    const int subnormal = single ? 140 : 1060;
+    const std::vector<double> w{1, 2, 4};
+    for (const auto& [what, deviates] :
+         std::vector<std::tuple<const char*, std::function<V(const V&)>>>{
+             {"NormalDeviate", [](const V& v) { return NormalDeviate(v); }},
+             {"Unbiased", [](const V& v) { return UnbiasedNormalDeviate(v); }},
+             {"RobustDeviate", [](const V& v) { return RobustDeviate(v); }},
+             {"about 2 by 1.5",
+              [](const V& v) { return NormalDeviate(v, v[2], static_cast<T>(0.75 * v[2])); }},
+         }) {
+        EXPECT_EQ(valuesOf(deviates(scaled(w, subnormal))), valuesOf(deviates(scaled(w, 3))))
+            << what;
+    }
+    EXPECT_TRUE(std::isnan(NormalDeviate(scaled(w, 0), NAN, 1)[1]));
+    EXPECT_TRUE(std::isnan(NormalDeviate(scaled(w, 0), 1, NAN)[1]));
     if constexpr (!single) {
         EXPECT_DOUBLE_EQ(scale(scaled(x, tiny), 2), std::ldexp(1.6, -540));
         EXPECT_EQ(LinearRegressionCoefficient(scaled(x, tiny), scaled({0.5, 0.1, -0.8}, tiny)),
@@ -540,6 +558,10 @@ TEST(Statistics, DataFileDeviationsBeyondTheRangeGiveTheStatisticsOfTheVector) {
     EXPECT_EQ(Mad("spread.txt"), 1.4825999999999992e307);
     EXPECT_EQ(Mad("spread.txt", 1.7e308), Mad(v, 1.7e308));
     EXPECT_EQ(Mad("spread.txt", 1e308), Mad(v, 1e308));
+    // A NaN among such values is fatal where they are ordered, as among any others.
+    writeFile("missing.txt", "3\n-1.7e308 nan 1.7e308");
+    EXPECT_EQ(fatalText([] { Mad("missing.txt", 1.7e308); }),
+              fatalText([] { Mad("missing.txt", 1.0); }));
     // A robust variance of such values is finite only where most of them lie at the centre.
     writeFile("twice.txt", "3\n-1.7e308 1.6e308 1.6e308");
     EXPECT_EQ(RobustVariance("twice.txt"), 0);
