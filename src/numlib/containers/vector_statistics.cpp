@@ -276,21 +276,31 @@ bool allBelow(const RealVector<T>& v, double c, double bound) {
     return beyond == 0;
 }
 
-/// The root of the sum of the squares of x(i) - c over n - 1; none where an element or the centre
-/// reaches `bound` in magnitude.
+/// The root of the sum of the squares of x(i) - c over n - 1.
 template <class T>
-std::optional<T> deviationWithin(const RealVector<T>& v, double c, double bound) {
-    if (!allBelow(v, c, bound)) return std::nullopt;
+T plainDeviation(const RealVector<T>& v, double c) {
     const RealVector<T> d = deviations(v, c, false);
     return narrowTo<T>(SqrtSumSqr(d.Size(), d.GetHandle()) / std::sqrt(v.Size() - 1.0));
 }
 
-/// 1.4826 times the approximating median of |x(i) - c|; none where an element or the centre
-/// reaches `bound` in magnitude.
+/// 1.4826 times the approximating median of |x(i) - c|.
+template <class T>
+T plainMad(const RealVector<T>& v, double c) {
+    return narrowTo<T>(madFactor * approximateMedian(deviations(v, c, true), "Mad"));
+}
+
+/// The plain deviation; none where an element or the centre reaches `bound` in magnitude.
+template <class T>
+std::optional<T> deviationWithin(const RealVector<T>& v, double c, double bound) {
+    if (!allBelow(v, c, bound)) return std::nullopt;
+    return plainDeviation(v, c);
+}
+
+/// The plain Mad; none where an element or the centre reaches `bound` in magnitude.
 template <class T>
 std::optional<T> madWithin(const RealVector<T>& v, double c, double bound) {
     if (!allBelow(v, c, bound)) return std::nullopt;
-    return narrowTo<T>(madFactor * approximateMedian(deviations(v, c, true), "Mad"));
+    return plainMad(v, c);
 }
 
 /// Half the largest power of two of T: no difference of two numbers up to it leaves the range.
@@ -324,10 +334,7 @@ T standardDeviation(const RealVector<T>& v, double c) {
     const double bound = deviationBound<T>(v.Size());
     if (const std::optional<T> s = deviationWithin(v, c, bound)) return *s;
     const std::optional<ScaledCopy<T>> w = scaledCopy(v, c, bound);
-    if (!w) {
-        const RealVector<T> d = deviations(v, c, false);
-        return narrowTo<T>(SqrtSumSqr(d.Size(), d.GetHandle()) / std::sqrt(v.Size() - 1.0));
-    }
+    if (!w) return plainDeviation(v, c);
     const double s = *deviationWithin(w->values, w->centre, bound);
     return narrowTo<T>(std::ldexp(s, w->shift));
 }
@@ -485,7 +492,7 @@ T Mad(const RealVector<T>& v, std::type_identity_t<T> c) {
         return narrowTo<T>(
             std::ldexp(double{*madWithin(w->values, w->centre, halfRange<T>())}, w->shift));
     }
-    return narrowTo<T>(madFactor * approximateMedian(deviations(v, c, true), "Mad"));
+    return plainMad(v, c);
 }
 
 template <class T>
