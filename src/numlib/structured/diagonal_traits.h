@@ -1,4 +1,5 @@
-// What differs between the diagonal matrices of doubles and of floats: texts, formats and limits.
+// What differs between the diagonal matrices of doubles and of floats: texts, formats and limits;
+// and where the reciprocal of an element leaves the range of its type.
 #pragma once
 
 #include <bit>
